@@ -1,0 +1,33 @@
+# Two entry points do all set-up on a fresh Debian 12 machine:
+#   make run   - install what is missing, build, start the window
+#   make test  - install what is missing, build, run every test
+SHELL := /bin/bash
+JOBS  ?= $(shell nproc)
+
+.PHONY: run test build deps bench asan fuzz-replay clean
+
+run: build
+	@scripts/run-window.sh
+
+test: build
+	cd build && ctest --output-on-failure -j$(JOBS)
+
+build: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j$(JOBS)
+
+asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j$(JOBS)
+	cd build-asan && ctest --output-on-failure -j$(JOBS) -L core
+
+bench: deps
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j$(JOBS)
+	bench/run.sh
+
+deps:
+	@scripts/install-deps.sh
+
+clean:
+	rm -rf build build-debug build-asan build-bench build-fuzz

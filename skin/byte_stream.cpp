@@ -1,0 +1,231 @@
+#include "skin/byte_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "skin/failure.h"
+
+namespace skin {
+
+namespace {
+constexpr size_t kCopyChunk = size_t{1} << 20;  // copies move at most 1 MiB at a time
+constexpr size_t kWriteBufferSize = size_t{64} << 10;
+
+// Resolves a seek request to an absolute position, refusing a negative result.
+uint64_t resolveSeek(int64_t offset, SeekOrigin origin, uint64_t current, uint64_t size) {
+    uint64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? current : size;
+    if (offset < 0) {
+        uint64_t back = static_cast<uint64_t>(-(offset + 1)) + 1;
+        if (back > base) throw readError();
+        return base - back;
+    }
+    uint64_t forward = static_cast<uint64_t>(offset);
+    if (forward > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) - base) throw readError();
+    return base + forward;
+}
+}  // namespace
+
+// ---- ByteStream ----
+
+void ByteStream::read(void* dst, size_t n) {
+    auto* out = static_cast<unsigned char*>(dst);
+    size_t got = 0;
+    while (got < n) {
+        size_t r = readSome(out + got, n - got);
+        if (r == 0) throw readError();
+        got += r;
+    }
+}
+
+uint64_t ByteStream::remaining() {
+    uint64_t total = size();
+    uint64_t pos = position();
+    return pos >= total ? 0 : total - pos;
+}
+
+void ByteStream::copyFrom(ByteStream& src, uint64_t n) {
+    if (n == 0) return;
+    if (src.remaining() < n) throw readError();
+    std::vector<unsigned char> chunk(static_cast<size_t>(std::min<uint64_t>(n, kCopyChunk)));
+    while (n > 0) {
+        size_t step = static_cast<size_t>(std::min<uint64_t>(n, chunk.size()));
+        src.read(chunk.data(), step);
+        write(chunk.data(), step);
+        n -= step;
+    }
+}
+
+// ---- FileStream ----
+
+FileStream::FileStream(const std::string& path, Mode mode) : path_(path) {
+    if (mode == Mode::Read) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw cannotOpen(path);
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            throw cannotOpen(path);
+        }
+    } else {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0) throw cannotCreate(path);
+    }
+}
+
+FileStream::~FileStream() {
+    if (fd_ >= 0) {
+        try {
+            flushBuffer();
+        } catch (...) {
+            // A destructor cannot report; callers that care call close() first.
+        }
+        ::close(fd_);
+    }
+}
+
+void FileStream::flushBuffer() {
+    if (writeBuffer_.empty()) return;
+    const unsigned char* p = writeBuffer_.data();
+    size_t left = writeBuffer_.size();
+    off_t at = static_cast<off_t>(position_ - left);
+    while (left > 0) {
+        ssize_t w = ::pwrite(fd_, p, left, at);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            writeBuffer_.clear();
+            throw writeError();
+        }
+        p += w;
+        at += w;
+        left -= static_cast<size_t>(w);
+    }
+    writeBuffer_.clear();
+}
+
+size_t FileStream::readSome(void* dst, size_t n) {
+    flushBuffer();
+    if (n == 0) return 0;
+    for (;;) {
+        ssize_t r = ::pread(fd_, dst, n, static_cast<off_t>(position_));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw readError();
+        position_ += static_cast<uint64_t>(r);
+        return static_cast<size_t>(r);
+    }
+}
+
+void FileStream::write(const void* src, size_t n) {
+    if (fd_ < 0) throw writeError();
+    const auto* p = static_cast<const unsigned char*>(src);
+    if (writeBuffer_.size() + n <= kWriteBufferSize) {
+        if (writeBuffer_.capacity() < kWriteBufferSize) writeBuffer_.reserve(kWriteBufferSize);
+        writeBuffer_.insert(writeBuffer_.end(), p, p + n);
+        position_ += n;
+        return;
+    }
+    flushBuffer();
+    off_t at = static_cast<off_t>(position_);
+    size_t left = n;
+    while (left > 0) {
+        ssize_t w = ::pwrite(fd_, p, left, at);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) throw writeError();
+        p += w;
+        at += w;
+        left -= static_cast<size_t>(w);
+    }
+    position_ += n;
+}
+
+uint64_t FileStream::seek(int64_t offset, SeekOrigin origin) {
+    flushBuffer();
+    uint64_t fileSize = origin == SeekOrigin::End ? size() : 0;
+    position_ = resolveSeek(offset, origin, position_, fileSize);
+    return position_;
+}
+
+uint64_t FileStream::position() const { return position_; }
+
+uint64_t FileStream::size() {
+    flushBuffer();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw readError();
+    return static_cast<uint64_t>(st.st_size);
+}
+
+void FileStream::flushToDisk() {
+    flushBuffer();
+    if (::fsync(fd_) != 0) throw writeError();
+}
+
+void FileStream::close() {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    try {
+        flushBuffer();
+    } catch (...) {
+        fd_ = -1;
+        ::close(fd);
+        throw;
+    }
+    fd_ = -1;
+    if (::close(fd) != 0) throw writeError();
+}
+
+// ---- MemoryStream ----
+
+size_t MemoryStream::readSome(void* dst, size_t n) {
+    if (position_ >= bytes_.size()) return 0;
+    size_t avail = static_cast<size_t>(bytes_.size() - position_);
+    size_t take = std::min(n, avail);
+    std::memcpy(dst, bytes_.data() + position_, take);
+    position_ += take;
+    return take;
+}
+
+void MemoryStream::write(const void* src, size_t n) {
+    if (n == 0) return;
+    // A memory stream never grows beyond what the address space can hold.
+    if (position_ > std::numeric_limits<size_t>::max() - n) throw writeError();
+    uint64_t end = position_ + n;
+    if (end > bytes_.size()) bytes_.resize(static_cast<size_t>(end));
+    std::memcpy(bytes_.data() + position_, src, n);
+    position_ = end;
+}
+
+uint64_t MemoryStream::seek(int64_t offset, SeekOrigin origin) {
+    position_ = resolveSeek(offset, origin, position_, bytes_.size());
+    return position_;
+}
+
+// ---- little-endian fields ----
+
+uint16_t readU16LE(ByteStream& s) {
+    unsigned char b[2];
+    s.read(b, 2);
+    return loadU16LE(b);
+}
+uint32_t readU32LE(ByteStream& s) {
+    unsigned char b[4];
+    s.read(b, 4);
+    return loadU32LE(b);
+}
+void writeU16LE(ByteStream& s, uint16_t v) {
+    unsigned char b[2];
+    storeU16LE(b, v);
+    s.write(b, 2);
+}
+void writeU32LE(ByteStream& s, uint32_t v) {
+    unsigned char b[4];
+    storeU32LE(b, v);
+    s.write(b, 4);
+}
+
+}  // namespace skin

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "skin/byte_stream.h"
+#include "skin/observer.h"
+#include "skin/picture_table.h"
+
+namespace skin {
+
+// Copies every stored BMP image of the opened skin file, byte for byte, to
+// folder/Img-N.bmp. Walks only the entries the load filled.
+void ExtractAllPictures(const SkinDocument& doc, ByteStream& skinFile, const std::string& folder,
+                        SkinObserver& observer = silentObserver());
+
+}  // namespace skin

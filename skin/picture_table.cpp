@@ -1,0 +1,47 @@
+#include "skin/picture_table.h"
+
+#include <filesystem>
+
+namespace skin {
+
+std::string DisplayName(size_t index) { return "Img-" + std::to_string(index + 1); }
+
+std::string FormatPictureId(const PictureId& id) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(id.size() * 2);
+    for (unsigned char b : id) {
+        text.push_back(kHex[b >> 4]);
+        text.push_back(kHex[b & 0x0F]);
+    }
+    return text;
+}
+
+namespace {
+// Byte offsets of the starts of the last n UTF-8 characters of s (nearest first).
+// Paths are UTF-8 here; the rule counts characters, not bytes.
+std::vector<size_t> lastCharacterStarts(const std::string& s, size_t n) {
+    std::vector<size_t> starts;
+    size_t i = s.size();
+    while (i > 0 && starts.size() < n) {
+        --i;
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    return starts;
+}
+}  // namespace
+
+std::string SkinStem(const std::string& skinPath) {
+    std::string fileName = std::filesystem::path(skinPath).filename().string();
+    auto nameStarts = lastCharacterStarts(fileName, 5);
+    if (nameStarts.size() == 5) {
+        size_t extensionStart = nameStarts[3];  // start of the 4th character from the end
+        if (fileName[extensionStart] == '.') {
+            size_t cut = fileName.size() - extensionStart;
+            return skinPath.substr(0, skinPath.size() - cut);
+        }
+    }
+    return skinPath + "_images";
+}
+
+}  // namespace skin

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "skin/observer.h"
+#include "skin/picture_table.h"
+
+namespace skin {
+
+// Writes a new skin to targetPath: the first data-start bytes of sourcePath,
+// then one record per listed picture from memory, with each directory offset
+// rewritten. The target appears only complete (written beside it, then renamed
+// over it); on failure an existing target keeps its content.
+void WriteSkin(const SkinDocument& doc, const std::string& sourcePath, const std::string& targetPath,
+               SkinObserver& observer = silentObserver());
+
+}  // namespace skin
