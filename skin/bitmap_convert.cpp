@@ -1,0 +1,133 @@
+// Conversion of stored rows to 0xFFRRGGBB pixels for display. One tight loop
+// per pixel format; rows the source lacks (in part or whole) read as zeros.
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "skin/bitmap.h"
+#include "skin/bitmap_layout.h"
+
+namespace skin {
+
+namespace bitmap_detail {
+
+std::array<uint32_t, 256> paletteColours(const Bitmap::Layout& l) {
+    std::array<uint32_t, 256> colours;
+    colours.fill(0xFF000000u);  // an index beyond the table shows black
+    const unsigned char* entry = l.bytes.data() + l.colourTableOffset;
+    const uint32_t n = std::min<uint32_t>(l.colourCount, 256);
+    for (uint32_t i = 0; i < n; ++i, entry += l.colourEntrySize) {
+        // RGBQUAD / RGBTRIPLE: blue, green, red (, reserved).
+        colours[i] = 0xFF000000u | (uint32_t{entry[2]} << 16) | (uint32_t{entry[1]} << 8) | entry[0];
+    }
+    return colours;
+}
+
+}  // namespace bitmap_detail
+
+namespace {
+
+// One channel of a 16- or 32-bit pixel: (pixel >> shift) & limit indexes a
+// table scaling the value to 0..255. Channels wider than 8 bits keep their
+// top 8 bits.
+struct Channel {
+    unsigned shift = 0;
+    uint32_t limit = 0;
+    std::array<uint8_t, 256> scale{};
+
+    explicit Channel(uint32_t mask) {
+        if (mask == 0) return;
+        shift = static_cast<unsigned>(std::countr_zero(mask));
+        const auto bits = static_cast<unsigned>(std::bit_width(mask >> shift));
+        if (bits > 8) shift += bits - 8;
+        limit = (mask >> shift) & 0xFF;
+        for (uint32_t v = 0; v <= limit; ++v) scale[v] = static_cast<uint8_t>((v * 255 + limit / 2) / limit);
+    }
+    uint32_t operator()(uint32_t pixel) const { return scale[(pixel >> shift) & limit]; }
+};
+
+void convertIndexed(const unsigned char* row, uint32_t width, unsigned bits,
+                    const std::array<uint32_t, 256>& colours, uint32_t* out) {
+    switch (bits) {
+    case 8:
+        for (uint32_t x = 0; x < width; ++x) out[x] = colours[row[x]];
+        break;
+    case 4:
+        for (uint32_t x = 0; x < width; ++x) out[x] = colours[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 0x0F];
+        break;
+    case 2:
+        for (uint32_t x = 0; x < width; ++x) out[x] = colours[(row[x >> 2] >> (6 - 2 * (x & 3))) & 0x03];
+        break;
+    default:  // 1
+        for (uint32_t x = 0; x < width; ++x) out[x] = colours[(row[x >> 3] >> (7 - (x & 7))) & 0x01];
+        break;
+    }
+}
+
+void convert24(const unsigned char* row, uint32_t width, uint32_t* out) {
+    for (uint32_t x = 0; x < width; ++x, row += 3) {
+        out[x] = 0xFF000000u | (uint32_t{row[2]} << 16) | (uint32_t{row[1]} << 8) | row[0];
+    }
+}
+
+void convert32Plain(const unsigned char* row, uint32_t width, uint32_t* out) {
+    for (uint32_t x = 0; x < width; ++x, row += 4) out[x] = 0xFF000000u | (loadU32LE(row) & 0xFFFFFFu);
+}
+
+template <unsigned Bytes>
+void convertBitFields(const unsigned char* row, uint32_t width, const Channel& r, const Channel& g,
+                      const Channel& b, uint32_t* out) {
+    for (uint32_t x = 0; x < width; ++x, row += Bytes) {
+        const uint32_t p = Bytes == 2 ? loadU16LE(row) : loadU32LE(row);
+        out[x] = 0xFF000000u | (r(p) << 16) | (g(p) << 8) | b(p);
+    }
+}
+
+}  // namespace
+
+std::vector<uint32_t> Bitmap::toRgb32() const {
+    if (empty()) return {};
+    const Layout& l = *layout_;
+    const size_t width = l.width;
+    std::vector<uint32_t> pixels(width * l.height);
+    const std::array<uint32_t, 256> colours = bitmap_detail::paletteColours(l);
+    if (l.isRle()) {
+        bitmap_detail::expandRle(l, pixels.data());
+        return pixels;
+    }
+
+    const Channel red(l.redMask), green(l.greenMask), blue(l.blueMask);
+    const bool plain32 = l.bitsPerPixel == 32 && l.redMask == 0xFF0000 && l.greenMask == 0xFF00 &&
+                         l.blueMask == 0xFF;
+    auto convertRow = [&](const unsigned char* row, uint32_t* out) {
+        switch (l.bitsPerPixel) {
+        case 24: convert24(row, l.width, out); break;
+        case 32:
+            if (plain32) convert32Plain(row, l.width, out);
+            else convertBitFields<4>(row, l.width, red, green, blue, out);
+            break;
+        case 16: convertBitFields<2>(row, l.width, red, green, blue, out); break;
+        default: convertIndexed(row, l.width, l.bitsPerPixel, colours, out); break;
+        }
+    };
+
+    const size_t stride = static_cast<size_t>(l.stride);
+    const size_t available = l.pixelBytesAvailable();
+    const unsigned char* data = l.bytes.data() + l.pixelOffset;
+    std::vector<unsigned char> padded;  // a row cut short by the end of the bytes
+    for (size_t r = 0; r < l.height; ++r) {
+        uint32_t* out = pixels.data() + width * (l.topDown ? r : l.height - 1 - r);
+        const size_t start = r * stride;
+        if (start + stride <= available) {
+            convertRow(data + start, out);
+        } else {
+            padded.assign(stride, 0);
+            if (start < available) std::memcpy(padded.data(), data + start, available - start);
+            convertRow(padded.data(), out);
+        }
+    }
+    return pixels;
+}
+
+}  // namespace skin
