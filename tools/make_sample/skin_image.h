@@ -1,0 +1,24 @@
+#pragma once
+// Lays out a complete skin file in memory: header, object directory,
+// picture directory and one record per picture, records back to back from
+// the data start.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "bmp_bytes.h"
+
+namespace sample {
+
+struct SkinPicture {
+    std::array<unsigned char, 16> identifier;
+    uint16_t width, height;
+    Bytes bmp;
+};
+
+using ObjectEntry = std::array<unsigned char, 20>;
+
+Bytes buildSkin(const std::vector<ObjectEntry>& objects, const std::vector<SkinPicture>& pictures);
+
+}  // namespace sample
