@@ -1,0 +1,111 @@
+// LoadSkin on arbitrary bytes, then, for a skin that loads, WriteSkin and a
+// second load of what it wrote: the new skin must load to the same table.
+//
+// LoadSkin takes a path, so the bytes go to an in-memory file (memfd) reached
+// through /proc/self/fd; the written skin goes to a private folder on tmpfs.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fuzz_support.h"
+#include "heap_meter.h"
+#include "skin/failure.h"
+#include "skin/skin_loader.h"
+#include "skin/skin_writer.h"
+
+namespace {
+
+struct Workspace {
+    int skinFd = -1;
+    std::string skinPath;
+    std::filesystem::path folder;
+    std::string savedPath;
+
+    Workspace() {
+        skinFd = memfd_create("fuzz-skin", MFD_CLOEXEC);
+        if (skinFd < 0) fuzzsupport::fail("memfd_create");
+        skinPath = "/proc/self/fd/" + std::to_string(skinFd);
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string pattern = base + "/zorm-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) fuzzsupport::fail("mkdtemp");
+        folder = pattern;
+        savedPath = (folder / "saved.gcf").string();
+    }
+    ~Workspace() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        close(skinFd);
+    }
+
+    void setSkin(const uint8_t* data, size_t size) {
+        if (ftruncate(skinFd, 0) != 0) fuzzsupport::fail("ftruncate");
+        size_t done = 0;
+        while (done < size) {
+            ssize_t w = pwrite(skinFd, data + done, size - done, static_cast<off_t>(done));
+            if (w <= 0) fuzzsupport::fail("pwrite");
+            done += static_cast<size_t>(w);
+        }
+    }
+};
+
+Workspace& workspace() {
+    static Workspace w;
+    return w;
+}
+
+void checkSameTable(const skin::SkinDocument& a, const skin::SkinDocument& b) {
+    using fuzzsupport::fail;
+    if (a.entries.size() != b.entries.size() || a.names != b.names) fail("reloaded skin lists other pictures");
+    for (size_t i = 0; i < a.entries.size(); ++i) {
+        const auto& x = a.entries[i];
+        const auto& y = b.entries[i];
+        if (x.identifier != y.identifier) fail("reloaded identifier differs");
+        if (x.width != y.width || x.height != y.height) fail("reloaded width/height fields differ");
+        if (x.picture.width() != y.picture.width() || x.picture.height() != y.picture.height())
+            fail("reloaded picture dimensions differ");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Workspace& w = workspace();
+    w.setSkin(data, size);
+
+    skin::SkinDocument doc;
+    doc.head.path = w.skinPath;
+    {
+        heapmeter::Scope heap;
+        try {
+            skin::LoadSkin(doc, w.skinPath);
+        } catch (const skin::SkinError&) {
+        }
+        heap.report(size);
+    }
+    if (doc.entries.size() > skin::kMaxPictures) fuzzsupport::fail("more entries than the table holds");
+    if (doc.state != skin::LoadState::Loaded) return 0;
+
+    try {
+        skin::WriteSkin(doc, w.skinPath, w.savedPath);
+    } catch (const skin::SkinError&) {
+        return 0;  // e.g. a directory reaching past the data start: refused
+    }
+    // A data start inside the 44-byte header carries a cut header, which
+    // need not load again; every other saved skin must.
+    if (doc.head.dataStart < skin::kHeaderSize) return 0;
+    skin::SkinDocument reloaded;
+    reloaded.head.path = w.savedPath;
+    try {
+        if (skin::LoadSkin(reloaded, w.savedPath) != skin::kLoadOk) fuzzsupport::fail("the saved skin does not load");
+    } catch (const skin::SkinError& e) {
+        std::fprintf(stderr, "reload: %s\n", e.what());
+        fuzzsupport::fail("the saved skin fails to load");
+    }
+    checkSameTable(doc, reloaded);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Shared by the fuzz targets: how a broken invariant stops the run, and a
+// cap on the pictures converted for display.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "skin/bitmap.h"
+
+namespace fuzzsupport {
+
+// A broken invariant is a finding: abort so libFuzzer keeps the input.
+[[noreturn]] inline void fail(const char* what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+// toRgb32 of a picture near the decoder's 256 MiB limit takes a second and
+// as much memory; such sizes exercise no code that smaller ones do not, so the
+// targets convert only pictures up to this many pixels (16 MiB of output).
+inline constexpr uint64_t kMaxConvertedPixels = uint64_t{1} << 22;
+
+inline bool worthConverting(const skin::Bitmap& picture) {
+    return static_cast<uint64_t>(picture.width()) * static_cast<uint64_t>(picture.height()) <= kMaxConvertedPixels;
+}
+
+}  // namespace fuzzsupport
