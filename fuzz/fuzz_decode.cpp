@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         picture.encode(out);
         if (out.size() != picture.encodedSize()) fail("encodedSize differs from the bytes encode wrote");
         if (size == 0 && out.size() != 0) fail("the empty picture wrote bytes");
-        if (picture.isCompressed() && out.bytes() != std::vector<unsigned char>(data, data + size))
+        // An empty picture (a row count or width of 0) writes nothing, compressed or not.
+        if (picture.isCompressed() && !picture.empty() && out.bytes() != std::vector<unsigned char>(data, data + size))
             fail("a compressed picture was not written back as its own bytes");
     } catch (const skin::SkinError&) {
     }

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const skin::SkinError&) {
         return 0;  // not a picture: nothing to round-trip
     }
+    // An empty picture writes nothing and comes back as the 0 x 0 picture.
+    if (first.empty()) return 0;
     skin::MemoryStream encoded;
     first.encode(encoded);
 
@@ -28,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fail("the encoder wrote a BMP the decoder refuses");
     }
     if (second.width() != first.width() || second.height() != first.height()) fail("dimensions changed");
-    if (second.bitsPerPixel() != first.bitsPerPixel() && !first.empty()) fail("pixel format changed");
+    if (second.bitsPerPixel() != first.bitsPerPixel()) fail("pixel format changed");
     if (fuzzsupport::worthConverting(first) && first.toRgb32() != second.toRgb32()) fail("pixels changed");
     return 0;
 }

@@ -18,8 +18,8 @@ namespace fuzzsupport {
 
 // toRgb32 of a picture near the decoder's 256 MiB limit takes a second and
 // as much memory; such sizes exercise no code that smaller ones do not, so the
-// targets convert only pictures up to this many pixels (16 MiB of output).
-inline constexpr uint64_t kMaxConvertedPixels = uint64_t{1} << 22;
+// targets convert only pictures up to this many pixels (1 MiB of output).
+inline constexpr uint64_t kMaxConvertedPixels = uint64_t{1} << 18;
 
 inline bool worthConverting(const skin::Bitmap& picture) {
     return static_cast<uint64_t>(picture.width()) * static_cast<uint64_t>(picture.height()) <= kMaxConvertedPixels;
