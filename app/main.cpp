@@ -1,0 +1,253 @@
+#include "main.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <limits>
+
+#include "failure_display.h"
+#include "skin/extractor.h"
+#include "skin/failure.h"
+#include "skin/skin_loader.h"
+#include "skin/skin_writer.h"
+#include "ui_main.h"
+#include "window_style.h"
+
+namespace {
+
+const QString kGcfFilter = QStringLiteral("*.gcf");
+const QString kBmpFilter = QStringLiteral("*.bmp");
+// " байт": the length suffix shown after a replacement.
+const QString kReplacedSuffix = QString::fromUtf8(" \u0431\u0430\u0439\u0442");
+const QString kSelectedSuffix = QStringLiteral(" bytes");
+
+std::string toPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString fromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString fromText(const std::string& text) { return QString::fromStdString(text); }
+
+// name unless its last 4 characters, upper-cased, are the extension; then
+// name + the extension in lower case.
+QString withExtension(const QString& name, const QString& upperExtension) {
+    if (name.right(4).toUpper() == upperExtension) return name;
+    return name + upperExtension.toLower();
+}
+
+// Picture list rows are 13 pixels high whatever the font.
+class FixedRowHeight final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+    }
+};
+
+}  // namespace
+
+TForm1::TForm1(UserInteraction& interaction, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()), interaction_(interaction) {
+    zorm::InitResources();
+    ui_->setupUi(this);
+    zorm::UseDesignFont(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    zorm::FixClientSize(this, ui_->centralwidget, QSize(763, 440));
+    ui_->ListBox1->setItemDelegate(new FixedRowHeight(ui_->ListBox1));
+    ui_->ListBox1->setUniformItemSizes(true);
+
+    observer_ = std::make_unique<WindowObserver>(WindowObserver::Targets{
+        ui_->Label14, ui_->Label12, ui_->Label11, ui_->ListBox1, ui_->ProgressBar});
+
+    connect(ui_->File1, &QMenu::aboutToShow, this, &TForm1::File1Click);
+    connect(ui_->Open1, &QAction::triggered, this, &TForm1::Open1Click);
+    connect(ui_->SaveGCFas, &QAction::triggered, this, &TForm1::SaveGCFasClick);
+    connect(ui_->ExtractAllBMP, &QAction::triggered, this, &TForm1::ExtractAllBMPClick);
+    connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(ui_->ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    for (QAction* item : {ui_->Open1, ui_->SaveGCFas, ui_->ExtractAllBMP, ui_->N3}) bindFileShortcut(item);
+
+    ui_->ListBox1->setFocus();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::bindFileShortcut(QAction* item) {
+    // The item keeps its shortcut for display in the menu, but the key itself
+    // is taken by a window shortcut that runs the File menu's rule first.
+    item->setShortcutContext(Qt::WidgetShortcut);
+    auto* shortcut = new QShortcut(item->shortcut(), this);
+    connect(shortcut, &QShortcut::activated, this, [this, item] { runFileShortcut(item); });
+}
+
+void TForm1::runFileShortcut(QAction* item) {
+    File1Click();
+    if (item->isEnabled()) item->trigger();
+}
+
+void TForm1::FormCreate() {
+    zorm::guarded(interaction_, [&] {
+        ui_->ListBox1->clear();
+        clearSkinLabels();
+    });
+}
+
+void TForm1::clearSkinLabels() {
+    for (QLabel* label : {ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label11, ui_->Label12, ui_->Label14})
+        label->clear();
+}
+
+void TForm1::File1Click() {
+    zorm::guarded(interaction_, [&] {
+        const bool skinRecorded = !doc_.head.path.empty();
+        ui_->SaveGCFas->setEnabled(skinRecorded);
+        ui_->ExtractAllBMP->setEnabled(skinRecorded);
+        ui_->Open1->setEnabled(!skinRecorded);
+    });
+}
+
+void TForm1::Open1Click() {
+    zorm::guarded(interaction_, [&] {
+        const std::optional<QString> chosen = interaction_.openFileName(kGcfFilter, QString());
+        if (!chosen) return;
+        // Recorded before loading: whatever follows, this run's skin is chosen.
+        doc_.head.path = toPath(*chosen);
+        clearSkinLabels();
+        const int result = skin::LoadSkin(doc_, doc_.head.path, *observer_);
+        switch (result) {
+        case skin::kLoadTooManyPictures:
+            interaction_.message(QStringLiteral("Skin includes more than 4096 pictures.\nPlease, mail to developer."),
+                                 QStringLiteral("Error"));
+            return;
+        case skin::kLoadCannotOpen:
+            interaction_.message(QStringLiteral("Can't open file!"), QStringLiteral("Error"));
+            return;
+        default:
+            break;
+        }
+        interaction_.message(QStringLiteral("Done. File was opened!"), QStringLiteral("Info"));
+        ui_->ProgressBar->setValue(ui_->ProgressBar->minimum());
+        if (ui_->ListBox1->count() > 0) {
+            // The selection change shows the picture exactly as a click would.
+            ui_->ListBox1->setCurrentRow(0);
+        }
+    });
+}
+
+int TForm1::selectedIndex() const {
+    const int row = ui_->ListBox1->currentRow();
+    if (row < 0 || !ui_->ListBox1->item(row)->isSelected()) return -1;
+    return row;
+}
+
+skin::PictureEntry& TForm1::entryAt(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= doc_.entries.size()) throw skin::listIndexOutOfBounds(index);
+    return doc_.entries[static_cast<size_t>(index)];
+}
+
+void TForm1::showDimensions(const skin::PictureEntry& entry) {
+    ui_->Label6->setText(QStringLiteral("%1 x %2").arg(entry.width).arg(entry.height));
+}
+
+void TForm1::ListBox1Click() {
+    zorm::guarded(interaction_, [&] {
+        const int index = selectedIndex();
+        if (index < 0) return;
+        const skin::PictureEntry& entry = entryAt(index);
+        // A picture that never decoded is the empty picture: the view shows nothing.
+        ui_->Image1->setPicture(entry.picture);
+        ui_->Label4->setText(fromText(skin::FormatPictureId(entry.identifier)));
+        ui_->Label5->setText(QString::number(static_cast<uint32_t>(entry.recordLength - 4u)) + kSelectedSuffix);
+        showDimensions(entry);
+    });
+}
+
+void TForm1::Button1Click() {
+    zorm::guarded(interaction_, [&] {
+        if (ui_->ListBox1->count() == 0) return;
+        const int index = selectedIndex();
+        if (index < 0) throw skin::listIndexOutOfBounds(index);
+        const QString suggestion = ui_->ListBox1->item(index)->text() + QStringLiteral(".bmp");
+        const std::optional<QString> chosen = interaction_.saveFileName(kBmpFilter, suggestion);
+        if (!chosen) return;
+        ui_->Image1->picture().encodeToFile(toPath(withExtension(*chosen, QStringLiteral(".BMP"))));
+    });
+}
+
+void TForm1::Button2Click() {
+    zorm::guarded(interaction_, [&] {
+        const int index = selectedIndex();
+        if (index < 0) return;
+        const std::optional<QString> chosen = interaction_.openFileName(kBmpFilter, QString());
+        if (!chosen) return;
+        const std::string path = toPath(*chosen);
+        // Everything is read before the entry changes, so a failure leaves it as it was.
+        skin::Bitmap replacement = skin::Bitmap::decodeFile(path);
+        uint64_t fileSize = skin::FileStream(path, skin::FileStream::Mode::Read).size();
+        // The record's length field is 32 bits: 4 + the BMP length must fit.
+        if (fileSize > std::numeric_limits<uint32_t>::max() - 4u) throw skin::invalidImage();
+        skin::PictureEntry& entry = entryAt(index);
+        entry.picture = replacement;
+        entry.width = static_cast<uint16_t>(replacement.width());
+        entry.height = static_cast<uint16_t>(replacement.height());
+        entry.recordLength = static_cast<uint32_t>(fileSize + 4u);
+        ui_->Image1->setPicture(replacement);
+        ui_->Label5->setText(QString::number(entry.recordLength - 4u) + kReplacedSuffix);
+        showDimensions(entry);
+    });
+}
+
+void TForm1::SaveGCFasClick() {
+    zorm::guarded(interaction_, [&] {
+        const QString suggestion = fromPath(skin::SkinStem(doc_.head.path)) + QStringLiteral("_new.gcf");
+        std::optional<QString> chosen = interaction_.saveFileName(kGcfFilter, suggestion);
+        if (!chosen) return;
+        const QString target = withExtension(*chosen, QStringLiteral(".GCF"));
+        if (fromPath(doc_.head.path).toUpper() == target.toUpper()) {
+            interaction_.message(QStringLiteral("The name of the file can't be how is open!\n") + target,
+                                 QStringLiteral("Error"));
+            return;
+        }
+        skin::WriteSkin(doc_, doc_.head.path, toPath(target), *observer_);
+        interaction_.message(QStringLiteral("File was saved!\n") + target, QStringLiteral("Info"));
+    });
+}
+
+void TForm1::ExtractAllBMPClick() {
+    zorm::guarded(interaction_, [&] {
+        const std::string folder = skin::SkinStem(doc_.head.path);
+        {
+            skin::FileStream skinFile(doc_.head.path, skin::FileStream::Mode::Read);
+            const bool confirmed = interaction_.askYesNo(
+                QStringLiteral("Are you sure?\nDestination folder: ") + fromPath(folder),
+                QStringLiteral("Extract All Files"));
+            if (!confirmed) return;
+            skin::ExtractAllPictures(doc_, skinFile, folder, *observer_);
+        }  // the skin file is closed before the message
+        interaction_.message(QStringLiteral("All pictures were saved in folder: ") + fromPath(folder),
+                             QStringLiteral("Info"));
+        ui_->ProgressBar->setValue(ui_->ProgressBar->minimum());
+    });
+}
+
+void TForm1::N3Click() {
+    // Ends the run at once: nothing is asked and nothing is saved.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::N5Click() {
+    zorm::guarded(interaction_, [&] {
+        if (!about_) return;
+        setEnabled(false);
+        about_->show();
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the application, About window included.
+    if (about_) about_->hide();
+    event->accept();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Debug hook for the project's screenshot, kept apart from the window's own
+// behaviour. When ZORM_SCREENSHOT_SKIN and ZORM_SCREENSHOT_OUT are both set,
+// the program opens that skin through the ordinary Open command (the dialog
+// answered with the path, the Info box dismissed), saves a grab of the main
+// window as the PNG file ZORM_SCREENSHOT_OUT and quits.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "user_interaction.h"
+
+class TForm1;
+
+struct ScreenshotRequest {
+    QString skin;
+    QString out;
+};
+
+std::optional<ScreenshotRequest> ScreenshotRequestFromEnvironment();
+
+// Answers the Open dialog with the skin and every box with OK; failures are
+// kept to be printed.
+class ScreenshotInteraction final : public UserInteraction {
+public:
+    explicit ScreenshotInteraction(QString skin) : skin_(std::move(skin)) {}
+    std::optional<QString> openFileName(const QString&, const QString&) override { return skin_; }
+    std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
+    void message(const QString&, const QString&) override {}
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    void showFailure(const QString& text) override { failures.append(text); }
+
+    QStringList failures;
+
+private:
+    QString skin_;
+};
+
+// Opens the skin once the event loop runs, then grabs and quits with status 0,
+// or 1 when the skin failed or the picture could not be written.
+void ScheduleScreenshot(TForm1& form, const ScreenshotRequest& request, ScreenshotInteraction& interaction);

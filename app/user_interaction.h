@@ -1,0 +1,47 @@
+#pragma once
+// Everything the commands ask of the user or tell the user goes through this
+// interface: the file dialogs, the message boxes and the failure display. The
+// window uses the Qt dialogs; the tests answer with a script.
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+    // A file name chosen in the open dialog, or nothing when cancelled.
+    virtual std::optional<QString> openFileName(const QString& filter, const QString& initialName) = 0;
+    // A file name chosen in the save dialog, or nothing when cancelled.
+    virtual std::optional<QString> saveFileName(const QString& filter, const QString& initialName) = 0;
+    // An OK-only box without icon.
+    virtual void message(const QString& text, const QString& caption) = 0;
+    // A Yes/No box without icon; true for Yes.
+    virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+    // The application's failure box: stop icon, OK, the application title.
+    virtual void showFailure(const QString& text) = 0;
+};
+
+inline const QString kApplicationTitle = QStringLiteral("ZORM Skin Manager v1.1");
+
+// The Qt dialogs, owned by the main window. Like the window's two dialog
+// components, each dialog keeps its folder between commands.
+class QtUserInteraction final : public UserInteraction {
+public:
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+    std::optional<QString> openFileName(const QString& filter, const QString& initialName) override;
+    std::optional<QString> saveFileName(const QString& filter, const QString& initialName) override;
+    void message(const QString& text, const QString& caption) override;
+    bool askYesNo(const QString& text, const QString& caption) override;
+    void showFailure(const QString& text) override;
+
+private:
+    QFileDialog& dialog(QPointer<QFileDialog>& slot, QFileDialog::AcceptMode mode);
+    std::optional<QString> run(QFileDialog& dialog, const QString& filter, const QString& initialName);
+
+    QPointer<QWidget> owner_;
+    QPointer<QFileDialog> openDialog_;
+    QPointer<QFileDialog> saveDialog_;
+};
