@@ -1,0 +1,25 @@
+#pragma once
+// The two ways a gcftool command ends early, besides the core's SkinError
+// (exit 1 with its message): a failure of the command's own (exit 1), and a
+// bad argument (exit 2 with the usage).
+
+#include <stdexcept>
+#include <string>
+
+namespace gcftool {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+class CommandFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace gcftool

@@ -1,0 +1,35 @@
+#pragma once
+// The gcftool commands. Each returns the process exit status; failures are
+// raised (skin::SkinError, CommandFailure, UsageError) and mapped in main.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gcftool {
+
+struct InfoOptions {
+    std::string skin;
+    bool json = false;
+};
+int runInfo(const InfoOptions& options);
+
+struct ExtractOptions {
+    std::string skin;
+    std::string folder;  // empty: the folder named after the skin
+};
+int runExtract(const ExtractOptions& options);
+
+struct SaveOptions {
+    std::string skin;
+    std::string target;
+    std::vector<std::string> replacements;  // "N=FILE.bmp", N as in Img-N
+};
+int runSave(const SaveOptions& options);
+
+struct VerifyOptions {
+    std::string skin;
+};
+int runVerify(const VerifyOptions& options);
+
+}  // namespace gcftool

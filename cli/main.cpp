@@ -1,0 +1,84 @@
+// gcftool: inspect, extract, rewrite and check skin files from the command line.
+//
+// Exit status: 0 success; 1 a failure, its message on standard error; 2 a bad
+// argument, with the usage on standard error.
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+#include <CLI/CLI.hpp>
+
+#include "command_failure.h"
+#include "commands.h"
+#include "skin/failure.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: gcftool info SKIN [--json]\n"
+    "       gcftool extract SKIN [FOLDER]\n"
+    "       gcftool save SKIN OUT [--replace N=FILE.bmp]...\n"
+    "       gcftool verify SKIN\n";
+
+int usageFailure(const std::string& message) {
+    std::fprintf(stderr, "gcftool: %s\n%s", message.c_str(), kUsage);
+    return gcftool::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace gcftool;
+    CLI::App app{"Inspects, extracts, rewrites and checks ZORM skin files (.gcf).", "gcftool"};
+    app.require_subcommand(1);
+    std::function<int()> command;
+
+    InfoOptions info;
+    auto* infoCommand = app.add_subcommand("info", "Show the skin's size, counts and pictures");
+    infoCommand->add_option("SKIN", info.skin, "Skin file")->required();
+    infoCommand->add_flag("--json", info.json, "Print one JSON object");
+    infoCommand->callback([&] { command = [&] { return runInfo(info); }; });
+
+    ExtractOptions extract;
+    auto* extractCommand = app.add_subcommand("extract", "Write every stored picture to FOLDER/Img-N.bmp");
+    extractCommand->add_option("SKIN", extract.skin, "Skin file")->required();
+    extractCommand->add_option("FOLDER", extract.folder, "Destination folder (default: the skin's name)");
+    extractCommand->callback([&] { command = [&] { return runExtract(extract); }; });
+
+    SaveOptions save;
+    auto* saveCommand = app.add_subcommand("save", "Write a new skin, replacing pictures by BMP files");
+    saveCommand->add_option("SKIN", save.skin, "Skin file")->required();
+    saveCommand->add_option("OUT", save.target, "New skin file")->required();
+    saveCommand->add_option("--replace", save.replacements, "Replace picture N (as in Img-N) by a BMP file")
+        ->type_name("N=FILE.bmp")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    saveCommand->callback([&] { command = [&] { return runSave(save); }; });
+
+    VerifyOptions verify;
+    auto* verifyCommand = app.add_subcommand("verify", "Check the skin's structure; exit 1 with one line per finding");
+    verifyCommand->add_option("SKIN", verify.skin, "Skin file")->required();
+    verifyCommand->callback([&] { command = [&] { return runVerify(verify); }; });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);  // --help
+        return usageFailure(e.what());
+    }
+
+    try {
+        return command();
+    } catch (const UsageError& e) {
+        return usageFailure(e.what());
+    } catch (const skin::SkinError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (const CommandFailure& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gcftool: %s\n", e.what());
+    }
+    return kExitFailure;
+}

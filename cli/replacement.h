@@ -1,0 +1,27 @@
+#pragma once
+// --replace N=FILE.bmp: a picture of the loaded skin replaced by a BMP file,
+// as the window's upload does it.
+
+#include <cstddef>
+#include <string>
+
+#include "skin/picture_table.h"
+
+namespace gcftool {
+
+struct Replacement {
+    size_t index;  // 0-based; the argument counts from 1 as in Img-N
+    std::string file;
+};
+
+// Parses "N=FILE" with N a decimal number from 1; raises UsageError when
+// malformed. The range is checked against the loaded skin by checkRange.
+Replacement parseReplacement(const std::string& argument);
+void checkRange(const Replacement& replacement, size_t pictureCount);
+
+// The entry takes the decoded picture, its width and height, and the file's
+// size + 4 as its record length. The entry is unchanged when the file cannot
+// be read or decoded.
+void applyReplacement(skin::PictureEntry& entry, const std::string& file);
+
+}  // namespace gcftool

@@ -1,0 +1,137 @@
+#include "skin/verify.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "skin/checked_math.h"
+#include "skin/picture_table.h"
+#include "skin/verify_bmp.h"
+
+namespace skin {
+
+namespace {
+
+// A record's bytes in the file: [start, end), marker to the last BMP byte.
+struct Extent {
+    uint64_t start, end;
+    size_t picture;
+};
+
+std::string text(uint64_t v) { return std::to_string(v); }
+
+uint16_t u16At(ByteStream& s, uint64_t at) {
+    s.seek(static_cast<int64_t>(at), SeekOrigin::Begin);
+    return readU16LE(s);
+}
+uint32_t u32At(ByteStream& s, uint64_t at) {
+    s.seek(static_cast<int64_t>(at), SeekOrigin::Begin);
+    return readU32LE(s);
+}
+
+// Checks the record of the directory entry at entryOffset; returns its extent
+// when the record lies wholly within the file.
+std::optional<Extent> verifyRecord(ByteStream& skin, uint64_t fileSize, uint32_t dataStart, uint64_t entryOffset,
+                                   size_t i, std::vector<Finding>& findings) {
+    const uint32_t recordOffset = u32At(skin, entryOffset + kIdentifierSize);
+    const uint64_t start = wrappingAdd32(dataStart, recordOffset);  // the loader's 32-bit sum
+    if (start + kRecordHeaderSize > fileSize) {
+        findings.push_back({FindingKind::RecordPastEnd, i,
+                            "record header at " + text(start) + " lies past the end of the file (" + text(fileSize) +
+                                " bytes)"});
+        return std::nullopt;
+    }
+    // record: 3-byte marker | u32 length | u16 width | u16 height | BMP (length - 4 bytes)
+    const uint32_t length = u32At(skin, start + kRecordMarkerSize);
+    const uint16_t width = readU16LE(skin);
+    const uint16_t height = readU16LE(skin);
+    if (length < 4) {
+        findings.push_back({FindingKind::RecordLengthTooSmall, i,
+                            "record length " + text(length) + " is below 4: the loader reads nearly 4 GiB"});
+        return std::nullopt;
+    }
+    const uint64_t end = start + kRecordMarkerSize + 4 + length;  // 32-bit values: no overflow
+    if (end > fileSize) {
+        findings.push_back({FindingKind::RecordPastEnd, i,
+                            "record at " + text(start) + " of length " + text(length) + " ends at " + text(end) +
+                                ", past the end of the file (" + text(fileSize) + " bytes)"});
+        return std::nullopt;
+    }
+    if (start < dataStart)
+        findings.push_back({FindingKind::RecordBeforeDataStart, i,
+                            "record at " + text(start) + " starts before the data start " + text(dataStart)});
+
+    // Bounded by the file size, checked above.
+    std::vector<unsigned char> bmp(static_cast<size_t>(length - 4));
+    skin.read(bmp.data(), bmp.size());
+    VerifyStoredPicture(i, width, height, std::move(bmp), findings);
+    return Extent{start, end, i};
+}
+
+// Records may be shared by several entries (same start and end) but must not
+// otherwise share bytes. One finding per record that reaches into an earlier one.
+void findOverlaps(std::vector<Extent> extents, std::vector<Finding>& findings) {
+    std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) {
+        return a.start != b.start ? a.start < b.start : a.end != b.end ? a.end < b.end : a.picture < b.picture;
+    });
+    const Extent* reaching = nullptr;  // the extent so far reaching furthest
+    for (const Extent& e : extents) {
+        if (reaching && e.start < reaching->end && !(e.start == reaching->start && e.end == reaching->end)) {
+            findings.push_back({FindingKind::OverlappingRecords, e.picture,
+                                "record " + text(e.start) + ".." + text(e.end) + " overlaps the record of " +
+                                    DisplayName(reaching->picture) + " (" + text(reaching->start) + ".." +
+                                    text(reaching->end) + ")"});
+        }
+        if (!reaching || e.end > reaching->end) reaching = &e;
+    }
+}
+
+}  // namespace
+
+std::vector<Finding> VerifySkin(ByteStream& skin) {
+    std::vector<Finding> findings;
+    const uint64_t fileSize = skin.size();
+    if (fileSize < kHeaderSize) {
+        findings.push_back({FindingKind::TruncatedHeader, std::nullopt,
+                            "the file holds " + text(fileSize) + " bytes, fewer than the " + text(kHeaderSize) +
+                                "-byte header"});
+        return findings;
+    }
+    const uint16_t pictureCount = u16At(skin, kPictureCountOffset);
+    const uint32_t dataStart = u32At(skin, kDataStartOffset);
+    const uint16_t objectCount = u16At(skin, kObjectCountOffset);
+
+    if (pictureCount > kMaxPictures)
+        findings.push_back({FindingKind::TooManyPictures, std::nullopt,
+                            "picture count " + text(pictureCount) + " exceeds " + text(kMaxPictures) +
+                                ": the loader refuses the skin"});
+    if (dataStart > fileSize)
+        findings.push_back({FindingKind::DataStartPastEnd, std::nullopt,
+                            "data start " + text(dataStart) + " lies past the end of the file (" + text(fileSize) +
+                                " bytes)"});
+    // 44 + 20 x 65535 + 20 x 65535 cannot overflow 64 bits.
+    const uint64_t directory = pictureDirectoryOffset(objectCount);
+    const uint64_t directoryEnd = directory + kPictureEntrySize * pictureCount;
+    if (directoryEnd > dataStart)
+        findings.push_back({FindingKind::DirectoryPastDataStart, std::nullopt,
+                            "the picture directory ends at " + text(directoryEnd) + ", past the data start " +
+                                text(dataStart)});
+    if (directoryEnd > fileSize)
+        findings.push_back({FindingKind::DirectoryPastEnd, std::nullopt,
+                            "the picture directory ends at " + text(directoryEnd) + ", past the end of the file (" +
+                                text(fileSize) + " bytes)"});
+
+    std::vector<Extent> extents;
+    for (size_t i = 0; i < pictureCount; ++i) {
+        const uint64_t entry = directory + kPictureEntrySize * i;
+        if (entry + kPictureEntrySize > fileSize) break;  // reported above
+        if (auto extent = verifyRecord(skin, fileSize, dataStart, entry, i, findings)) extents.push_back(*extent);
+    }
+    findOverlaps(std::move(extents), findings);
+    return findings;
+}
+
+std::string FormatFinding(const Finding& finding) {
+    return (finding.picture ? DisplayName(*finding.picture) : std::string("skin")) + ": " + finding.message;
+}
+
+}  // namespace skin
