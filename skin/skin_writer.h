@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "skin/observer.h"
@@ -12,5 +14,11 @@ namespace skin {
 // over it); on failure an existing target keeps its content.
 void WriteSkin(const SkinDocument& doc, const std::string& sourcePath, const std::string& targetPath,
                SkinObserver& observer = silentObserver());
+
+// The same, writing through a stream that wraps the new file: a seam for
+// tests that make a chosen write fail the way a full disk does.
+using OutputWrapper = std::function<std::unique_ptr<ByteStream>(ByteStream& file)>;
+void WriteSkin(const SkinDocument& doc, const std::string& sourcePath, const std::string& targetPath,
+               SkinObserver& observer, const OutputWrapper& wrapOutput);
 
 }  // namespace skin

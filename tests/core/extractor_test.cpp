@@ -1,0 +1,162 @@
+#include "skin/extractor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/failure_capture.h"
+#include "core/recording_observer.h"
+#include "core/skin_builder.h"
+#include "core/test_support.h"
+#include "skin/byte_stream.h"
+#include "skin/skin_loader.h"
+
+using namespace skin;
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Names = std::vector<std::string>;
+
+Names listing(const fs::path& folder) {
+    Names names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Three stored images, one with size fields that disagree with its data,
+// stored out of order; a fourth entry shares the first record. Record 2 lies
+// last in the file.
+struct Sample {
+    std::vector<Bytes> bmps;
+    BuiltSkin skin;
+};
+
+Sample sample() {
+    Sample s;
+    s.bmps = {makeBmp({.width = 3, .height = 2, .extraBytes = 5, .zeroSizeFields = true, .seed = 1}),
+              makeBmp({.width = 4, .height = 4, .bitsPerPixel = 8, .seed = 2}),
+              makeBmp({.width = 2, .height = 1, .bitsPerPixel = 1, .seed = 3})};
+    SkinBuilder builder;
+    builder.objects(1).gapBetweenRecords(4);
+    for (const Bytes& bmp : s.bmps) builder.addEntry(builder.addRecord({.bmp = bmp, .width = 1, .height = 1}));
+    builder.addEntry(0).placement({1, 0, 2});
+    s.skin = builder.build();
+    return s;
+}
+
+class ExtractAllPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        skinPath = s.skin.writeTo(dir.file("night.gcf"));
+        ASSERT_EQ(LoadSkin(doc, skinPath), kLoadOk);
+    }
+    std::string folder() const { return dir.file("night"); }
+    Bytes extracted(int number) const { return readFile(folder() + "/Img-" + std::to_string(number) + ".bmp"); }
+
+    TempDir dir;
+    Sample s = sample();
+    std::string skinPath;
+    SkinDocument doc;
+};
+
+TEST_F(ExtractAllPicturesTest, CopiesEveryStoredImageByteForByteIntoANewFolder) {
+    FileStream file(skinPath, FileStream::Mode::Read);
+    RecordingObserver seen;
+    ExtractAllPictures(doc, file, folder(), seen);
+
+    EXPECT_EQ(seen.events, (Names{"range 0 4 0", "position 0", "position 1", "position 2", "position 3"}));
+    EXPECT_EQ(listing(folder()), (Names{"Img-1.bmp", "Img-2.bmp", "Img-3.bmp", "Img-4.bmp"}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(extracted(i + 1), s.bmps[i]) << i;
+    EXPECT_EQ(extracted(4), s.bmps[0]);
+}
+
+TEST_F(ExtractAllPicturesTest, ReplacesFilesAlreadyInTheFolder) {
+    fs::create_directory(folder());
+    writeFile(folder() + "/Img-1.bmp", Bytes(5000, 0x11));
+    writeFile(folder() + "/notes.txt", {'k'});
+    FileStream file(skinPath, FileStream::Mode::Read);
+    ExtractAllPictures(doc, file, folder());
+    EXPECT_EQ(extracted(1), s.bmps[0]);
+    EXPECT_EQ(readFile(folder() + "/notes.txt"), Bytes{'k'});
+}
+
+TEST_F(ExtractAllPicturesTest, FolderThatCannotBeMadeShowsAsTheFirstFileFailure) {
+    writeFile(dir.file("blocker"), {'x'});
+    const std::string under = dir.file("blocker/night");
+    FileStream file(skinPath, FileStream::Mode::Read);
+    const auto failure = captureFailure([&] { ExtractAllPictures(doc, file, under); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->what(), "Cannot create file " + under + "/Img-1.bmp");
+}
+
+// The header's picture count is not walked: only the entries the load filled.
+TEST(ExtractFilledEntriesTest, RefusedLoadExtractsNothing) {
+    TempDir dir;
+    const std::string path = SkinBuilder().pictureCountField(60000).build().writeTo(dir.file("big.gcf"));
+    SkinDocument doc;
+    ASSERT_EQ(LoadSkin(doc, path), kLoadTooManyPictures);
+    FileStream file(path, FileStream::Mode::Read);
+    RecordingObserver seen;
+    ExtractAllPictures(doc, file, dir.file("big"), seen);
+    EXPECT_EQ(seen.events, (Names{"range 0 0 0"}));
+    EXPECT_TRUE(fs::is_directory(dir.file("big")));
+    EXPECT_TRUE(listing(dir.file("big")).empty());
+}
+
+TEST(ExtractFilledEntriesTest, PartWayLoadExtractsUpToTheFailingPicture) {
+    TempDir dir;
+    Bytes invalid = makeBmp({.seed = 7});
+    invalid[0] = 'X';
+    SkinBuilder builder;
+    builder.addPicture({});
+    builder.addEntry(builder.addRecord({.bmp = invalid, .width = 2, .height = 2}));
+    builder.addPicture({});
+    const std::string path = builder.build().writeTo(dir.file("s.gcf"));
+    SkinDocument doc;
+    EXPECT_ANY_THROW(LoadSkin(doc, path));
+    ASSERT_EQ(doc.entries.size(), 2u);
+
+    FileStream file(path, FileStream::Mode::Read);
+    ExtractAllPictures(doc, file, dir.file("s"));
+    EXPECT_EQ(listing(dir.file("s")), (Names{"Img-1.bmp", "Img-2.bmp"}));
+    EXPECT_EQ(readFile(dir.file("s/Img-2.bmp")), invalid);  // stored bytes, not decoded ones
+}
+
+// ---- records that break while extracting ----
+
+struct BadRecordCase {
+    const char* name;
+    // Changes the skin's bytes after the load; record 2 (Img-3) lies last.
+    void (*damage)(Bytes& skin, uint64_t record2);
+};
+
+class BadRecordTest : public ExtractAllPicturesTest, public ::testing::WithParamInterface<BadRecordCase> {};
+
+TEST_P(BadRecordTest, FailsWithReadErrorKeepingEarlierFilesOnly) {
+    Bytes damaged = s.skin.bytes;
+    GetParam().damage(damaged, s.skin.recordPositions[2]);
+    MemoryStream file(damaged);
+
+    const auto failure = captureFailure([&] { ExtractAllPictures(doc, file, folder()); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), FailureKind::Read);
+    EXPECT_EQ(listing(folder()), (Names{"Img-1.bmp", "Img-2.bmp"}));
+    EXPECT_EQ(extracted(2), s.bmps[1]);
+}
+
+void setLength(Bytes& skin, uint64_t record, uint32_t length) { storeU32LE(skin.data() + record + 3, length); }
+
+INSTANTIATE_TEST_SUITE_P(Damage, BadRecordTest, ::testing::Values(
+    BadRecordCase{"CutInsideBmp", [](Bytes& b, uint64_t r) { b.resize(r + 11 + 10); }},
+    BadRecordCase{"CutInsideRecordHeader", [](Bytes& b, uint64_t r) { b.resize(r + 9); }},
+    BadRecordCase{"LengthPastEnd", [](Bytes& b, uint64_t r) { setLength(b, r, 0xFFFFFFF0u); }},
+    BadRecordCase{"LengthZero", [](Bytes& b, uint64_t r) { setLength(b, r, 0); }},
+    BadRecordCase{"LengthThree", [](Bytes& b, uint64_t r) { setLength(b, r, 3); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
