@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (pixels.size() != static_cast<size_t>(picture.width()) * static_cast<size_t>(picture.height()))
                 fail("toRgb32 size is not width x height");
         }
+        if (!fuzzsupport::worthEncoding(picture)) return 0;
         skin::MemoryStream out;
         picture.encode(out);
         if (out.size() != picture.encodedSize()) fail("encodedSize differs from the bytes encode wrote");

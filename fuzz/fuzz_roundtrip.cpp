@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // not a picture: nothing to round-trip
     }
     // An empty picture writes nothing and comes back as the 0 x 0 picture.
-    if (first.empty()) return 0;
+    if (first.empty() || !fuzzsupport::worthEncoding(first)) return 0;
     skin::MemoryStream encoded;
     first.encode(encoded);
 

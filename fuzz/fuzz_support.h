@@ -25,4 +25,12 @@ inline bool worthConverting(const skin::Bitmap& picture) {
     return static_cast<uint64_t>(picture.width()) * static_cast<uint64_t>(picture.height()) <= kMaxConvertedPixels;
 }
 
+// The decoder accepts rows missing at the end, and the encoder writes them
+// all: 63 bytes may claim 12 million rows and encode to 100 MB. Encoding such
+// a picture is as slow as its size and no different in kind, so the targets
+// encode only pictures up to this many bytes.
+inline constexpr uint64_t kMaxEncodedBytes = uint64_t{16} << 20;
+
+inline bool worthEncoding(const skin::Bitmap& picture) { return picture.encodedSize() <= kMaxEncodedBytes; }
+
 }  // namespace fuzzsupport
