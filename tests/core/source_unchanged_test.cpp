@@ -1,0 +1,72 @@
+// The opened skin is only ever read: a whole session of commands over it
+// leaves its bytes and its modification time as they were.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/skin_builder.h"
+#include "core/test_support.h"
+#include "skin/bitmap.h"
+#include "skin/byte_stream.h"
+#include "skin/extractor.h"
+#include "skin/skin_loader.h"
+#include "skin/skin_writer.h"
+
+namespace {
+
+struct timespec modificationTime(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mtim;
+}
+
+TEST(SourceUnchangedTest, OpenReplaceSaveExtractSaveAgainLeavesTheOpenedFileAsItWas) {
+    using testsupport::BmpSpec;
+    testsupport::TempDir dir;
+    testsupport::SkinBuilder builder;
+    builder.objects(1)
+        .addPicture(BmpSpec{.width = 3, .height = 2, .bitsPerPixel = 24, .seed = 1})
+        .addPicture(BmpSpec{.width = 5, .height = 4, .bitsPerPixel = 8, .seed = 2});
+    const std::string source = builder.build().writeTo(dir.file("night.gcf"));
+
+    // An old, exact time: a write in this run would move it to now.
+    const struct timespec old[2] = {{1'000'000'000, 123'456'789}, {1'000'000'000, 123'456'789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), old, 0), 0);
+    const std::vector<unsigned char> bytesBefore = testsupport::readFile(source);
+    const struct timespec timeBefore = modificationTime(source);
+
+    skin::SkinDocument doc;
+    doc.head.path = source;
+    ASSERT_EQ(skin::LoadSkin(doc, source), skin::kLoadOk);
+
+    // Replace picture 1 by a larger BMP, as the upload command does.
+    const std::vector<unsigned char> upload = testsupport::makeBmp(BmpSpec{.width = 7, .height = 6, .bitsPerPixel = 24, .seed = 9});
+    skin::PictureEntry& entry = doc.entries[0];
+    entry.picture = skin::Bitmap::decode(upload);
+    entry.width = static_cast<uint16_t>(entry.picture.width());
+    entry.height = static_cast<uint16_t>(entry.picture.height());
+    entry.recordLength = static_cast<uint32_t>(upload.size() + 4);
+
+    skin::WriteSkin(doc, source, dir.file("night_new.gcf"));
+    {
+        skin::FileStream skinFile(source, skin::FileStream::Mode::Read);
+        skin::ExtractAllPictures(doc, skinFile, skin::SkinStem(source));
+    }
+    skin::WriteSkin(doc, source, dir.file("night_new2.gcf"));
+
+    EXPECT_EQ(testsupport::readFile(source), bytesBefore);
+    const struct timespec timeAfter = modificationTime(source);
+    EXPECT_EQ(timeAfter.tv_sec, timeBefore.tv_sec);
+    EXPECT_EQ(timeAfter.tv_nsec, timeBefore.tv_nsec);
+    // The commands did their work on other files.
+    EXPECT_TRUE(std::filesystem::exists(dir.file("night/Img-2.bmp")));
+    EXPECT_EQ(testsupport::readFile(dir.file("night_new.gcf")), testsupport::readFile(dir.file("night_new2.gcf")));
+}
+
+}  // namespace
