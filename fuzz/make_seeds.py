@@ -106,7 +106,7 @@ def skin(bmps, objects=1, padding=0, data_start=None, picture_count=None, offset
     header = bytes(range(18)) + struct.pack("<HIIIH", count, 0x5A0B0C0D, start & 0xFFFFFFFF, 0x11223344, objects)
     header += bytes(10)
     objs = b"".join(bytes([0xA0 + i]) * 20 for i in range(objects))
-    directory = b"".join(bytes([0x10 + i] * 16) + struct.pack("<I", p & 0xFFFFFFFF) for i, p in enumerate(positions))
+    directory = b"".join(bytes([(0x10 + i) & 0xFF] * 16) + struct.pack("<I", p & 0xFFFFFFFF) for i, p in enumerate(positions))
     head = header + objs + directory
     head += bytes(max(0, directory_end + padding - len(head)))
     return head + records + trailing

@@ -30,7 +30,11 @@ void readHeader(FileStream& file, THead& head, SkinObserver& observer) {
 // Reads the record of entry (marker, length, width, height, BMP) and decodes
 // its picture. The BMP is read once, straight into the buffer the picture
 // keeps, after its length has been checked against what the file still holds.
-void loadRecord(FileStream& file, uint32_t dataStart, PictureEntry& entry) {
+// heldBytes counts the BMP bytes of the records read so far: together they
+// may not exceed the file, so records that overlap cannot multiply one file's
+// bytes in memory (4096 records a few bytes apart, each reading to the end of
+// a 1 MiB file, would take 4 GiB).
+void loadRecord(FileStream& file, uint32_t dataStart, PictureEntry& entry, uint64_t& heldBytes) {
     // The format adds the two as 32-bit values; the sum wraps at 4 GiB.
     const uint64_t record = wrappingAdd32(dataStart, entry.recordOffset);
     file.seek(static_cast<int64_t>(record + kRecordMarkerSize), SeekOrigin::Begin);  // marker not checked
@@ -42,6 +46,8 @@ void loadRecord(FileStream& file, uint32_t dataStart, PictureEntry& entry) {
     if (entry.recordLength < 4) throw readError();
     const uint64_t bmpLength = entry.recordLength - 4u;
     if (bmpLength > file.remaining()) throw readError();
+    if (bmpLength > file.size() - heldBytes) throw readError();
+    heldBytes += bmpLength;
 
     std::vector<unsigned char> bytes(static_cast<size_t>(bmpLength));
     file.read(bytes.data(), bytes.size());
@@ -66,6 +72,7 @@ int loadInto(SkinDocument& doc, FileStream& file, SkinObserver& observer) {
     observer.progressRange(0, count, 0);
 
     std::unordered_map<uint32_t, size_t> firstWithOffset;  // record offset -> first entry reading it
+    uint64_t heldBytes = 0;
     for (int i = 0; i < count; ++i) {
         // directory entry: 16-byte identifier + u32 record offset = 20 bytes
         PictureEntry entry;
@@ -80,7 +87,7 @@ int loadInto(SkinDocument& doc, FileStream& file, SkinObserver& observer) {
         const auto [earlier, first] = firstWithOffset.try_emplace(current.recordOffset, doc.entries.size() - 1);
         if (first) {
             const uint64_t nextEntry = file.position();
-            loadRecord(file, doc.head.dataStart, current);
+            loadRecord(file, doc.head.dataStart, current, heldBytes);
             file.seek(static_cast<int64_t>(nextEntry), SeekOrigin::Begin);
         } else {
             // Entries sharing a record share its decoded picture too, rather
