@@ -101,7 +101,9 @@ TEST_F(SavedSkinTest, FailingAtAnyWriteLeavesNoHalfSkinAndNoTemporaryFile) {
                       }),
                       skin::FailureKind::Write);
             EXPECT_EQ(listing(dir.path()), before) << "a temporary file was left, or a target appeared";
-            if (targetExists) EXPECT_EQ(readFile(target), previous);
+            if (targetExists) {
+                EXPECT_EQ(readFile(target), previous);
+            }
             EXPECT_EQ(readFile(source), sourceBytes);
         }
         fs::remove(target);

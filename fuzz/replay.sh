@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Memory-limited replay of the fuzz corpora with the libFuzzer build (ASan,
+# UBSan): every seed, every regression input and, when present, the corpus a
+# campaign grew in fuzz/findings/, each run once under
+#   -rss_limit_mb   the whole process (ASan's own ~30 MB included), and
+#   -malloc_limit_mb any single allocation: a size taken from a header that
+#                    claims gigabytes fails here at once.
+#
+#   fuzz/replay.sh [TARGET...]        targets: decode normalise roundtrip load_skin
+#
+# Loading (load_skin, normalise) runs with a 1 MB allocation limit: no buffer
+# is ever sized by a field, only by bytes the input really holds, and the
+# inputs here are at most 64 KB. The decoder targets convert up to 1 MiB of
+# pixels and encode up to 16 MiB, so they get 64 MB.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin)
+
+nice -n 19 cmake --preset fuzz >/dev/null
+nice -n 19 cmake --build --preset fuzz -j2 >/dev/null
+
+status=0
+for target in "${targets[@]}"; do
+    case $target in
+        decode|roundtrip) seeds=(fuzz/corpus/decode); rss=256; malloc=64 ;;
+        normalise) seeds=(fuzz/corpus/decode fuzz/corpus/normalise); rss=128; malloc=1 ;;
+        load_skin) seeds=(fuzz/corpus/load_skin); rss=128; malloc=1 ;;
+        *) echo "unknown target $target" >&2; exit 2 ;;
+    esac
+    dirs=("${seeds[@]}" "fuzz/regressions/$target")
+    [[ -d fuzz/findings/$target/corpus ]] && dirs+=("fuzz/findings/$target/corpus")
+    mapfile -t files < <(find "${dirs[@]}" -type f ! -name '.*' | sort)
+    log=$(mktemp)
+    if /usr/bin/time -f '%M' -o "$log.rss" "build-fuzz/bin/fuzz_$target" \
+        -rss_limit_mb=$rss -malloc_limit_mb=$malloc "${files[@]}" >"$log" 2>&1; then
+        printf '%-10s %5d inputs  rss limit %4d MB  malloc limit %3d MB  peak rss %6.1f MB  ok\n' \
+            "$target" "${#files[@]}" $rss $malloc "$(awk '{print $1 / 1024}' "$log.rss")"
+    else
+        printf '%-10s %5d inputs  FAILED, see %s\n' "$target" "${#files[@]}" "$log"
+        grep -E 'ERROR|SUMMARY|Running' "$log" | tail -5
+        status=1
+        continue
+    fi
+    rm -f "$log" "$log.rss"
+done
+exit $status
