@@ -1,0 +1,215 @@
+// gcftool end to end: info, extract and save on skins built in code, and the
+// exit status and messages of every kind of failure.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "core/skin_builder.h"
+#include "core/test_support.h"
+#include "run_gcftool.h"
+#include "skin/bitmap.h"
+#include "skin/byte_stream.h"
+#include "skin/picture_table.h"
+
+namespace {
+
+using clitest::runGcftool;
+using testsupport::BmpSpec;
+using testsupport::makeBmp;
+
+// Three pictures in three formats behind two objects; the third record's
+// width and height fields disagree with its BMP, as the loader allows.
+struct ThreePictureSkin {
+    testsupport::TempDir dir;
+    std::vector<std::vector<unsigned char>> bmps{makeBmp({3, 2, 24, 0, 0, 0, false, 1}),
+                                                 makeBmp({5, 4, 8, 0, 0, 0, false, 2}),
+                                                 makeBmp({2, 2, 32, 0, 0, 0, false, 3})};
+    std::string path;
+
+    ThreePictureSkin() {
+        testsupport::SkinBuilder b;
+        b.objects(2);
+        const uint16_t dims[3][2] = {{3, 2}, {5, 4}, {9, 7}};
+        for (size_t i = 0; i < bmps.size(); ++i) {
+            testsupport::RecordSpec r;
+            r.bmp = bmps[i];
+            r.width = dims[i][0];
+            r.height = dims[i][1];
+            b.addEntry(b.addRecord(std::move(r)));
+        }
+        path = b.build().writeTo(dir.file("night.gcf"));
+    }
+};
+
+nlohmann::json infoJson(const std::string& skin) {
+    auto outcome = runGcftool({"info", skin, "--json"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");  // no progress bar when standard error is not a terminal
+    return nlohmann::json::parse(outcome.out);
+}
+
+TEST(GcftoolInfo, JsonHoldsTheSummaryAndEveryPicture) {
+    ThreePictureSkin skin;
+    const nlohmann::json info = infoJson(skin.path);
+
+    EXPECT_EQ(info.size(), 4u);
+    EXPECT_EQ(info.at("size").get<uint64_t>(), std::filesystem::file_size(skin.path));
+    EXPECT_EQ(info.at("objects").get<int>(), 2);
+    EXPECT_EQ(info.at("pictures").get<int>(), 3);
+    const auto& entries = info.at("entries");
+    ASSERT_EQ(entries.size(), 3u);
+    const int dims[3][2] = {{3, 2}, {5, 4}, {9, 7}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& e = entries[i];
+        EXPECT_EQ(e.size(), 5u);
+        EXPECT_EQ(e.at("name"), skin::DisplayName(i));
+        EXPECT_EQ(e.at("id"), skin::FormatPictureId(testsupport::testId(i)));
+        EXPECT_EQ(e.at("length").get<uint64_t>(), skin.bmps[i].size());
+        EXPECT_EQ(e.at("width").get<int>(), dims[i][0]);
+        EXPECT_EQ(e.at("height").get<int>(), dims[i][1]);
+    }
+}
+
+TEST(GcftoolInfo, TextListsThePicturesInTableOrder) {
+    ThreePictureSkin skin;
+    auto outcome = runGcftool({"info", skin.path});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::string size = std::to_string(std::filesystem::file_size(skin.path));
+    EXPECT_NE(outcome.out.find("Size:     " + size + " bytes\nObjects:  2\nPictures: 3\n"), std::string::npos)
+        << outcome.out;
+    size_t previous = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        const size_t at = outcome.out.find(skin::DisplayName(i) + " ");
+        ASSERT_NE(at, std::string::npos) << outcome.out;
+        EXPECT_GT(at, previous);
+        previous = at;
+        const std::string line = outcome.out.substr(at, outcome.out.find('\n', at) - at);
+        EXPECT_NE(line.find(skin::FormatPictureId(testsupport::testId(i))), std::string::npos) << line;
+        EXPECT_NE(line.find(" " + std::to_string(skin.bmps[i].size()) + " "), std::string::npos) << line;
+    }
+    EXPECT_NE(outcome.out.find("9 x 7\n"), std::string::npos);
+}
+
+TEST(GcftoolExtract, WritesEveryStoredImageByteForByte) {
+    ThreePictureSkin skin;
+    const std::string folder = skin.dir.file("out");
+    auto outcome = runGcftool({"extract", skin.path, folder});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    for (size_t i = 0; i < skin.bmps.size(); ++i)
+        EXPECT_EQ(testsupport::readFile(folder + "/" + skin::DisplayName(i) + ".bmp"), skin.bmps[i]) << i;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
+}
+
+TEST(GcftoolExtract, DefaultFolderIsNamedAfterTheSkin) {
+    ThreePictureSkin skin;
+    auto outcome = runGcftool({"extract", skin.path});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(testsupport::readFile(skin.dir.file("night/Img-2.bmp")), skin.bmps[1]);
+}
+
+TEST(GcftoolSave, ReplacedPicturesTakeTheirFilesDimensionsAndLength) {
+    ThreePictureSkin skin;
+    const auto wide = makeBmp({11, 3, 16, 0, 0, 0, false, 9});
+    const auto tiny = makeBmp({1, 1, 1, 0, 0, 0, false, 7});
+    testsupport::writeFile(skin.dir.file("wide.bmp"), wide);
+    testsupport::writeFile(skin.dir.file("tiny.bmp"), tiny);
+    const std::string target = skin.dir.file("night_new.gcf");
+
+    auto outcome = runGcftool({"save", skin.path, target, "--replace", "1=" + skin.dir.file("wide.bmp"),
+                               "--replace=3=" + skin.dir.file("tiny.bmp")});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+    const nlohmann::json before = infoJson(skin.path), after = infoJson(target);
+    const auto& e = after.at("entries");
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].at("width"), 11);
+    EXPECT_EQ(e[0].at("height"), 3);
+    EXPECT_EQ(e[0].at("length").get<uint64_t>(), wide.size());
+    EXPECT_EQ(e[1], before.at("entries")[1]);
+    EXPECT_EQ(e[2].at("width"), 1);
+    EXPECT_EQ(e[2].at("height"), 1);
+    EXPECT_EQ(e[2].at("length").get<uint64_t>(), tiny.size());
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(e[i].at("id"), before.at("entries")[i].at("id"));
+
+    // The replaced images are stored as the picture object encodes them.
+    auto encoded = [](const std::vector<unsigned char>& bmp) {
+        skin::MemoryStream out;
+        skin::Bitmap::decode(bmp).encode(out);
+        return out.take();
+    };
+    ASSERT_EQ(runGcftool({"extract", target, skin.dir.file("new")}).exitCode, 0);
+    EXPECT_EQ(testsupport::readFile(skin.dir.file("new/Img-1.bmp")), encoded(wide));
+    EXPECT_EQ(testsupport::readFile(skin.dir.file("new/Img-3.bmp")), encoded(tiny));
+    EXPECT_EQ(runGcftool({"verify", target}).out, "OK\n");
+}
+
+// ---- exit status and messages ----
+
+struct FailureCase {
+    std::string name;
+    std::vector<std::string> arguments;  // SKIN, OUT, DIR stand for paths of the test
+    int exitCode;
+    std::string stderrStart;             // with the same stand-ins
+};
+
+class GcftoolFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(GcftoolFailure, ExitsWithItsStatusAndMessage) {
+    ThreePictureSkin skin;
+    testsupport::writeFile(skin.dir.file("not.bmp"), {'B', 'X', 0, 0});
+    testsupport::SkinBuilder tooMany;
+    tooMany.pictureCountField(4097);
+    tooMany.build().writeTo(skin.dir.file("many.gcf"));
+    testsupport::RecordSpec cut;
+    cut.bmp = makeBmp({3, 2, 24});
+    cut.lengthField = 4000;
+    testsupport::SkinBuilder shortSkin;
+    shortSkin.addEntry(shortSkin.addRecord(std::move(cut)));
+    shortSkin.build().writeTo(skin.dir.file("short.gcf"));
+    testsupport::writeFile(skin.dir.file("blocked"), {1});
+
+    auto expand = [&](std::string s) {
+        for (auto [from, to] : {std::pair<std::string, std::string>{"SKIN", skin.path}, {"DIR", skin.dir.path().string()},
+                                {"OUT", skin.dir.file("out.gcf")}}) {
+            for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
+        }
+        return s;
+    };
+    std::vector<std::string> arguments;
+    for (const auto& a : GetParam().arguments) arguments.push_back(expand(a));
+
+    auto outcome = runGcftool(arguments);
+    EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind(expand(GetParam().stderrStart), 0), 0u) << outcome.err;
+    if (GetParam().exitCode == 2) {
+        EXPECT_NE(outcome.err.find("\nusage: gcftool "), std::string::npos) << outcome.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(skin.dir.file("out.gcf")));
+}
+
+const FailureCase kFailures[] = {
+    {"no_command", {}, 2, "gcftool: A subcommand is required"},
+    {"unknown_command", {"frobnicate"}, 2, "gcftool: "},
+    {"info_without_skin", {"info"}, 2, "gcftool: "},
+    {"save_without_target", {"save", "SKIN"}, 2, "gcftool: "},
+    {"replace_without_number", {"save", "SKIN", "OUT", "--replace", "DIR/not.bmp"}, 2, "gcftool: --replace expects N=FILE.bmp"},
+    {"replace_number_0", {"save", "SKIN", "OUT", "--replace", "0=DIR/not.bmp"}, 2, "gcftool: --replace expects a picture number from 1"},
+    {"replace_number_not_decimal", {"save", "SKIN", "OUT", "--replace", "1x=DIR/not.bmp"}, 2, "gcftool: --replace expects a picture number"},
+    {"replace_out_of_range", {"save", "SKIN", "OUT", "--replace", "4=DIR/not.bmp"}, 2, "gcftool: picture 4 is out of range: the skin has 3 pictures"},
+    {"skin_missing", {"info", "DIR/none.gcf"}, 1, "Cannot open file DIR/none.gcf\n"},
+    {"skin_is_a_folder", {"verify", "DIR"}, 1, "Cannot open file DIR\n"},
+    {"too_many_pictures", {"info", "DIR/many.gcf"}, 1, "Skin includes more than 4096 pictures.\n"},
+    {"record_runs_short", {"info", "DIR/short.gcf"}, 1, "Stream read error\n"},
+    {"replacement_missing", {"save", "SKIN", "OUT", "--replace", "1=DIR/none.bmp"}, 1, "Cannot open file DIR/none.bmp\n"},
+    {"replacement_not_a_bmp", {"save", "SKIN", "OUT", "--replace", "2=DIR/not.bmp"}, 1, "Bitmap image is not valid\n"},
+    {"save_over_the_skin", {"save", "SKIN", "SKIN"}, 1, "Cannot create file SKIN\n"},
+    {"extract_into_a_file", {"extract", "SKIN", "DIR/blocked"}, 1, "Cannot create file DIR/blocked/Img-1.bmp\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gcftool, GcftoolFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& param) { return param.param.name; });
+
+}  // namespace

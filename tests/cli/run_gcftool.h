@@ -1,0 +1,18 @@
+#pragma once
+// Runs the gcftool program with arguments and collects what it printed.
+
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Standard input and output are files, never a terminal, as in scripts.
+Outcome runGcftool(const std::vector<std::string>& arguments);
+
+}  // namespace clitest
