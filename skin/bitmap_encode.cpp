@@ -17,6 +17,8 @@ constexpr size_t kZeroChunk = size_t{64} << 10;  // rows missing from the source
 
 // BITMAPFILEHEADER + BITMAPINFOHEADER + masks, as written.
 std::vector<unsigned char> encodeHeaders(const Bitmap::Layout& l) {
+    // The decoder refused any picture whose encoding exceeds 32 bits, so the
+    // offset and sizes below cannot wrap.
     const uint32_t masks = l.bitFields() ? kMaskBytes : 0;
     const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + masks + l.colourCount * 4;
     std::vector<unsigned char> h(kFileHeaderSize + kInfoHeaderSize + masks, 0);

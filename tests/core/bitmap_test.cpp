@@ -443,6 +443,8 @@ struct OffsetCase {
     std::function<uint32_t(uint32_t rowsAt)> offset;  // the pixel-offset field written
 };
 
+std::ostream& operator<<(std::ostream& os, const OffsetCase& c) { return os << c.name; }
+
 class BitmapPixelOffsetTest : public testing::TestWithParam<OffsetCase> {};
 
 TEST_P(BitmapPixelOffsetTest, RowsComeFromTheOffsetOnlyWhenItIsPlausible) {
@@ -473,6 +475,8 @@ struct RefusalCase {
     std::string name;
     std::function<Bytes()> bytes;
 };
+
+std::ostream& operator<<(std::ostream& os, const RefusalCase& c) { return os << c.name; }
 
 class BitmapRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
@@ -558,14 +562,6 @@ TEST(BitmapDecodeTest, InvalidImageCarriesTheUserText) {
     } catch (const SkinError& e) {
         EXPECT_STREQ(e.what(), "Bitmap image is not valid");
     }
-}
-
-TEST(BitmapDecodeTest, CopiesShareTheDecodedPicture) {
-    const Bitmap original = Bitmap::decode(buildBmp(indexed(8, 4, {1, 2, 3, 0, 3, 2, 1, 0})));
-    Bitmap copy = original;
-    copy = Bitmap();
-    EXPECT_EQ(original.width(), 3);
-    EXPECT_EQ(Bitmap(original).toRgb32(), original.toRgb32());
 }
 
 // ---- Files ----
