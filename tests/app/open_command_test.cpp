@@ -1,0 +1,142 @@
+// File > Open: the dialog, the load's reports in the window, and each outcome.
+#include <QAction>
+#include <QTest>
+
+#include "skin/picture_table.h"
+#include "window_fixture.h"
+
+namespace {
+const QString kTooMany = "Skin includes more than 4096 pictures.\nPlease, mail to developer.";
+
+// Open disabled, Save as and Extract All Images enabled after the File menu's rule.
+bool onlySaveAndExtractEnabled(WindowFixture& w) {
+    w.form.File1Click();
+    return !w.form.findChild<QAction*>("Open1")->isEnabled() &&
+           w.form.findChild<QAction*>("SaveGCFas")->isEnabled() &&
+           w.form.findChild<QAction*>("ExtractAllBMP")->isEnabled();
+}
+}  // namespace
+
+class OpenCommandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cancelRecordsNothing();
+    void missingFileIsReportedAndStaysRecorded();
+    void outcomes_data();
+    void outcomes();
+    void normalSkinFillsTheWindowThenSelectsTheFirstPicture();
+    void failurePartWayKeepsTheNamesAndSelectsNothing();
+};
+
+void OpenCommandTest::cancelRecordsNothing() {
+    WindowFixture w;
+    w.ui.fileAnswers.push_back(std::nullopt);
+    w.form.Open1Click();
+    QCOMPARE(int(w.ui.dialogs.size()), 1);
+    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Open);
+    QCOMPARE(w.ui.dialogs[0].filter, QString("*.gcf"));
+    QCOMPARE(w.ui.dialogs[0].initialName, QString());
+    QVERIFY(w.ui.boxes.empty());
+    QVERIFY(w.form.document().head.path.empty());
+    w.form.File1Click();
+    QVERIFY(w.form.findChild<QAction*>("Open1")->isEnabled());
+    QVERIFY(!w.form.findChild<QAction*>("SaveGCFas")->isEnabled());
+}
+
+void OpenCommandTest::missingFileIsReportedAndStaysRecorded() {
+    WindowFixture w;
+    const QString missing = w.path("typed-name.gcf");
+    w.openPath(missing);
+    const std::vector<ShownBox> expected = {{ShownBox::Message, "Can't open file!", "Error"}};
+    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(QString::fromStdString(w.form.document().head.path), missing);
+    QVERIFY(onlySaveAndExtractEnabled(w));
+}
+
+void OpenCommandTest::outcomes_data() {
+    QTest::addColumn<int>("pictures");  // the header's picture count
+    QTest::addColumn<int>("objects");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("no pictures") << 0 << 3 << "Done. File was opened!" << "Info";
+    QTest::newRow("4097 pictures: refused") << 4097 << 1 << kTooMany << "Error";
+    QTest::newRow("65535 pictures: refused") << 65535 << 0 << kTooMany << "Error";
+}
+
+void OpenCommandTest::outcomes() {
+    QFETCH(int, pictures);
+    QFETCH(int, objects);
+    QFETCH(QString, message);
+    QFETCH(QString, caption);
+    WindowFixture w;
+    testsupport::SkinBuilder builder;
+    builder.objects(static_cast<uint16_t>(objects)).pictureCountField(static_cast<uint16_t>(pictures));
+    const testsupport::BuiltSkin skin = builder.build();
+    w.open(skin);
+
+    const std::vector<ShownBox> expected = {{ShownBox::Message, message, caption}};
+    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(w.text("Label14"), QString::number(skin.bytes.size()));
+    QCOMPARE(w.text("Label12"), QString::number(pictures));
+    QCOMPARE(w.text("Label11"), QString::number(objects));
+    QCOMPARE(w.list()->count(), 0);
+    for (const char* name : {"Label4", "Label5", "Label6"}) QVERIFY2(w.text(name).isEmpty(), name);
+    QVERIFY(w.view()->image().isNull());
+    QVERIFY(onlySaveAndExtractEnabled(w));
+}
+
+void OpenCommandTest::normalSkinFillsTheWindowThenSelectsTheFirstPicture() {
+    WindowFixture w;
+    const testsupport::BuiltSkin skin = SkinOfPictures(3, 2);
+    // While "Done. File was opened!" is up, nothing is selected yet and the
+    // bar stands at the last position the load reported.
+    int selectedDuringBox = -2;
+    int progressDuringBox = -1;
+    w.ui.whileShown = [&](const ShownBox&) {
+        selectedDuringBox = int(w.list()->selectedItems().size());
+        progressDuringBox = w.progress()->value();
+    };
+    w.open(skin);
+
+    const std::vector<ShownBox> expected = {{ShownBox::Message, "Done. File was opened!", "Info"}};
+    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(selectedDuringBox, 0);
+    QCOMPARE(progressDuringBox, 2);
+    QCOMPARE(w.progress()->maximum(), 3);
+    QCOMPARE(w.progress()->value(), 0);
+    QCOMPARE(w.text("Label14"), QString::number(skin.bytes.size()));
+    QCOMPARE(w.text("Label12"), QString("3"));
+    QCOMPARE(w.text("Label11"), QString("2"));
+    QCOMPARE(w.names(), QStringList({"Img-1", "Img-2", "Img-3"}));
+
+    QCOMPARE(w.list()->currentRow(), 0);
+    QVERIFY(w.list()->item(0)->isSelected());
+    QCOMPARE(w.text("Label4"), QString::fromStdString(skin::FormatPictureId(testsupport::testId(0))));
+    QCOMPARE(w.text("Label5"), QString::number(Bmp24(2, 3).size()) + " bytes");
+    QCOMPARE(w.text("Label6"), QString("2 x 3"));
+    QCOMPARE(w.view()->image().size(), QSize(2, 3));
+}
+
+void OpenCommandTest::failurePartWayKeepsTheNamesAndSelectsNothing() {
+    WindowFixture w;
+    testsupport::SkinBuilder builder;
+    builder.addPicture({});
+    std::vector<unsigned char> notBmp = Bmp24(4, 4);
+    notBmp[0] = 'X';  // no "BM" signature
+    builder.addEntry(builder.addRecord({notBmp, 4, 4}));
+    builder.addPicture({});
+    w.open(builder.build());
+
+    const std::vector<ShownBox> expected = {{ShownBox::Failure, "Bitmap image is not valid.", "ZORM Skin Manager v1.1"}};
+    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(w.names(), QStringList({"Img-1", "Img-2"}));
+    QVERIFY(w.list()->selectedItems().isEmpty());
+    QVERIFY(w.text("Label4").isEmpty());
+    QVERIFY(w.view()->image().isNull());
+    QCOMPARE(w.progress()->maximum(), 3);
+    QCOMPARE(w.progress()->value(), 0);  // the last position reported: picture 0
+    QVERIFY(onlySaveAndExtractEnabled(w));
+}
+
+QTEST_MAIN(OpenCommandTest)
+#include "open_command_test.moc"

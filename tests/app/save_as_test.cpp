@@ -1,0 +1,145 @@
+// File > Save as...: the suggested name, the extension rule, the refusals and
+// what reaches the new skin.
+#include <QFile>
+#include <QTest>
+
+#include "skin/skin_loader.h"
+#include "window_fixture.h"
+
+namespace {
+const QString kTitle = "ZORM Skin Manager v1.1";
+}
+
+class SaveAsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void suggestsTheStemWithNewGcf();
+    void extensionRule_data();
+    void extensionRule();
+    void cancelWritesNothing();
+    void refusesTheOpenedNameInAnyLetterCase();
+    void refusesTheOpenedFileUnderAnotherName();
+    void refusesASkinThatDidNotLoadCompletely();
+    void replacedPictureIsWrittenWithItsNewDimensions();
+};
+
+void SaveAsTest::suggestsTheStemWithNewGcf() {
+    WindowFixture w;
+    w.open(SkinOfPictures(1));
+    w.ui.dialogs.clear();
+    w.ui.fileAnswers.push_back(std::nullopt);
+    w.form.SaveGCFasClick();
+    QCOMPARE(int(w.ui.dialogs.size()), 1);
+    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Save);
+    QCOMPARE(w.ui.dialogs[0].initialName, w.path("night_new.gcf"));
+    QCOMPARE(w.ui.dialogs[0].filter, QString("*.gcf"));
+}
+
+void SaveAsTest::extensionRule_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "copy" << "copy.gcf";
+    QTest::newRow("other extension") << "copy.txt" << "copy.txt.gcf";
+    QTest::newRow("extension in upper case") << "copy.GCF" << "copy.GCF";
+    QTest::newRow("suggested name") << "night_new.gcf" << "night_new.gcf";
+}
+
+void SaveAsTest::extensionRule() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    WindowFixture w;
+    const testsupport::BuiltSkin skin = SkinOfPictures(2);
+    w.open(skin);
+    w.ui.boxes.clear();
+    w.ui.fileAnswers.push_back(w.path(typed));
+    w.form.SaveGCFasClick();
+    const std::vector<ShownBox> expected = {{ShownBox::Message, "File was saved!\n" + w.path(written), "Info"}};
+    QCOMPARE(w.ui.boxes, expected);
+    // Nothing was replaced, so the new skin equals the opened one.
+    QCOMPARE(ReadAll(w.path(written)), skin.bytes);
+}
+
+void SaveAsTest::cancelWritesNothing() {
+    WindowFixture w;
+    w.open(SkinOfPictures(1));
+    w.ui.boxes.clear();
+    w.ui.fileAnswers.push_back(std::nullopt);
+    w.form.SaveGCFasClick();
+    QVERIFY(w.ui.boxes.empty());
+    QVERIFY(!QFile::exists(w.path("night_new.gcf")));
+}
+
+void SaveAsTest::refusesTheOpenedNameInAnyLetterCase() {
+    WindowFixture w;
+    const testsupport::BuiltSkin skin = SkinOfPictures(2);
+    const QString opened = w.open(skin);
+    w.ui.boxes.clear();
+    w.ui.fileAnswers.push_back(w.path("night.GCF"));
+    w.form.SaveGCFasClick();
+    const std::vector<ShownBox> expected = {
+        {ShownBox::Message, "The name of the file can't be how is open!\n" + w.path("night.GCF"), "Error"}};
+    QCOMPARE(w.ui.boxes, expected);
+    QVERIFY(!QFile::exists(w.path("night.GCF")));
+    QCOMPARE(ReadAll(opened), skin.bytes);
+}
+
+void SaveAsTest::refusesTheOpenedFileUnderAnotherName() {
+    WindowFixture w;
+    const testsupport::BuiltSkin skin = SkinOfPictures(2);
+    const QString opened = w.open(skin);
+    const QString link = w.path("alias.gcf");
+    QVERIFY(QFile::link(opened, link));
+    w.select(0);
+    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(7, 7)));
+    w.form.Button2Click();  // a change that would reach the opened file
+    w.ui.boxes.clear();
+    w.ui.fileAnswers.push_back(link);
+    w.form.SaveGCFasClick();
+    const std::vector<ShownBox> expected = {{ShownBox::Failure, "Cannot create file " + link + ".", kTitle}};
+    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(ReadAll(opened), skin.bytes);
+}
+
+void SaveAsTest::refusesASkinThatDidNotLoadCompletely() {
+    WindowFixture w;
+    testsupport::SkinBuilder builder;
+    builder.addPicture({});
+    std::vector<unsigned char> bad = Bmp24(3, 3);
+    bad[0] = 'X';
+    builder.addEntry(builder.addRecord({bad, 3, 3}));
+    w.open(builder.build());
+    w.ui.boxes.clear();
+    w.ui.fileAnswers.push_back(w.path("copy.gcf"));
+    w.form.SaveGCFasClick();
+    QCOMPARE(int(w.ui.boxes.size()), 1);
+    QCOMPARE(w.ui.boxes[0].kind, ShownBox::Failure);
+    QCOMPARE(w.ui.boxes[0].caption, kTitle);
+    QVERIFY2(w.ui.boxes[0].text.contains("not loaded completely"), qPrintable(w.ui.boxes[0].text));
+    QVERIFY(!QFile::exists(w.path("copy.gcf")));
+}
+
+void SaveAsTest::replacedPictureIsWrittenWithItsNewDimensions() {
+    WindowFixture w;
+    w.open(SkinOfPictures(3));
+    w.select(1);
+    const std::vector<unsigned char> replacement = Bmp24(40, 30, 5);
+    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", replacement));
+    w.form.Button2Click();
+    w.ui.fileAnswers.push_back(w.path("edited"));
+    w.form.SaveGCFasClick();
+    QVERIFY(w.ui.failures().empty());
+
+    skin::SkinDocument saved;
+    QCOMPARE(skin::LoadSkin(saved, w.path("edited.gcf").toStdString()), skin::kLoadOk);
+    QCOMPARE(int(saved.entries.size()), 3);
+    QCOMPARE(saved.entries[1].width, uint16_t(40));
+    QCOMPARE(saved.entries[1].height, uint16_t(30));
+    QCOMPARE(saved.entries[1].recordLength, uint32_t(replacement.size() + 4));
+    QCOMPARE(saved.entries[1].picture.toRgb32(), skin::Bitmap::decode(replacement).toRgb32());
+    // The pictures around it are carried as they were.
+    QCOMPARE(saved.entries[2].width, uint16_t(4));
+    QCOMPARE(saved.entries[2].picture.toRgb32(), w.form.document().entries[2].picture.toRgb32());
+}
+
+QTEST_MAIN(SaveAsTest)
+#include "save_as_test.moc"

@@ -1,0 +1,62 @@
+#include "scripted_interaction.h"
+
+#include <QTest>
+
+std::optional<QString> ScriptedInteraction::nextFile(DialogRequest request) {
+    dialogs.push_back(std::move(request));
+    if (fileAnswers.empty()) {
+        ++unanswered;
+        return std::nullopt;
+    }
+    std::optional<QString> answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedInteraction::openFileName(const QString& filter, const QString& initialName) {
+    return nextFile({DialogRequest::Open, filter, initialName});
+}
+
+std::optional<QString> ScriptedInteraction::saveFileName(const QString& filter, const QString& initialName) {
+    return nextFile({DialogRequest::Save, filter, initialName});
+}
+
+void ScriptedInteraction::show(ShownBox box) {
+    boxes.push_back(box);
+    if (whileShown) whileShown(box);
+}
+
+void ScriptedInteraction::message(const QString& text, const QString& caption) {
+    show({ShownBox::Message, text, caption});
+}
+
+bool ScriptedInteraction::askYesNo(const QString& text, const QString& caption) {
+    show({ShownBox::Question, text, caption});
+    if (yesNoAnswers.empty()) {
+        ++unanswered;
+        return false;
+    }
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedInteraction::showFailure(const QString& text) {
+    show({ShownBox::Failure, text, kApplicationTitle});
+}
+
+std::vector<ShownBox> ScriptedInteraction::failures() const {
+    std::vector<ShownBox> found;
+    for (const ShownBox& box : boxes)
+        if (box.kind == ShownBox::Failure) found.push_back(box);
+    return found;
+}
+
+char* toString(const ShownBox& box) {
+    static const char* const kinds[] = {"message", "question", "failure"};
+    return QTest::toString(QStringLiteral("%1 [%2] \"%3\"").arg(kinds[box.kind], box.caption, box.text));
+}
+
+bool operator==(const ShownBox& a, const ShownBox& b) {
+    return a.kind == b.kind && a.text == b.text && a.caption == b.caption;
+}
