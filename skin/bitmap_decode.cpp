@@ -124,9 +124,10 @@ void readHeaders(const std::vector<unsigned char>& b, Bitmap::Layout& layout) {
         layout.redMask = 0xFF0000, layout.greenMask = 0xFF00, layout.blueMask = 0xFF;
     }
     if (layout.bitFields()) {
-        // After a 40-byte header the three masks follow it; longer headers hold them.
-        const uint64_t maskAt = headerSize == kInfoHeaderSize ? headerEnd : kFileHeaderSize + 40;
-        if (headerSize == kInfoHeaderSize) tableStart = require(checkedAdd(headerEnd, kMaskBytes));
+        // The masks sit at offset 54 either way: right after a 40-byte header
+        // (the colour table then follows them) or inside a longer one.
+        const size_t maskAt = kFileHeaderSize + kInfoHeaderSize;
+        if (headerSize == kInfoHeaderSize) tableStart = headerEnd + kMaskBytes;
         if (tableStart > size) throw invalidImage();
         layout.redMask = loadU32LE(b.data() + maskAt);
         layout.greenMask = loadU32LE(b.data() + maskAt + 4);
