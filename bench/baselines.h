@@ -1,0 +1,30 @@
+#pragma once
+// The physical baselines: the least work the system calls themselves need to
+// move the same bytes, with no format logic.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct FileBytes {
+    std::unique_ptr<unsigned char[]> bytes;  // left uninitialised before the read
+    uint64_t size = 0;
+};
+
+// Reads the whole file into one buffer of its size.
+FileBytes readWholeFile(const std::string& path);
+
+// Copies source to target the way a careful save does: into a new file beside
+// target in 1 MiB reads and writes, fsync, then rename over target.
+void copyFileSynced(const std::string& source, const std::string& target);
+
+// Creates folder (if missing) and writes files[i] to folder/Img-(i+1).bmp,
+// replacing what is there.
+void writeFiles(const std::string& folder, const std::vector<std::vector<unsigned char>>& files);
+
+[[noreturn]] void fail(const std::string& what);
+
+}  // namespace bench

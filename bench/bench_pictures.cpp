@@ -1,0 +1,148 @@
+#include "bench_pictures.h"
+
+#include <algorithm>
+
+#include "skin/byte_stream.h"
+
+namespace bench {
+
+namespace {
+
+constexpr uint32_t kFileHeaderSize = 14;
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kRgb = 0;
+constexpr uint32_t kBitFields = 3;
+
+struct Format {
+    uint16_t bitsPerPixel;
+    uint32_t compression;
+    uint32_t colours;  // colour-table entries
+    uint32_t masks[3];
+};
+
+Format formatOf(PictureKind kind) {
+    switch (kind) {
+    case PictureKind::Background24: return {24, kRgb, 0, {0, 0, 0}};
+    case PictureKind::Background32: return {32, kRgb, 0, {0, 0, 0}};
+    case PictureKind::Background32Masks: return {32, kBitFields, 0, {0xFF0000, 0x00FF00, 0x0000FF}};
+    case PictureKind::Button565: return {16, kBitFields, 0, {0xF800, 0x07E0, 0x001F}};
+    case PictureKind::Icon8: return {8, kRgb, 256, {0, 0, 0}};
+    case PictureKind::Mask1: return {1, kRgb, 2, {0, 0, 0}};
+    }
+    return {24, kRgb, 0, {0, 0, 0}};
+}
+
+// A smooth diagonal gradient with a lighter rounded panel in the middle and a
+// few stripes, like a dashboard background; x and y run over the picture.
+struct Rgb {
+    uint8_t r, g, b;
+};
+Rgb shade(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t seed) {
+    const uint32_t base = seed * 53u;
+    auto r = static_cast<uint32_t>((x * 160 / width + base) & 0xFF);
+    auto g = static_cast<uint32_t>((y * 140 / height + base / 3) & 0xFF);
+    auto b = static_cast<uint32_t>(((x + y) * 90 / (width + height) + 60 + seed * 7) & 0xFF);
+    const uint32_t dx = x > width / 2 ? x - width / 2 : width / 2 - x;
+    const uint32_t dy = y > height / 2 ? y - height / 2 : height / 2 - y;
+    if (dx * 3 < width && dy * 3 < height) {  // the panel
+        r = std::min<uint32_t>(255, r + 40);
+        g = std::min<uint32_t>(255, g + 40);
+        b = std::min<uint32_t>(255, b + 40);
+    }
+    if ((y + seed) % 37 < 2) r = g = b = 230;  // stripes
+    return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+}
+
+void putRow(unsigned char* row, PictureKind kind, uint32_t y, uint32_t width, uint32_t height, uint32_t seed) {
+    for (uint32_t x = 0; x < width; ++x) {
+        const Rgb c = shade(x, y, width, height, seed);
+        switch (kind) {
+        case PictureKind::Background24:
+            row[3 * x] = c.b, row[3 * x + 1] = c.g, row[3 * x + 2] = c.r;
+            break;
+        case PictureKind::Background32:
+        case PictureKind::Background32Masks:
+            skin::storeU32LE(row + 4 * x, 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
+            break;
+        case PictureKind::Button565:
+            skin::storeU16LE(row + 2 * x,
+                             static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)));
+            break;
+        case PictureKind::Icon8:
+            row[x] = static_cast<unsigned char>((x / 4) ^ (y / 4) ^ seed);
+            break;
+        case PictureKind::Mask1: {
+            const uint32_t dx = x > width / 2 ? x - width / 2 : width / 2 - x;
+            const uint32_t dy = y > height / 2 ? y - height / 2 : height / 2 - y;
+            if (dx * dx * height * height + dy * dy * width * width < width * width * height * height / 4) {
+                row[x / 8] = static_cast<unsigned char>(row[x / 8] | (0x80 >> (x % 8)));
+            }
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+PictureSize pictureSize(PictureKind kind) {
+    switch (kind) {
+    case PictureKind::Background24:
+    case PictureKind::Background32:
+    case PictureKind::Background32Masks: return {800, 480};
+    case PictureKind::Button565:
+    case PictureKind::Mask1: return {200, 80};
+    case PictureKind::Icon8: return {64, 64};
+    }
+    return {0, 0};
+}
+
+Bytes drawPicture(PictureKind kind, uint32_t seed, uint32_t trailingBytes) {
+    const Format f = formatOf(kind);
+    const PictureSize size = pictureSize(kind);
+    const uint32_t width = size.width, height = size.height;
+    const uint32_t stride = (f.bitsPerPixel * width + 31) / 32 * 4;
+    const uint32_t imageSize = stride * height;
+    const uint32_t maskBytes = f.compression == kBitFields ? 12 : 0;
+    const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + maskBytes + 4 * f.colours;
+    const uint32_t fileSize = pixelOffset + imageSize + trailingBytes;
+
+    Bytes b(fileSize, 0);
+    unsigned char* p = b.data();
+    // BITMAPFILEHEADER (14 bytes)
+    p[0] = 'B';
+    p[1] = 'M';
+    skin::storeU32LE(p + 2, fileSize - trailingBytes);
+    skin::storeU32LE(p + 10, pixelOffset);
+    // BITMAPINFOHEADER (40 bytes)
+    unsigned char* info = p + kFileHeaderSize;
+    skin::storeU32LE(info, kInfoHeaderSize);
+    skin::storeU32LE(info + 4, width);
+    skin::storeU32LE(info + 8, height);
+    skin::storeU16LE(info + 12, 1);
+    skin::storeU16LE(info + 14, f.bitsPerPixel);
+    skin::storeU32LE(info + 16, f.compression);
+    skin::storeU32LE(info + 20, imageSize);
+    skin::storeU32LE(info + 24, 3780);  // 96 dpi
+    skin::storeU32LE(info + 28, 3780);
+    skin::storeU32LE(info + 32, f.colours);
+    unsigned char* after = info + kInfoHeaderSize;
+    if (maskBytes != 0) {
+        for (int i = 0; i < 3; ++i) skin::storeU32LE(after + 4 * i, f.masks[i]);
+        after += maskBytes;
+    }
+    for (uint32_t i = 0; i < f.colours; ++i, after += 4) {
+        // RGBQUAD: blue, green, red, reserved. The mask's two entries are black and white.
+        const auto v = static_cast<unsigned char>(f.colours == 2 ? (i ? 0xFF : 0) : i * 7 + seed);
+        after[0] = v;
+        after[1] = static_cast<unsigned char>(f.colours == 2 ? v : i);
+        after[2] = static_cast<unsigned char>(f.colours == 2 ? v : 255 - i);
+    }
+    for (uint32_t y = 0; y < height; ++y) {  // bottom-up: the first stored row is the last one shown
+        putRow(p + pixelOffset + size_t{stride} * (height - 1 - y), kind, y, width, height, seed);
+    }
+    for (uint32_t i = 0; i < trailingBytes; ++i) p[pixelOffset + imageSize + i] = static_cast<unsigned char>(0xA0 + i);
+    return b;
+}
+
+}  // namespace bench

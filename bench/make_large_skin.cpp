@@ -1,0 +1,135 @@
+// make-large-skin OUT.gcf [DIVISOR]: writes a skin like the largest ones seen
+// on head units: 1,500 pictures, about 300 MB. DIVISOR > 1 writes a skin with
+// that many times fewer pictures of each kind (for profiling under a slow
+// tool). The same arguments always give the same bytes.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench_pictures.h"
+#include "skin/byte_stream.h"
+#include "skin/picture_table.h"
+
+namespace {
+
+using bench::PictureKind;
+
+struct KindCount {
+    PictureKind kind;
+    int count;
+};
+
+// 210 backgrounds make up most of the bytes; buttons and icons most of the count.
+constexpr KindCount kMix[] = {
+    {PictureKind::Background24, 110}, {PictureKind::Background32, 60}, {PictureKind::Background32Masks, 40},
+    {PictureKind::Button565, 640},    {PictureKind::Icon8, 630},       {PictureKind::Mask1, 20},
+};
+constexpr uint16_t kObjectCount = 240;
+constexpr int kTrailingEvery = 50;  // every 50th picture carries 2 bytes after its rows
+
+// Directory order mixes the kinds, as skins list pictures screen by screen.
+std::vector<PictureKind> pictureOrder(int divisor) {
+    std::vector<PictureKind> order;
+    for (const KindCount& k : kMix) {
+        const int n = std::max(1, k.count / divisor);
+        for (int i = 0; i < n; ++i) order.push_back(k.kind);
+    }
+    uint32_t state = 12345;
+    for (size_t i = order.size(); i > 1; --i) {  // a fixed shuffle
+        state = state * 1103515245u + 12345u;
+        std::swap(order[i - 1], order[(state >> 8) % i]);
+    }
+    return order;
+}
+
+class Output {
+public:
+    explicit Output(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+        if (!file_) fail("cannot create " + path);
+    }
+    ~Output() {
+        if (file_) std::fclose(file_);
+    }
+    void write(const void* p, size_t n) {
+        if (std::fwrite(p, 1, n, file_) != n) fail("write failed");
+    }
+    void seek(uint64_t at) {
+        if (fseeko(file_, static_cast<off_t>(at), SEEK_SET) != 0) fail("seek failed");
+    }
+    void close() {
+        if (std::fclose(std::exchange(file_, nullptr)) != 0) fail("write failed");
+    }
+    [[noreturn]] static void fail(const std::string& what) {
+        std::fprintf(stderr, "make-large-skin: %s\n", what.c_str());
+        std::exit(1);
+    }
+
+private:
+    std::FILE* file_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: make-large-skin OUT.gcf [DIVISOR]\n");
+        return 2;
+    }
+    const int divisor = argc == 3 ? std::atoi(argv[2]) : 1;
+    if (divisor < 1) Output::fail("DIVISOR must be 1 or more");
+    const std::vector<PictureKind> order = pictureOrder(divisor);
+    const auto pictureCount = static_cast<uint16_t>(order.size());
+    const uint64_t directory = skin::pictureDirectoryOffset(kObjectCount);
+    const auto dataStart = static_cast<uint32_t>(directory + skin::kPictureEntrySize * pictureCount);
+
+    Output out(argv[1]);
+    // header (44 bytes): 18 leading bytes, picture count @18, header word @20,
+    // data start @24, word @28, object count @32, 10 bytes
+    std::vector<unsigned char> head(dataStart, 0);
+    const char tag[] = "ZSKN-bench-skin";
+    std::copy(tag, tag + sizeof tag - 1, head.begin());
+    skin::storeU16LE(head.data() + skin::kPictureCountOffset, pictureCount);
+    skin::storeU32LE(head.data() + skin::kHeaderWordOffset, 0x00010002);
+    skin::storeU32LE(head.data() + skin::kDataStartOffset, dataStart);
+    skin::storeU16LE(head.data() + skin::kObjectCountOffset, kObjectCount);
+    uint32_t noise = 0x9E3779B9;
+    auto next = [&noise] { return noise = noise * 1664525u + 1013904223u; };
+    for (uint64_t at = skin::kHeaderSize; at < directory; ++at) head[at] = static_cast<unsigned char>(next() >> 24);
+    out.write(head.data(), head.size());
+
+    uint64_t position = dataStart;
+    uint64_t bytes = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const uint32_t trailing = i % kTrailingEvery == kTrailingEvery - 1 ? 2 : 0;
+        const bench::Bytes bmp = bench::drawPicture(order[i], static_cast<uint32_t>(i), trailing);
+        const bench::PictureSize size = bench::pictureSize(order[i]);
+        // record: marker | u32 length (4 + BMP) | u16 width | u16 height | BMP
+        unsigned char record[skin::kRecordHeaderSize];
+        std::copy(std::begin(skin::kRecordMarker), std::end(skin::kRecordMarker), record);
+        skin::storeU32LE(record + 3, static_cast<uint32_t>(4 + bmp.size()));
+        skin::storeU16LE(record + 7, size.width);
+        skin::storeU16LE(record + 9, size.height);
+        out.write(record, sizeof record);
+        out.write(bmp.data(), bmp.size());
+
+        // directory entry: 16-byte identifier + u32 record offset = 20 bytes
+        unsigned char entry[skin::kPictureEntrySize];
+        for (size_t k = 0; k < skin::kIdentifierSize; ++k) entry[k] = static_cast<unsigned char>(next() >> 24);
+        skin::storeU32LE(entry + skin::kIdentifierSize, static_cast<uint32_t>(position - dataStart));
+        const uint64_t end = position + sizeof record + bmp.size();
+        out.seek(directory + skin::kPictureEntrySize * i);
+        out.write(entry, sizeof entry);
+        out.seek(end);
+        position = end;
+        bytes += bmp.size();
+    }
+    out.close();
+    std::printf("%s: %u pictures, %llu bytes (%.1f MB of BMP images)\n", argv[1], unsigned{pictureCount},
+                static_cast<unsigned long long>(position), static_cast<double>(bytes) / 1e6);
+    return 0;
+}
