@@ -66,7 +66,10 @@ void checkSameTable(const skin::SkinDocument& a, const skin::SkinDocument& b) {
         const auto& y = b.entries[i];
         if (x.identifier != y.identifier) fail("reloaded identifier differs");
         if (x.width != y.width || x.height != y.height) fail("reloaded width/height fields differ");
-        if (x.picture.width() != y.picture.width() || x.picture.height() != y.picture.height())
+        // An empty picture (a width or row count of 0) is saved as a record
+        // without BMP bytes and comes back as the 0 x 0 picture.
+        if (x.picture.empty() != y.picture.empty()) fail("reloaded picture is empty or not as before");
+        if (!x.picture.empty() && (x.picture.width() != y.picture.width() || x.picture.height() != y.picture.height()))
             fail("reloaded picture dimensions differ");
     }
 }
