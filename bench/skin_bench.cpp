@@ -1,14 +1,16 @@
-// skin-bench --skin FILE --work DIR [--gcftool PATH] [--repetitions N]
+// skin-bench --skin FILE --work DIR [--gcftool PATH] [--repetitions N] [--profile load|save|extract]
 //
 // Times LoadSkin, WriteSkin and ExtractAllPictures on one skin against the
 // plain file operations that move the same bytes, in the same run and with a
 // warm page cache, and measures the peak memory of `gcftool info` on it.
+// --profile runs only the named operation, N times, for a profiler to watch.
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ struct Options {
     std::string skin;
     std::string work;
     std::string gcftool;
+    std::string profile;
     int repetitions = 7;
 };
 
@@ -39,10 +42,12 @@ Options parse(int argc, char** argv) {
         else if (name == "--work") o.work = value;
         else if (name == "--gcftool") o.gcftool = value;
         else if (name == "--repetitions") o.repetitions = std::atoi(value.c_str());
+        else if (name == "--profile") o.profile = value;
         else bench::fail("unknown option " + name);
     }
     if (o.skin.empty() || o.work.empty() || o.repetitions < 1 || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: skin-bench --skin FILE --work DIR [--gcftool PATH] [--repetitions N]\n");
+        std::fprintf(stderr, "usage: skin-bench --skin FILE --work DIR [--gcftool PATH] [--repetitions N] "
+                             "[--profile load|save|extract]\n");
         std::exit(2);
     }
     return o;
@@ -108,7 +113,7 @@ int main(int argc, char** argv) {
     if (skin::LoadSkin(doc, o.skin) != skin::kLoadOk) bench::fail("cannot load " + o.skin);
     std::printf("Skin %s: %.1f MiB, %zu pictures; median of %d runs each, warm page cache\n\n", o.skin.c_str(),
                 fileSize / kMiB, doc.entries.size(), o.repetitions);
-    bench::printHeader();
+    if (o.profile.empty()) bench::printHeader();
     if (info) {
         const double peak = static_cast<double>(info->peakResidentKiB) * 1024.0;
         bench::printRow({"gcftool info: peak resident memory", bench::format("%.1f MiB", peak / kMiB),
@@ -117,32 +122,37 @@ int main(int argc, char** argv) {
                          peak <= fileSize + 64 * kMiB});
     }
 
-    const int n = o.repetitions;
-    bench::printRow(ratioRow("LoadSkin", "read whole file", bench::compare(n, [&] { return timeLoad(o.skin); },
-                                                                          [&] { return timeRead(o.skin); }),
-                             1.3));
-
     const std::string saved = o.work + "/saved.gcf", copied = o.work + "/copied.gcf";
-    bench::printRow(ratioRow("WriteSkin", "copy + fsync + rename",
-                             bench::compare(
-                                 n, [&] { return bench::secondsOf([&] { skin::WriteSkin(doc, o.skin, saved); }); },
-                                 [&] { return bench::secondsOf([&] { bench::copyFileSynced(o.skin, copied); }); }),
-                             1.5));
-
-    const std::vector<std::vector<unsigned char>> images = storedImages(doc, o.skin);
     const std::string extracted = o.work + "/extracted", written = o.work + "/written";
-    bench::printRow(ratioRow(
-        "ExtractAllPictures", bench::format("write %.0f files", static_cast<double>(images.size())),
-        bench::compare(
-            n,
-            [&] {
-                return bench::secondsOf([&] {
-                    skin::FileStream file(o.skin, skin::FileStream::Mode::Read);
-                    skin::ExtractAllPictures(doc, file, extracted);
-                });
-            },
-            [&] { return bench::secondsOf([&] { bench::writeFiles(written, images); }); }),
-        1.3));
+    auto load = [&] { return timeLoad(o.skin); };
+    auto save = [&] { return bench::secondsOf([&] { skin::WriteSkin(doc, o.skin, saved); }); };
+    auto extract = [&] {
+        return bench::secondsOf([&] {
+            skin::FileStream file(o.skin, skin::FileStream::Mode::Read);
+            skin::ExtractAllPictures(doc, file, extracted);
+        });
+    };
 
+    const int n = o.repetitions;
+    if (!o.profile.empty()) {
+        std::function<double()> run = extract;
+        if (o.profile == "load") run = load;
+        if (o.profile == "save") run = save;
+        for (int r = 0; r < n; ++r) std::printf("%s: %.1f ms\n", o.profile.c_str(), run() * kMs);
+        return 0;
+    }
+
+    bench::printRow(ratioRow("LoadSkin", "read whole file", bench::compare(n, load, [&] { return timeRead(o.skin); }),
+                             1.3));
+    bench::printRow(ratioRow("WriteSkin", "copy + fsync + rename",
+                             bench::compare(n, save, [&] {
+                                 return bench::secondsOf([&] { bench::copyFileSynced(o.skin, copied); });
+                             }),
+                             1.5));
+    const std::vector<std::vector<unsigned char>> images = storedImages(doc, o.skin);
+    bench::printRow(ratioRow("ExtractAllPictures", bench::format("write %.0f files", static_cast<double>(images.size())),
+                             bench::compare(n, extract,
+                                            [&] { return bench::secondsOf([&] { bench::writeFiles(written, images); }); }),
+                             1.3));
     return 0;
 }

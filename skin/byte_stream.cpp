@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "skin/failure.h"
 
@@ -52,11 +53,14 @@ uint64_t ByteStream::remaining() {
 void ByteStream::copyFrom(ByteStream& src, uint64_t n) {
     if (n == 0) return;
     if (src.remaining() < n) throw readError();
-    std::vector<unsigned char> chunk(static_cast<size_t>(std::min<uint64_t>(n, kCopyChunk)));
+    // Left uninitialised: every byte is read before it is written on, and
+    // zeroing up to 1 MiB per copy showed in the extraction profile.
+    const size_t chunkSize = static_cast<size_t>(std::min<uint64_t>(n, kCopyChunk));
+    const std::unique_ptr<unsigned char[]> chunk(new unsigned char[chunkSize]);
     while (n > 0) {
-        size_t step = static_cast<size_t>(std::min<uint64_t>(n, chunk.size()));
-        src.read(chunk.data(), step);
-        write(chunk.data(), step);
+        size_t step = static_cast<size_t>(std::min<uint64_t>(n, chunkSize));
+        src.read(chunk.get(), step);
+        write(chunk.get(), step);
         n -= step;
     }
 }
