@@ -126,7 +126,11 @@ int main(int argc, char** argv) {
     const std::string extracted = o.work + "/extracted", written = o.work + "/written";
     auto load = [&] { return timeLoad(o.skin); };
     auto save = [&] { return bench::secondsOf([&] { skin::WriteSkin(doc, o.skin, saved); }); };
+    // Each extraction goes to a new folder, as the first extraction of a skin
+    // does: replacing 1,500 files by truncation makes the file system start
+    // writing them back at once, and the figures then follow the disk.
     auto extract = [&] {
+        std::filesystem::remove_all(extracted);
         return bench::secondsOf([&] {
             skin::FileStream file(o.skin, skin::FileStream::Mode::Read);
             skin::ExtractAllPictures(doc, file, extracted);
@@ -152,7 +156,10 @@ int main(int argc, char** argv) {
     const std::vector<std::vector<unsigned char>> images = storedImages(doc, o.skin);
     bench::printRow(ratioRow("ExtractAllPictures", bench::format("write %.0f files", static_cast<double>(images.size())),
                              bench::compare(n, extract,
-                                            [&] { return bench::secondsOf([&] { bench::writeFiles(written, images); }); }),
+                                            [&] {
+                                                std::filesystem::remove_all(written);
+                                                return bench::secondsOf([&] { bench::writeFiles(written, images); });
+                                            }),
                              1.3));
     return 0;
 }

@@ -30,6 +30,34 @@ uint64_t resolveSeek(int64_t offset, SeekOrigin origin, uint64_t current, uint64
     if (forward > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) - base) throw readError();
     return base + forward;
 }
+
+// Moves n bytes from src to dst inside the kernel (copy_file_range), so they
+// are copied once, page cache to page cache, instead of read into a buffer
+// and written out again. Returns false, having moved nothing, where the
+// kernel cannot do it (file systems that differ, overlapping ranges, a
+// target that is not a regular file); the caller then copies through a buffer.
+bool copyInKernel(FileStream& src, FileStream& dst, uint64_t n) {
+    if (dst.descriptor() < 0) return false;
+    // Seeking to the current position pushes out bytes still buffered.
+    auto in = static_cast<off_t>(src.seek(0, SeekOrigin::Current));
+    auto out = static_cast<off_t>(dst.seek(0, SeekOrigin::Current));
+    bool moved = false;
+    while (n > 0) {
+        const size_t step = static_cast<size_t>(std::min<uint64_t>(n, std::numeric_limits<ssize_t>::max()));
+        const ssize_t r = ::copy_file_range(src.descriptor(), &in, dst.descriptor(), &out, step, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && !moved && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            return false;
+        }
+        if (r < 0) throw writeError();
+        if (r == 0) throw readError();  // the source ended early: it shrank since its size was checked
+        moved = true;
+        n -= static_cast<uint64_t>(r);
+        src.seek(in, SeekOrigin::Begin);
+        dst.seek(out, SeekOrigin::Begin);
+    }
+    return true;
+}
 }  // namespace
 
 // ---- ByteStream ----
@@ -53,6 +81,9 @@ uint64_t ByteStream::remaining() {
 void ByteStream::copyFrom(ByteStream& src, uint64_t n) {
     if (n == 0) return;
     if (src.remaining() < n) throw readError();
+    auto* fromFile = dynamic_cast<FileStream*>(&src);
+    auto* toFile = dynamic_cast<FileStream*>(this);
+    if (fromFile && toFile && copyInKernel(*fromFile, *toFile, n)) return;
     // Left uninitialised: every byte is read before it is written on, and
     // zeroing up to 1 MiB per copy showed in the extraction profile.
     const size_t chunkSize = static_cast<size_t>(std::min<uint64_t>(n, kCopyChunk));
