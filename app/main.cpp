@@ -65,6 +65,9 @@ TForm1::TForm1(UserInteraction& interaction, QWidget* parent)
     connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(ui_->ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
+    // A click on the row already selected shows its details afresh too (after a
+    // replacement the length goes back to " bytes").
+    connect(ui_->ListBox1, &QListWidget::itemClicked, this, &TForm1::ListBox1Click);
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     for (QAction* item : {ui_->Open1, ui_->SaveGCFas, ui_->ExtractAllBMP, ui_->N3}) bindFileShortcut(item);

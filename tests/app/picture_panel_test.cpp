@@ -161,6 +161,15 @@ void PicturePanelTest::uploadReplacesTheEntryInMemory() {
     w.select(1);
     QCOMPARE(w.text("Label5"), "958 bytes");
     QCOMPARE(w.text("Label6"), QString("2 x 113"));
+
+    // A mouse click on the row that is already selected shows its details afresh.
+    w.ui.fileAnswers.push_back(replacement);
+    w.form.Button2Click();
+    QCOMPARE(w.text("Label5"), "958" + kByteWord);
+    QListWidget* list = w.list();
+    const QRect row = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(w.text("Label5"), "958 bytes");
 }
 
 void PicturePanelTest::uploadOfAnEmptyFileGivesAnEmptyPicture() {
