@@ -13,8 +13,6 @@ namespace bench {
 
 namespace {
 
-constexpr size_t kChunk = size_t{1} << 20;
-
 void writeAll(int fd, const unsigned char* p, size_t n) {
     while (n > 0) {
         const ssize_t w = ::write(fd, p, n);
@@ -57,13 +55,15 @@ void copyFileSynced(const std::string& source, const std::string& target) {
     if (in < 0) fail("cannot open " + source);
     const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) fail("cannot create " + temporary);
-    std::unique_ptr<unsigned char[]> chunk(new unsigned char[kChunk]);
-    for (;;) {
-        const ssize_t r = ::read(in, chunk.get(), kChunk);
+    // As cp does: the kernel moves the bytes between the two page caches.
+    struct stat st {};
+    if (::fstat(in, &st) != 0) fail("cannot stat " + source);
+    auto left = static_cast<uint64_t>(st.st_size);
+    while (left > 0) {
+        const ssize_t r = ::copy_file_range(in, nullptr, out, nullptr, left, 0);
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) fail("read failed");
-        if (r == 0) break;
-        writeAll(out, chunk.get(), static_cast<size_t>(r));
+        if (r <= 0) fail("copy failed");
+        left -= static_cast<uint64_t>(r);
     }
     if (::fsync(out) != 0) fail("fsync failed");
     ::close(out);

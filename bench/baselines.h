@@ -18,7 +18,7 @@ struct FileBytes {
 FileBytes readWholeFile(const std::string& path);
 
 // Copies source to target the way a careful save does: into a new file beside
-// target in 1 MiB reads and writes, fsync, then rename over target.
+// target (copy_file_range, as cp copies), fsync, then rename over target.
 void copyFileSynced(const std::string& source, const std::string& target);
 
 // Creates folder (if missing) and writes files[i] to folder/Img-(i+1).bmp,
