@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skin/bitmap.h"
+#include "skin/bmp_fields.h"
 
 namespace skin {
 
@@ -22,10 +23,10 @@ enum class BmpCompression : uint32_t {
     BitFields = 3,  // plain rows of 16 or 32 bits, channels given by masks
 };
 
-inline constexpr uint32_t kFileHeaderSize = 14;       // BITMAPFILEHEADER
-inline constexpr uint32_t kCoreHeaderSize = 12;       // OS/2 BITMAPCOREHEADER
-inline constexpr uint32_t kInfoHeaderSize = 40;       // BITMAPINFOHEADER, the one we write
-inline constexpr uint32_t kMaskBytes = 12;            // red, green, blue masks, u32 each
+using bmp::kCoreHeaderSize;
+using bmp::kFileHeaderSize;
+using bmp::kInfoHeaderSize;
+using bmp::kMaskBytes;
 
 struct Bitmap::Layout {
     std::vector<unsigned char> bytes;  // the whole BMP as decoded (owned)

@@ -3,22 +3,16 @@
 #include <cstdint>
 
 #include "skin/byte_stream.h"
+#include "skin/bmp_fields.h"
 #include "skin/checked_math.h"
 #include "skin/failure.h"
 
 namespace skin {
 
 namespace {
-// BMP fields this step touches (little-endian):
-// file header (14 bytes): u32 file size @2 | u32 pixel-data offset @10
-// info header: s32 width @18 | s32 height @22 | u16 bits per pixel @28 | u32 image size @34
-constexpr size_t kFileSizeField = 2;
-constexpr size_t kPixelOffsetField = 10;
-constexpr size_t kFileHeaderSize = 14;
-constexpr size_t kWidthField = 18;
-constexpr size_t kHeightField = 22;
-constexpr size_t kBitsPerPixelField = 28;
-constexpr size_t kImageSizeField = 34;
+// Fields touched: file size, pixel-data offset, width, height, bits per
+// pixel and image size, always at their info-header offsets (bmp_fields.h).
+using namespace bmp;
 
 uint32_t fieldU32(const std::vector<unsigned char>& b, size_t at) {
     if (b.size() < at + 4) throw readError();

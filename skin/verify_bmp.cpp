@@ -4,6 +4,7 @@
 #include <string>
 
 #include "skin/bitmap.h"
+#include "skin/bmp_fields.h"
 #include "skin/checked_math.h"
 #include "skin/failure.h"
 #include "skin/normalise.h"
@@ -12,23 +13,7 @@ namespace skin {
 
 namespace {
 
-// BMP fields read here (little-endian):
-// file header (14 bytes): "BM" | u32 file size @2 | u32 reserved @6 | u32 pixel-data offset @10
-// info header: u32 header size @14 | width @18 | height @22 (@20 in a 12-byte core
-// header) | u16 planes | u16 bits per pixel @28 | u32 compression @30 | u32 image size @34
-constexpr size_t kFileSizeField = 2;
-constexpr size_t kPixelOffsetField = 10;
-constexpr uint32_t kFileHeaderSize = 14;
-constexpr size_t kInfoSizeField = 14;
-constexpr size_t kWidthField = 18;
-constexpr size_t kHeightField = 22;
-constexpr size_t kCoreHeightField = 20;
-constexpr size_t kBitsPerPixelField = 28;
-constexpr size_t kCompressionField = 30;
-constexpr size_t kImageSizeField = 34;
-constexpr uint32_t kCoreHeaderSize = 12;
-constexpr uint32_t kCompressionNone = 0;
-constexpr uint32_t kCompressionBitFields = 3;
+using namespace bmp;  // field offsets and header sizes
 
 class BmpFields {
 public:
