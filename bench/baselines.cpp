@@ -82,4 +82,25 @@ void writeFiles(const std::string& folder, const std::vector<std::vector<unsigne
     }
 }
 
+void copyRanges(const std::string& source, const std::vector<ByteRange>& ranges, const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) fail("cannot create " + folder);
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) fail("cannot open " + source);
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const std::string path = folder + "/Img-" + std::to_string(i + 1) + ".bmp";
+        const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (out < 0) fail("cannot create " + path);
+        auto at = static_cast<off_t>(ranges[i].offset);
+        uint64_t left = ranges[i].length;
+        while (left > 0) {
+            const ssize_t r = ::copy_file_range(in, &at, out, nullptr, left, 0);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) fail("copy failed");
+            left -= static_cast<uint64_t>(r);
+        }
+        ::close(out);
+    }
+    ::close(in);
+}
+
 }  // namespace bench

@@ -25,6 +25,17 @@ void copyFileSynced(const std::string& source, const std::string& target);
 // replacing what is there.
 void writeFiles(const std::string& folder, const std::vector<std::vector<unsigned char>>& files);
 
+// Where one stored image lies in the skin file.
+struct ByteRange {
+    uint64_t offset = 0;
+    uint64_t length = 0;
+};
+
+// Creates folder (if missing) and copies each range of source to
+// folder/Img-(i+1).bmp with copy_file_range: the least work that gets the
+// bytes from the file into the files, one copy between page caches.
+void copyRanges(const std::string& source, const std::vector<ByteRange>& ranges, const std::string& folder);
+
 [[noreturn]] void fail(const std::string& what);
 
 }  // namespace bench

@@ -77,14 +77,24 @@ double timeRead(const std::string& path) {
     return bench::secondsOf([&] { file = bench::readWholeFile(path); });
 }
 
-// The BMP image of every record, as the extractor finds it in the file.
-std::vector<std::vector<unsigned char>> storedImages(const skin::SkinDocument& doc, const std::string& path) {
+// Where the extractor finds the BMP image of every record.
+std::vector<bench::ByteRange> storedImageRanges(const skin::SkinDocument& doc) {
+    std::vector<bench::ByteRange> ranges;
+    for (const skin::PictureEntry& e : doc.entries) {
+        ranges.push_back({uint64_t{doc.head.dataStart} + e.recordOffset + skin::kRecordHeaderSize,
+                          uint64_t{e.recordLength} - 4});
+    }
+    return ranges;
+}
+
+// The images themselves, read once, for the baseline that only writes.
+std::vector<std::vector<unsigned char>> storedImages(const std::vector<bench::ByteRange>& ranges,
+                                                     const std::string& path) {
     skin::FileStream file(path, skin::FileStream::Mode::Read);
     std::vector<std::vector<unsigned char>> images;
-    for (const skin::PictureEntry& e : doc.entries) {
-        file.seek(static_cast<int64_t>(uint64_t{doc.head.dataStart} + e.recordOffset + skin::kRecordHeaderSize),
-                  skin::SeekOrigin::Begin);
-        std::vector<unsigned char> bmp(e.recordLength - 4u);
+    for (const bench::ByteRange& r : ranges) {
+        file.seek(static_cast<int64_t>(r.offset), skin::SeekOrigin::Begin);
+        std::vector<unsigned char> bmp(static_cast<size_t>(r.length));
         file.read(bmp.data(), bmp.size());
         images.push_back(std::move(bmp));
     }
@@ -153,12 +163,24 @@ int main(int argc, char** argv) {
                                  return bench::secondsOf([&] { bench::copyFileSynced(o.skin, copied); });
                              }),
                              1.5));
-    const std::vector<std::vector<unsigned char>> images = storedImages(doc, o.skin);
-    bench::printRow(ratioRow("ExtractAllPictures", bench::format("write %.0f files", static_cast<double>(images.size())),
+    // Two baselines for extraction: writing the images from memory, and the
+    // fastest way found to copy them out of the file, which also reads them.
+    const std::vector<bench::ByteRange> ranges = storedImageRanges(doc);
+    const std::vector<std::vector<unsigned char>> images = storedImages(ranges, o.skin);
+    const std::string files = bench::format("%.0f files", static_cast<double>(images.size()));
+    bench::printRow(ratioRow("ExtractAllPictures", "write " + files + " from memory",
                              bench::compare(n, extract,
                                             [&] {
                                                 std::filesystem::remove_all(written);
                                                 return bench::secondsOf([&] { bench::writeFiles(written, images); });
+                                            }),
+                             1.3));
+    bench::printRow(ratioRow("ExtractAllPictures", "copy_file_range to " + files,
+                             bench::compare(n, extract,
+                                            [&] {
+                                                std::filesystem::remove_all(written);
+                                                return bench::secondsOf(
+                                                    [&] { bench::copyRanges(o.skin, ranges, written); });
                                             }),
                              1.3));
     return 0;
