@@ -5,8 +5,6 @@
 // warm page cache, and measures the peak memory of `gcftool info` on it.
 // --profile runs only the named operation, N times, for a profiler to watch.
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +43,8 @@ Options parse(int argc, char** argv) {
         else if (name == "--profile") o.profile = value;
         else bench::fail("unknown option " + name);
     }
-    if (o.skin.empty() || o.work.empty() || o.repetitions < 1 || argc % 2 == 0) {
+    const bool knownProfile = o.profile.empty() || o.profile == "load" || o.profile == "save" || o.profile == "extract";
+    if (o.skin.empty() || o.work.empty() || o.repetitions < 1 || argc % 2 == 0 || !knownProfile) {
         std::fprintf(stderr, "usage: skin-bench --skin FILE --work DIR [--gcftool PATH] [--repetitions N] "
                              "[--profile load|save|extract]\n");
         std::exit(2);
