@@ -1,6 +1,9 @@
 // BMP encoder: an RLE picture goes back as the bytes it came from; any other
 // as BITMAPFILEHEADER (14) + BITMAPINFOHEADER (40) + masks (12, bit fields
-// only) + colour table (4 bytes per entry) + the rows as stored.
+// only) + colour table (4 bytes per entry) + the rows in their stored pixel
+// format, always bottom-up with a positive height: a skin's loader takes the
+// height as a row count, so a top-down picture written as stored would make
+// the saved skin impossible to open again.
 
 #include <algorithm>
 #include <array>
@@ -30,8 +33,7 @@ std::vector<unsigned char> encodeHeaders(const Bitmap::Layout& l) {
     unsigned char* info = p + kFileHeaderSize;
     storeU32LE(info, kInfoHeaderSize);
     storeU32LE(info + 4, l.width);
-    const auto height = static_cast<int32_t>(l.height);
-    storeU32LE(info + 8, static_cast<uint32_t>(l.topDown ? -height : height));
+    storeU32LE(info + 8, l.height);  // bottom-up rows (see above)
     storeU16LE(info + 12, 1);  // planes
     storeU16LE(info + 14, l.bitsPerPixel);
     storeU32LE(info + 16, static_cast<uint32_t>(l.compression));
@@ -59,6 +61,29 @@ std::vector<unsigned char> encodeColourTable(const Bitmap::Layout& l) {
     return table;
 }
 
+// Writes count zero bytes.
+void writeZeros(ByteStream& out, uint64_t count) {
+    if (count == 0) return;
+    const std::vector<unsigned char> zeros(static_cast<size_t>(std::min<uint64_t>(count, kZeroChunk)), 0);
+    while (count != 0) {
+        const size_t step = static_cast<size_t>(std::min<uint64_t>(count, zeros.size()));
+        out.write(zeros.data(), step);
+        count -= step;
+    }
+}
+
+// The rows of a top-down picture, last stored row first; rows the source
+// lacked are zeros.
+void writeRowsReversed(const Bitmap::Layout& l, ByteStream& out) {
+    const uint64_t available = l.pixelBytesAvailable();
+    for (uint64_t row = l.height; row-- > 0;) {
+        const uint64_t start = row * l.stride;  // within imageSize, checked at decode
+        const uint64_t present = start >= available ? 0 : std::min<uint64_t>(l.stride, available - start);
+        if (present != 0) out.write(l.bytes.data() + l.pixelOffset + start, static_cast<size_t>(present));
+        writeZeros(out, l.stride - present);
+    }
+}
+
 }  // namespace
 
 void Bitmap::encode(ByteStream& out) const {
@@ -74,18 +99,14 @@ void Bitmap::encode(ByteStream& out) const {
         const std::vector<unsigned char> table = encodeColourTable(l);
         out.write(table.data(), table.size());
     }
-    // The stored rows in one write, then zeros for the bytes the source lacked.
+    if (l.topDown) {
+        writeRowsReversed(l, out);
+        return;
+    }
+    // Bottom-up rows in one write, then zeros for the bytes the source lacked.
     const uint64_t stored = std::min<uint64_t>(l.imageSize, l.pixelBytesAvailable());
     if (stored != 0) out.write(l.bytes.data() + l.pixelOffset, static_cast<size_t>(stored));
-    uint64_t missing = l.imageSize - stored;
-    if (missing != 0) {
-        const std::vector<unsigned char> zeros(static_cast<size_t>(std::min<uint64_t>(missing, kZeroChunk)), 0);
-        while (missing != 0) {
-            const size_t step = static_cast<size_t>(std::min<uint64_t>(missing, zeros.size()));
-            out.write(zeros.data(), step);
-            missing -= step;
-        }
-    }
+    writeZeros(out, l.imageSize - stored);
 }
 
 void Bitmap::encodeToFile(const std::string& path) const {

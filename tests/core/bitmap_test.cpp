@@ -398,15 +398,21 @@ TEST(BitmapEncodeTest, CoreHeaderSourceGetsAnInfoHeaderAndFourByteColours) {
     }
 }
 
-TEST(BitmapEncodeTest, KeepsTopDownRowOrderAndFillsMissingBytesWithZeros) {
-    BmpSpec spec = indexed(8, 2, {1, 1, 1, 0, 1});  // second row mostly missing
-    spec.height = -2;
-    const Bytes out = encodeToBytes(Bitmap::decode(buildBmp(spec)));
+TEST(BitmapEncodeTest, WritesTopDownRowsBottomUpAndFillsMissingBytesWithZeros) {
+    BmpSpec spec = indexed(8, 4, {1, 1, 1, 0, 2, 2, 2, 0, 3});  // third row mostly missing
+    spec.height = -3;
+    const Bitmap source = Bitmap::decode(buildBmp(spec));
+    const Bytes out = encodeToBytes(source);
     const EncodedFields f(out);
-    EXPECT_EQ(static_cast<int32_t>(f.u32(22)), -2);
-    EXPECT_EQ(f.u32(34), 8u);
-    EXPECT_EQ(Bytes(out.end() - 8, out.end()), (Bytes{1, 1, 1, 0, 1, 0, 0, 0}));
+    // A positive height: the skin loader counts rows from it, so a negative one
+    // would make the saved skin impossible to open again.
+    EXPECT_EQ(static_cast<int32_t>(f.u32(22)), 3);
+    EXPECT_EQ(f.u32(34), 12u);
+    EXPECT_EQ(Bytes(out.end() - 12, out.end()), (Bytes{3, 0, 0, 0, 2, 2, 2, 0, 1, 1, 1, 0}));
     EXPECT_EQ(f.u32(2), out.size());
+    const Bitmap again = Bitmap::decode(out);
+    EXPECT_FALSE(again.isTopDown());
+    EXPECT_EQ(again.toRgb32(), source.toRgb32());
 }
 
 TEST(BitmapEncodeTest, CompressedPictureWritesItsExactOriginalBytes) {

@@ -115,6 +115,23 @@ TEST_F(WriteSkinTest, ReplacedPictureMovesLaterRecordsAndReloadsAsHeld) {
     }
 }
 
+TEST_F(WriteSkinTest, TopDownReplacementIsSavedSoTheSkinOpensAgain) {
+    open(sampleSkin());
+    // An uploaded BMP with rows stored top-down (negative height).
+    const Bitmap topDown = Bitmap::decode(makeBmp({.width = 5, .height = -3, .bitsPerPixel = 24, .seed = 4}));
+    ASSERT_TRUE(topDown.isTopDown());
+    doc.entries[0].picture = topDown;
+    doc.entries[0].width = 5;
+    doc.entries[0].height = 3;
+
+    WriteSkin(doc, source, dir.file("new.gcf"));
+    SkinDocument reloaded;
+    ASSERT_EQ(LoadSkin(reloaded, dir.file("new.gcf")), kLoadOk);
+    EXPECT_EQ(reloaded.entries[0].picture.width(), 5);
+    EXPECT_EQ(reloaded.entries[0].picture.height(), 3);
+    EXPECT_EQ(reloaded.entries[0].picture.toRgb32(), topDown.toRgb32());
+}
+
 TEST_F(WriteSkinTest, ReplacesAnExistingTargetKeepingItsPermissions) {
     open(sampleSkin());
     writeFile(dir.file("new.gcf"), text("old"));
