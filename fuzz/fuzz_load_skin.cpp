@@ -101,14 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A data start inside the 44-byte header carries a cut header, which
     // need not load again; every other saved skin must.
     if (doc.head.dataStart < skin::kHeaderSize) return 0;
-    // Known and reported: a top-down picture is encoded with its negative
-    // height, which normalisation reads as a row count beyond any file, so a
-    // saved skin holding one does not load again ("Stream read error"). Such
-    // a picture loads only from a BMP whose pixel offset is 14 or less, or by
-    // upload. Until the encoder writes it bottom-up, its reload is not checked.
-    for (const auto& entry : doc.entries) {
-        if (entry.picture.isTopDown() && !entry.picture.isCompressed() && !entry.picture.empty()) return 0;
-    }
     skin::SkinDocument reloaded;
     reloaded.head.path = w.savedPath;
     try {
