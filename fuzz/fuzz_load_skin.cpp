@@ -93,6 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (doc.entries.size() > skin::kMaxPictures) fuzzsupport::fail("more entries than the table holds");
     if (doc.state != skin::LoadState::Loaded) return 0;
 
+    // A picture stored with a pixel offset of 14 or less skips normalisation,
+    // so its rows may be missing; the encoder writes them all: 373 bytes of
+    // skin can save as 26 MB. Such saves are skipped past 16 MiB, as the
+    // other targets skip such encodings.
+    uint64_t encoded = 0;
+    for (const auto& entry : doc.entries) encoded += entry.picture.encodedSize();
+    if (encoded > fuzzsupport::kMaxEncodedBytes) return 0;
+
     try {
         skin::WriteSkin(doc, w.skinPath, w.savedPath);
     } catch (const skin::SkinError&) {

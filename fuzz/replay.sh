@@ -8,10 +8,12 @@
 #
 #   fuzz/replay.sh [TARGET...]        targets: decode normalise roundtrip load_skin
 #
-# Loading (load_skin, normalise) runs with a 1 MB allocation limit: no buffer
-# is ever sized by a field, only by bytes the input really holds, and the
-# inputs here are at most 64 KB. The decoder targets convert up to 1 MiB of
-# pixels and encode up to 16 MiB, so they get 64 MB.
+# Normalisation runs with a 1 MB allocation limit: no buffer is ever sized by
+# a field, only by bytes the input really holds, and the inputs here are at
+# most 64 KB. The decoder targets convert up to 1 MiB of pixels and encode up
+# to 16 MiB, and load_skin also saves (up to 16 MiB) and reloads what it saved,
+# so they get 64 MB; the load alone is measured by the heap bound of the plain
+# replay (fuzz_load_skin --heap-bound, a CTest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,12 +23,16 @@ targets=("$@")
 nice -n 19 cmake --preset fuzz >/dev/null
 nice -n 19 cmake --build --preset fuzz -j2 >/dev/null
 
+# ASan keeps freed memory in a 256 MB quarantine by default, which a replay
+# of hundreds of inputs fills; a small one lets the RSS tell live memory.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+
 status=0
 for target in "${targets[@]}"; do
     case $target in
         decode|roundtrip) seeds=(fuzz/corpus/decode); rss=256; malloc=64 ;;
         normalise) seeds=(fuzz/corpus/decode fuzz/corpus/normalise); rss=128; malloc=1 ;;
-        load_skin) seeds=(fuzz/corpus/load_skin); rss=128; malloc=1 ;;
+        load_skin) seeds=(fuzz/corpus/load_skin); rss=256; malloc=64 ;;
         *) echo "unknown target $target" >&2; exit 2 ;;
     esac
     dirs=("${seeds[@]}" "fuzz/regressions/$target")
