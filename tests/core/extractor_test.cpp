@@ -21,13 +21,6 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using Names = std::vector<std::string>;
 
-Names listing(const fs::path& folder) {
-    Names names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Three stored images, one with size fields that disagree with its data,
 // stored out of order; a fourth entry shares the first record. Record 2 lies
 // last in the file.

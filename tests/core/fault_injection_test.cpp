@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,16 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::BmpSpec;
+using testsupport::listing;
 using testsupport::readFile;
 using testsupport::WritePlan;
 using testsupport::writeFile;
 using Bytes = std::vector<unsigned char>;
-
-std::set<std::string> listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
 
 // Three pictures in three pixel formats behind two objects: enough records
 // that the writes of a save reach every step of the writer.
@@ -162,7 +156,7 @@ TEST_F(SavedSkinTest, ReadOnlyTargetFolderRaisesCannotCreateAndChangesNothing) {
         EXPECT_EQ(e.kind(), skin::FailureKind::Create);
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + target);
     }
-    EXPECT_EQ(listing(locked), std::set<std::string>{"night_new.gcf"});
+    EXPECT_EQ(listing(locked), std::vector<std::string>{"night_new.gcf"});
     EXPECT_EQ(readFile(target), previous);
 }
 

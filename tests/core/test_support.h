@@ -22,6 +22,8 @@ private:
 };
 
 std::vector<unsigned char> readFile(const std::string& path);
+// Names of the entries in a folder, sorted: shows what a failure left behind.
+std::vector<std::string> listing(const std::filesystem::path& folder);
 void writeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
 }  // namespace testsupport

@@ -25,14 +25,6 @@ using Events = std::vector<std::string>;
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// Names in a folder, to see that no temporary file was left behind.
-std::vector<std::string> listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Three pictures stored out of order with gaps, two objects, room before the
 // data start, and bytes after the data area that a writer must not carry.
 BuiltSkin sampleSkin() {
