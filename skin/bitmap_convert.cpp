@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "skin/bitmap.h"
-#include "skin/bitmap_layout.h"
+#include "bitmap_layout.h"
 
 namespace skin {
 
@@ -18,8 +18,8 @@ std::array<uint32_t, 256> paletteColours(const Bitmap::Layout& l) {
     const unsigned char* entry = l.bytes.data() + l.colourTableOffset;
     const uint32_t n = std::min<uint32_t>(l.colourCount, 256);
     for (uint32_t i = 0; i < n; ++i, entry += l.colourEntrySize) {
-        // RGBQUAD / RGBTRIPLE: blue, green, red (, reserved).
-        colours[i] = 0xFF000000u | (uint32_t{entry[2]} << 16) | (uint32_t{entry[1]} << 8) | entry[0];
+        colours[i] = 0xFF000000u | (uint32_t{entry[bmp::kEntryRed]} << 16) |
+                     (uint32_t{entry[bmp::kEntryGreen]} << 8) | entry[bmp::kEntryBlue];
     }
     return colours;
 }
@@ -66,8 +66,10 @@ void convertIndexed(const unsigned char* row, uint32_t width, unsigned bits,
 }
 
 void convert24(const unsigned char* row, uint32_t width, uint32_t* out) {
+    // A 24-bit pixel lies in the order of a colour table entry: blue, green, red.
     for (uint32_t x = 0; x < width; ++x, row += 3) {
-        out[x] = 0xFF000000u | (uint32_t{row[2]} << 16) | (uint32_t{row[1]} << 8) | row[0];
+        out[x] = 0xFF000000u | (uint32_t{row[bmp::kEntryRed]} << 16) | (uint32_t{row[bmp::kEntryGreen]} << 8) |
+                 row[bmp::kEntryBlue];
     }
 }
 

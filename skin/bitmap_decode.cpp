@@ -30,9 +30,10 @@
 #include <optional>
 
 #include "skin/bitmap.h"
-#include "skin/bitmap_layout.h"
+#include "bitmap_layout.h"
 #include "skin/checked_math.h"
 #include "skin/failure.h"
+#include "skin/skin_format.h"
 
 namespace skin {
 
@@ -45,7 +46,12 @@ uint64_t require(std::optional<uint64_t> value) {
 
 bool knownInfoHeaderSize(uint32_t size) {
     switch (size) {
-    case 12: case 40: case 52: case 56: case 108: case 124: return true;
+    case bmp::kCoreHeaderSize:
+    case bmp::kInfoHeaderSize:
+    case bmp::kInfoV2HeaderSize:
+    case bmp::kInfoV3HeaderSize:
+    case bmp::kInfoV4HeaderSize:
+    case bmp::kInfoV5HeaderSize: return true;
     default: return false;
     }
 }
@@ -66,9 +72,12 @@ bool supportedFormat(uint16_t bits, BmpCompression compression) {
 void readHeaders(const std::vector<unsigned char>& b, Bitmap::Layout& layout) {
     const uint64_t size = b.size();
     // BITMAPFILEHEADER (14 bytes) + the info header's size field (4 bytes).
-    if (size < kFileHeaderSize + 4 || b[0] != 'B' || b[1] != 'M') throw invalidImage();
-    const unsigned char* info = b.data() + kFileHeaderSize;
-    const uint32_t headerSize = loadU32LE(info);
+    if (size < bmp::kInfoSizeField + sizeof(uint32_t) || b[bmp::kSignatureField] != bmp::kSignature[0] ||
+        b[bmp::kSignatureField + 1] != bmp::kSignature[1]) {
+        throw invalidImage();
+    }
+    const unsigned char* p = b.data();
+    const uint32_t headerSize = loadU32LE(p + bmp::kInfoSizeField);
     if (!knownInfoHeaderSize(headerSize)) throw invalidImage();
     const uint64_t headerEnd = kFileHeaderSize + uint64_t{headerSize};
     if (headerEnd > size) throw invalidImage();
@@ -78,30 +87,30 @@ void readHeaders(const std::vector<unsigned char>& b, Bitmap::Layout& layout) {
     uint32_t colourCountField = 0;
     if (headerSize == kCoreHeaderSize) {
         // BITMAPCOREHEADER: size u32, width u16, height u16, planes u16, bits u16.
-        if (loadU16LE(info + 8) != 1) throw invalidImage();
-        layout.width = loadU16LE(info + 4);
-        signedHeight = loadU16LE(info + 6);
-        layout.bitsPerPixel = loadU16LE(info + 10);
+        if (loadU16LE(p + bmp::kCorePlanesField) != bmp::kPlanes) throw invalidImage();
+        layout.width = loadU16LE(p + bmp::kCoreWidthField);
+        signedHeight = loadU16LE(p + bmp::kCoreHeightField);
+        layout.bitsPerPixel = loadU16LE(p + bmp::kCoreBitsPerPixelField);
         layout.compression = BmpCompression::Rgb;
-        layout.colourEntrySize = 3;
+        layout.colourEntrySize = bmp::kTripleEntrySize;
         if (layout.bitsPerPixel > 8 && layout.bitsPerPixel != 24) throw invalidImage();
     } else {
         // BITMAPINFOHEADER (40 bytes): size, width i32, height i32, planes u16,
         // bits u16, compression, image size, x/y pixels per metre, colours
         // used, colours important; longer headers add masks and colour space.
-        if (loadU16LE(info + 12) != 1) throw invalidImage();
-        const auto width = static_cast<int32_t>(loadU32LE(info + 4));
+        if (loadU16LE(p + bmp::kPlanesField) != bmp::kPlanes) throw invalidImage();
+        const auto width = static_cast<int32_t>(loadU32LE(p + bmp::kWidthField));
         if (width < 0) throw invalidImage();
         layout.width = static_cast<uint32_t>(width);
-        signedHeight = static_cast<int32_t>(loadU32LE(info + 8));
-        layout.bitsPerPixel = loadU16LE(info + 14);
-        const uint32_t compression = loadU32LE(info + 16);
+        signedHeight = static_cast<int32_t>(loadU32LE(p + bmp::kHeightField));
+        layout.bitsPerPixel = loadU16LE(p + bmp::kBitsPerPixelField);
+        const uint32_t compression = loadU32LE(p + bmp::kCompressionField);
         if (compression > static_cast<uint32_t>(BmpCompression::BitFields)) throw invalidImage();
         layout.compression = static_cast<BmpCompression>(compression);
-        layout.xPelsPerMeter = loadU32LE(info + 24);
-        layout.yPelsPerMeter = loadU32LE(info + 28);
-        colourCountField = loadU32LE(info + 32);
-        layout.colourEntrySize = 4;
+        layout.xPelsPerMeter = loadU32LE(p + bmp::kXPelsPerMeterField);
+        layout.yPelsPerMeter = loadU32LE(p + bmp::kYPelsPerMeterField);
+        colourCountField = loadU32LE(p + bmp::kColoursUsedField);
+        layout.colourEntrySize = bmp::kQuadEntrySize;
     }
     if (signedHeight == std::numeric_limits<int32_t>::min()) throw invalidImage();
     layout.topDown = signedHeight < 0;
@@ -111,9 +120,8 @@ void readHeaders(const std::vector<unsigned char>& b, Bitmap::Layout& layout) {
     if (layout.topDown && layout.isRle()) throw invalidImage();
 
     const uint64_t pixelCount = require(checkedMul(layout.width, layout.height));
-    if (require(checkedMul(pixelCount, 4)) > kMaxDecodedPixelBytes) throw invalidImage();
-    const uint64_t rowBits = require(checkedMul(layout.bitsPerPixel, layout.width));
-    layout.stride = require(checkedAdd(rowBits, 31)) / 32 * 4;
+    if (require(checkedMul(pixelCount, sizeof(uint32_t))) > kMaxDecodedPixelBytes) throw invalidImage();
+    layout.stride = bmp::RowStride(layout.bitsPerPixel, layout.width);
     layout.imageSize = require(checkedMul(layout.stride, layout.height));
 
     // Channel masks: 5-5-5 and 8-8-8 unless the picture has bit fields.
@@ -124,14 +132,13 @@ void readHeaders(const std::vector<unsigned char>& b, Bitmap::Layout& layout) {
         layout.redMask = 0xFF0000, layout.greenMask = 0xFF00, layout.blueMask = 0xFF;
     }
     if (layout.bitFields()) {
-        // The masks sit at offset 54 either way: right after a 40-byte header
-        // (the colour table then follows them) or inside a longer one.
-        const size_t maskAt = kFileHeaderSize + kInfoHeaderSize;
+        // The masks sit at the same offset either way: right after a 40-byte
+        // header (the colour table then follows them) or inside a longer one.
         if (headerSize == kInfoHeaderSize) tableStart = headerEnd + kMaskBytes;
         if (tableStart > size) throw invalidImage();
-        layout.redMask = loadU32LE(b.data() + maskAt);
-        layout.greenMask = loadU32LE(b.data() + maskAt + 4);
-        layout.blueMask = loadU32LE(b.data() + maskAt + 8);
+        layout.redMask = loadU32LE(p + bmp::kRedMaskField);
+        layout.greenMask = loadU32LE(p + bmp::kGreenMaskField);
+        layout.blueMask = loadU32LE(p + bmp::kBlueMaskField);
     }
 
     // Colour table: colours-used entries, or 2^bits when that count is 0.
@@ -143,9 +150,9 @@ void readHeaders(const std::vector<unsigned char>& b, Bitmap::Layout& layout) {
     layout.colourTableOffset = static_cast<size_t>(tableStart);
     layout.colourCount = static_cast<uint32_t>(colours);
 
-    // BITMAPFILEHEADER offset 10: where the rows begin. Trusted only when it
-    // lies between the end of the colour table and the end of the bytes.
-    const uint32_t pixelField = loadU32LE(b.data() + 10);
+    // Where the rows begin. Trusted only when it lies between the end of the
+    // colour table and the end of the bytes.
+    const uint32_t pixelField = loadU32LE(p + bmp::kPixelOffsetField);
     layout.pixelOffset = static_cast<size_t>(
         pixelField >= tableEnd && pixelField <= size ? uint64_t{pixelField} : tableEnd);
 
@@ -153,7 +160,7 @@ void readHeaders(const std::vector<unsigned char>& b, Bitmap::Layout& layout) {
     uint64_t encoded = size;
     if (!layout.isRle()) {
         const uint64_t masks = layout.bitFields() ? kMaskBytes : 0;
-        const uint64_t table = require(checkedMul(colours, 4));
+        const uint64_t table = require(checkedMul(colours, bmp::kQuadEntrySize));
         encoded = require(checkedAdd(require(checkedAdd(kFileHeaderSize + kInfoHeaderSize, masks)),
                                      require(checkedAdd(table, layout.imageSize))));
     }
@@ -171,20 +178,22 @@ Bitmap Bitmap::decode(std::vector<unsigned char> bytes) {
     return Bitmap(std::move(layout));
 }
 
-Bitmap Bitmap::decodeFile(const std::string& path) {
+std::vector<unsigned char> ReadPictureFile(const std::string& path) {
     FileStream file(path, FileStream::Mode::Read);
     const uint64_t size = file.size();
-    if (size > std::numeric_limits<size_t>::max()) throw readError();
+    if (size > kMaxRecordBmpLength) throw pictureTooLarge(path);
     std::vector<unsigned char> bytes(static_cast<size_t>(size));
     file.read(bytes.data(), bytes.size());
-    file.close();
-    return decode(std::move(bytes));
+    return bytes;
 }
+
+Bitmap Bitmap::decodeFile(const std::string& path) { return decode(ReadPictureFile(path)); }
 
 int Bitmap::width() const { return layout_ ? static_cast<int>(layout_->width) : 0; }
 int Bitmap::height() const { return layout_ ? static_cast<int>(layout_->height) : 0; }
 int Bitmap::bitsPerPixel() const { return layout_ ? layout_->bitsPerPixel : 0; }
 bool Bitmap::isCompressed() const { return layout_ && layout_->isRle(); }
 bool Bitmap::isTopDown() const { return layout_ && layout_->topDown; }
+bool Bitmap::rowsComplete() const { return !layout_ || layout_->pixelBytesAvailable() >= layout_->imageSize; }
 
 }  // namespace skin

@@ -9,8 +9,9 @@
 #include <array>
 
 #include "skin/bitmap.h"
-#include "skin/bitmap_layout.h"
+#include "bitmap_layout.h"
 #include "skin/failure.h"
+#include "skin/temporary_file.h"
 
 namespace skin {
 
@@ -23,40 +24,41 @@ std::vector<unsigned char> encodeHeaders(const Bitmap::Layout& l) {
     // The decoder refused any picture whose encoding exceeds 32 bits, so the
     // offset and sizes below cannot wrap.
     const uint32_t masks = l.bitFields() ? kMaskBytes : 0;
-    const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + masks + l.colourCount * 4;
+    const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + masks + l.colourCount * bmp::kQuadEntrySize;
     std::vector<unsigned char> h(kFileHeaderSize + kInfoHeaderSize + masks, 0);
     unsigned char* p = h.data();
-    p[0] = 'B';
-    p[1] = 'M';
-    storeU32LE(p + 2, static_cast<uint32_t>(l.encodedSize));  // file size
-    storeU32LE(p + 10, pixelOffset);                          // reserved words stay 0
-    unsigned char* info = p + kFileHeaderSize;
-    storeU32LE(info, kInfoHeaderSize);
-    storeU32LE(info + 4, l.width);
-    storeU32LE(info + 8, l.height);  // bottom-up rows (see above)
-    storeU16LE(info + 12, 1);  // planes
-    storeU16LE(info + 14, l.bitsPerPixel);
-    storeU32LE(info + 16, static_cast<uint32_t>(l.compression));
-    storeU32LE(info + 20, static_cast<uint32_t>(l.imageSize));
-    storeU32LE(info + 24, l.xPelsPerMeter);
-    storeU32LE(info + 28, l.yPelsPerMeter);
-    storeU32LE(info + 32, l.colourCount);  // colours used; colours important stays 0
+    p[bmp::kSignatureField] = bmp::kSignature[0];
+    p[bmp::kSignatureField + 1] = bmp::kSignature[1];
+    storeU32LE(p + bmp::kFileSizeField, static_cast<uint32_t>(l.encodedSize));
+    storeU32LE(p + bmp::kPixelOffsetField, pixelOffset);  // the reserved words stay 0
+    storeU32LE(p + bmp::kInfoSizeField, kInfoHeaderSize);
+    storeU32LE(p + bmp::kWidthField, l.width);
+    storeU32LE(p + bmp::kHeightField, l.height);  // bottom-up rows (see above)
+    storeU16LE(p + bmp::kPlanesField, bmp::kPlanes);
+    storeU16LE(p + bmp::kBitsPerPixelField, l.bitsPerPixel);
+    storeU32LE(p + bmp::kCompressionField, static_cast<uint32_t>(l.compression));
+    storeU32LE(p + bmp::kImageSizeField, static_cast<uint32_t>(l.imageSize));
+    storeU32LE(p + bmp::kXPelsPerMeterField, l.xPelsPerMeter);
+    storeU32LE(p + bmp::kYPelsPerMeterField, l.yPelsPerMeter);
+    storeU32LE(p + bmp::kColoursUsedField, l.colourCount);  // colours important stays 0
     if (masks != 0) {
-        storeU32LE(info + 40, l.redMask);
-        storeU32LE(info + 44, l.greenMask);
-        storeU32LE(info + 48, l.blueMask);
+        storeU32LE(p + bmp::kRedMaskField, l.redMask);
+        storeU32LE(p + bmp::kGreenMaskField, l.greenMask);
+        storeU32LE(p + bmp::kBlueMaskField, l.blueMask);
     }
     return h;
 }
 
 // The colour table at 4 bytes per entry (3-byte core entries are widened).
 std::vector<unsigned char> encodeColourTable(const Bitmap::Layout& l) {
-    std::vector<unsigned char> table(size_t{l.colourCount} * 4, 0);
+    std::vector<unsigned char> table(size_t{l.colourCount} * bmp::kQuadEntrySize, 0);
     const unsigned char* src = l.bytes.data() + l.colourTableOffset;
-    if (l.colourEntrySize == 4) {
+    if (l.colourEntrySize == bmp::kQuadEntrySize) {
         std::copy_n(src, table.size(), table.data());
     } else {
-        for (size_t i = 0; i < l.colourCount; ++i) std::copy_n(src + i * 3, 3, table.data() + i * 4);
+        for (size_t i = 0; i < l.colourCount; ++i) {
+            std::copy_n(src + i * bmp::kTripleEntrySize, bmp::kTripleEntrySize, table.data() + i * bmp::kQuadEntrySize);
+        }
     }
     return table;
 }
@@ -110,9 +112,7 @@ void Bitmap::encode(ByteStream& out) const {
 }
 
 void Bitmap::encodeToFile(const std::string& path) const {
-    FileStream file(path, FileStream::Mode::Create);
-    encode(file);
-    file.close();
+    WriteFileReplacing(path, [this](ByteStream& out) { encode(out); });
 }
 
 uint64_t Bitmap::encodedSize() const { return layout_ ? layout_->encodedSize : 0; }

@@ -45,7 +45,7 @@ struct Bitmap::Layout {
 
     size_t colourTableOffset = 0;
     uint32_t colourCount = 0;      // entries stored (and written back)
-    uint32_t colourEntrySize = 4;  // 3 after a 12-byte header
+    uint32_t colourEntrySize = bmp::kQuadEntrySize;  // kTripleEntrySize after a 12-byte header
 
     size_t pixelOffset = 0;  // where the stored rows (or RLE data) begin
     uint64_t stride = 0;     // bytes per plain row, padded to 4

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "skin/bitmap_layout.h"
+#include "bitmap_layout.h"
 
 namespace skin::bitmap_detail {
 
