@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QShortcut>
 #include <QStyledItemDelegate>
-#include <limits>
 
 #include "failure_display.h"
 #include "skin/extractor.h"
 #include "skin/failure.h"
+#include "skin/replace_picture.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
 #include "ui_main.h"
@@ -105,7 +105,7 @@ void TForm1::clearSkinLabels() {
 
 void TForm1::File1Click() {
     zorm::guarded(interaction_, [&] {
-        const bool skinRecorded = !doc_.head.path.empty();
+        const bool skinRecorded = !doc_.empty();
         ui_->SaveGCFas->setEnabled(skinRecorded);
         ui_->ExtractAllBMP->setEnabled(skinRecorded);
         ui_->Open1->setEnabled(!skinRecorded);
@@ -116,19 +116,18 @@ void TForm1::Open1Click() {
     zorm::guarded(interaction_, [&] {
         const std::optional<QString> chosen = interaction_.openFileName(kGcfFilter, QString());
         if (!chosen) return;
-        // Recorded before loading: whatever follows, this run's skin is chosen.
-        doc_.head.path = toPath(*chosen);
         clearSkinLabels();
-        const int result = skin::LoadSkin(doc_, doc_.head.path, *observer_);
+        // The document records the path first: whatever follows, this run's skin is chosen.
+        const skin::LoadResult result = skin::LoadSkin(doc_, toPath(*chosen), *observer_);
         switch (result) {
-        case skin::kLoadTooManyPictures:
+        case skin::LoadResult::TooManyPictures:
             interaction_.message(QStringLiteral("Skin includes more than 4096 pictures.\nPlease, mail to developer."),
                                  QStringLiteral("Error"));
             return;
-        case skin::kLoadCannotOpen:
+        case skin::LoadResult::CannotOpen:
             interaction_.message(QStringLiteral("Can't open file!"), QStringLiteral("Error"));
             return;
-        default:
+        case skin::LoadResult::Loaded:
             break;
         }
         interaction_.message(QStringLiteral("Done. File was opened!"), QStringLiteral("Info"));
@@ -146,9 +145,9 @@ int TForm1::selectedIndex() const {
     return row;
 }
 
-skin::PictureEntry& TForm1::entryAt(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= doc_.entries.size()) throw skin::listIndexOutOfBounds(index);
-    return doc_.entries[static_cast<size_t>(index)];
+const skin::PictureEntry& TForm1::entryAt(int index) const {
+    if (index < 0) throw skin::listIndexOutOfBounds(index);
+    return doc_.entry(static_cast<size_t>(index));
 }
 
 void TForm1::showDimensions(const skin::PictureEntry& entry) {
@@ -163,7 +162,7 @@ void TForm1::ListBox1Click() {
         // A picture that never decoded is the empty picture: the view shows nothing.
         ui_->Image1->setPicture(entry.picture);
         ui_->Label4->setText(fromText(skin::FormatPictureId(entry.identifier)));
-        ui_->Label5->setText(QString::number(static_cast<uint32_t>(entry.recordLength - 4u)) + kSelectedSuffix);
+        ui_->Label5->setText(QString::number(entry.recordLength - skin::kRecordDimensionsSize) + kSelectedSuffix);
         showDimensions(entry);
     });
 }
@@ -186,44 +185,36 @@ void TForm1::Button2Click() {
         if (index < 0) return;
         const std::optional<QString> chosen = interaction_.openFileName(kBmpFilter, QString());
         if (!chosen) return;
-        const std::string path = toPath(*chosen);
-        // Everything is read before the entry changes, so a failure leaves it as it was.
-        skin::Bitmap replacement = skin::Bitmap::decodeFile(path);
-        uint64_t fileSize = skin::FileStream(path, skin::FileStream::Mode::Read).size();
-        // The record's length field is 32 bits: 4 + the BMP length must fit.
-        if (fileSize > std::numeric_limits<uint32_t>::max() - 4u) throw skin::invalidImage();
-        skin::PictureEntry& entry = entryAt(index);
-        entry.picture = replacement;
-        entry.width = static_cast<uint16_t>(replacement.width());
-        entry.height = static_cast<uint16_t>(replacement.height());
-        entry.recordLength = static_cast<uint32_t>(fileSize + 4u);
-        ui_->Image1->setPicture(replacement);
-        ui_->Label5->setText(QString::number(entry.recordLength - 4u) + kReplacedSuffix);
+        // A failure leaves the entry as it was.
+        skin::ReplacePicture(doc_, static_cast<size_t>(index), toPath(*chosen));
+        const skin::PictureEntry& entry = entryAt(index);
+        ui_->Image1->setPicture(entry.picture);
+        ui_->Label5->setText(QString::number(entry.recordLength - skin::kRecordDimensionsSize) + kReplacedSuffix);
         showDimensions(entry);
     });
 }
 
 void TForm1::SaveGCFasClick() {
     zorm::guarded(interaction_, [&] {
-        const QString suggestion = fromPath(skin::SkinStem(doc_.head.path)) + QStringLiteral("_new.gcf");
+        const QString suggestion = fromPath(skin::SkinStem(doc_.path())) + QStringLiteral("_new.gcf");
         std::optional<QString> chosen = interaction_.saveFileName(kGcfFilter, suggestion);
         if (!chosen) return;
         const QString target = withExtension(*chosen, QStringLiteral(".GCF"));
-        if (fromPath(doc_.head.path).toUpper() == target.toUpper()) {
+        if (fromPath(doc_.path()).toUpper() == target.toUpper()) {
             interaction_.message(QStringLiteral("The name of the file can't be how is open!\n") + target,
                                  QStringLiteral("Error"));
             return;
         }
-        skin::WriteSkin(doc_, doc_.head.path, toPath(target), *observer_);
+        skin::WriteSkin(doc_, doc_.path(), toPath(target), *observer_);
         interaction_.message(QStringLiteral("File was saved!\n") + target, QStringLiteral("Info"));
     });
 }
 
 void TForm1::ExtractAllBMPClick() {
     zorm::guarded(interaction_, [&] {
-        const std::string folder = skin::SkinStem(doc_.head.path);
+        const std::string folder = skin::SkinStem(doc_.path());
         {
-            skin::FileStream skinFile(doc_.head.path, skin::FileStream::Mode::Read);
+            skin::FileStream skinFile(doc_.path(), skin::FileStream::Mode::Read);
             const bool confirmed = interaction_.askYesNo(
                 QStringLiteral("Are you sure?\nDestination folder: ") + fromPath(folder),
                 QStringLiteral("Extract All Files"));

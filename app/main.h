@@ -51,7 +51,7 @@ private:
     // The selected list row, or -1 (a current row that is not selected counts
     // as no selection).
     int selectedIndex() const;
-    skin::PictureEntry& entryAt(int index);
+    const skin::PictureEntry& entryAt(int index) const;
     void clearSkinLabels();
     void showDimensions(const skin::PictureEntry& entry);
 

@@ -20,7 +20,7 @@ int runExtract(const ExtractOptions& options) {
     ProgressBar progress("Extracting");
     skin::ExtractAllPictures(doc, file, folder, progress);
     progress.finish();
-    std::printf("%zu pictures extracted to %s\n", doc.entries.size(), folder.c_str());
+    std::printf("%zu pictures extracted to %s\n", doc.entries().size(), folder.c_str());
     return 0;
 }
 

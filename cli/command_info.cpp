@@ -12,34 +12,36 @@ namespace gcftool {
 namespace {
 
 // The length shown for a picture: the BMP bytes of its record (record length - 4).
-uint32_t shownLength(const skin::PictureEntry& entry) { return entry.recordLength - 4U; }
+uint32_t shownLength(const skin::PictureEntry& entry) {
+    return entry.recordLength - skin::kRecordDimensionsSize;
+}
 
 void printJson(const skin::SkinDocument& doc, int64_t size) {
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (size_t i = 0; i < doc.entries.size(); ++i) {
-        const skin::PictureEntry& e = doc.entries[i];
-        entries.push_back({{"name", doc.names[i]},
+    for (size_t i = 0; i < doc.entries().size(); ++i) {
+        const skin::PictureEntry& e = doc.entries()[i];
+        entries.push_back({{"name", skin::DisplayName(i)},
                            {"id", skin::FormatPictureId(e.identifier)},
                            {"length", shownLength(e)},
                            {"width", e.width},
                            {"height", e.height}});
     }
     nlohmann::ordered_json out = {{"size", size},
-                                  {"objects", doc.head.objectCount},
-                                  {"pictures", doc.head.pictureCount},
+                                  {"objects", doc.head().objectCount},
+                                  {"pictures", doc.head().pictureCount},
                                   {"entries", std::move(entries)}};
     std::printf("%s\n", out.dump().c_str());
 }
 
 void printText(const skin::SkinDocument& doc, int64_t size) {
     std::printf("Size:     %lld bytes\n", static_cast<long long>(size));
-    std::printf("Objects:  %u\n", unsigned{doc.head.objectCount});
-    std::printf("Pictures: %u\n", unsigned{doc.head.pictureCount});
-    if (doc.entries.empty()) return;
+    std::printf("Objects:  %u\n", unsigned{doc.head().objectCount});
+    std::printf("Pictures: %u\n", unsigned{doc.head().pictureCount});
+    if (doc.entries().empty()) return;
     std::printf("\n%-10s %-32s %10s  %s\n", "Name", "Identifier", "Length", "Width x Height");
-    for (size_t i = 0; i < doc.entries.size(); ++i) {
-        const skin::PictureEntry& e = doc.entries[i];
-        std::printf("%-10s %-32s %10u  %u x %u\n", doc.names[i].c_str(), skin::FormatPictureId(e.identifier).c_str(),
+    for (size_t i = 0; i < doc.entries().size(); ++i) {
+        const skin::PictureEntry& e = doc.entries()[i];
+        std::printf("%-10s %-32s %10u  %u x %u\n", skin::DisplayName(i).c_str(), skin::FormatPictureId(e.identifier).c_str(),
                     shownLength(e), unsigned{e.width}, unsigned{e.height});
     }
 }

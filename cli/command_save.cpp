@@ -8,6 +8,7 @@
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "replacement.h"
+#include "skin/replace_picture.h"
 #include "skin/skin_writer.h"
 
 namespace gcftool {
@@ -19,13 +20,13 @@ int runSave(const SaveOptions& options) {
 
     skin::SkinDocument doc;
     loadSkinOrFail(doc, options.skin);
-    for (const Replacement& r : replacements) checkRange(r, doc.entries.size());
-    for (const Replacement& r : replacements) applyReplacement(doc.entries[r.index], r.file);
+    for (const Replacement& r : replacements) checkRange(r, doc.entries().size());
+    for (const Replacement& r : replacements) skin::ReplacePicture(doc, r.index, r.file);
 
     ProgressBar progress("Saving");
     skin::WriteSkin(doc, options.skin, options.target, progress);
     progress.finish();
-    std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), doc.entries.size(),
+    std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), doc.entries().size(),
                 replacements.size());
     return 0;
 }

@@ -24,10 +24,10 @@ public:
 
 int64_t loadSkinOrFail(skin::SkinDocument& doc, const std::string& path) {
     LoadReports reports;
-    const int result = skin::LoadSkin(doc, path, reports);
+    const skin::LoadResult result = skin::LoadSkin(doc, path, reports);
     reports.bar.finish();
-    if (result == skin::kLoadCannotOpen) throw skin::cannotOpen(path);
-    if (result == skin::kLoadTooManyPictures) throw CommandFailure("Skin includes more than 4096 pictures.");
+    if (result == skin::LoadResult::CannotOpen) throw skin::cannotOpen(path);
+    if (result == skin::LoadResult::TooManyPictures) throw CommandFailure("Skin includes more than 4096 pictures.");
     return reports.size;
 }
 

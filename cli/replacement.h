@@ -19,9 +19,4 @@ struct Replacement {
 Replacement parseReplacement(const std::string& argument);
 void checkRange(const Replacement& replacement, size_t pictureCount);
 
-// The entry takes the decoded picture, its width and height, and the file's
-// size + 4 as its record length. The entry is unchanged when the file cannot
-// be read or decoded.
-void applyReplacement(skin::PictureEntry& entry, const std::string& file);
-
 }  // namespace gcftool

@@ -60,10 +60,10 @@ Workspace& workspace() {
 
 void checkSameTable(const skin::SkinDocument& a, const skin::SkinDocument& b) {
     using fuzzsupport::fail;
-    if (a.entries.size() != b.entries.size() || a.names != b.names) fail("reloaded skin lists other pictures");
-    for (size_t i = 0; i < a.entries.size(); ++i) {
-        const auto& x = a.entries[i];
-        const auto& y = b.entries[i];
+    if (a.entries().size() != b.entries().size() || a.names() != b.names()) fail("reloaded skin lists other pictures");
+    for (size_t i = 0; i < a.entries().size(); ++i) {
+        const auto& x = a.entries()[i];
+        const auto& y = b.entries()[i];
         if (x.identifier != y.identifier) fail("reloaded identifier differs");
         if (x.width != y.width || x.height != y.height) fail("reloaded width/height fields differ");
         // An empty picture (a width or row count of 0) is saved as a record
@@ -81,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.setSkin(data, size);
 
     skin::SkinDocument doc;
-    doc.head.path = w.skinPath;
     {
         heapmeter::Scope heap;
         try {
@@ -90,15 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         heap.report(size);
     }
-    if (doc.entries.size() > skin::kMaxPictures) fuzzsupport::fail("more entries than the table holds");
-    if (doc.state != skin::LoadState::Loaded) return 0;
+    if (doc.entries().size() > skin::kMaxPictures) fuzzsupport::fail("more entries than the table holds");
+    if (doc.state() != skin::LoadState::Loaded) return 0;
 
     // A picture stored with a pixel offset of 14 or less skips normalisation,
     // so its rows may be missing; the encoder writes them all: 373 bytes of
     // skin can save as 26 MB. Such saves are skipped past 16 MiB, as the
     // other targets skip such encodings.
     uint64_t encoded = 0;
-    for (const auto& entry : doc.entries) encoded += entry.picture.encodedSize();
+    for (const auto& entry : doc.entries()) encoded += entry.picture.encodedSize();
     if (encoded > fuzzsupport::kMaxEncodedBytes) return 0;
 
     try {
@@ -108,11 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A data start inside the 44-byte header carries a cut header, which
     // need not load again; every other saved skin must.
-    if (doc.head.dataStart < skin::kHeaderSize) return 0;
+    if (doc.head().dataStart < skin::kHeaderSize) return 0;
     skin::SkinDocument reloaded;
-    reloaded.head.path = w.savedPath;
     try {
-        if (skin::LoadSkin(reloaded, w.savedPath) != skin::kLoadOk) fuzzsupport::fail("the saved skin does not load");
+        if (skin::LoadSkin(reloaded, w.savedPath) != skin::LoadResult::Loaded) fuzzsupport::fail("the saved skin does not load");
     } catch (const skin::SkinError& e) {
         std::fprintf(stderr, "reload: %s\n", e.what());
         fuzzsupport::fail("the saved skin fails to load");

@@ -31,32 +31,31 @@ uint64_t resolveSeek(int64_t offset, SeekOrigin origin, uint64_t current, uint64
     return base + forward;
 }
 
-// Moves n bytes from src to dst inside the kernel (copy_file_range), so they
-// are copied once, page cache to page cache, instead of read into a buffer
-// and written out again. Returns false, having moved nothing, where the
-// kernel cannot do it (file systems that differ, overlapping ranges, a
-// target that is not a regular file); the caller then copies through a buffer.
-bool copyInKernel(FileStream& src, FileStream& dst, uint64_t n) {
-    if (dst.descriptor() < 0) return false;
+// Moves up to n bytes from src to dst inside the kernel (copy_file_range), so
+// they are copied once, page cache to page cache, instead of read into a
+// buffer and written out again. Returns how many bytes it moved. It stops at
+// the first call that moves nothing or fails: some file systems copy nothing
+// rather than refuse, and file systems that differ, overlapping ranges or a
+// target that is not a regular file are refused. The caller copies the rest
+// through a buffer, which also finds a source that ended early or a disk that
+// is full and reports them as the read or write error they are.
+uint64_t copyInKernel(FileStream& src, FileStream& dst, uint64_t n) {
+    if (src.descriptor() < 0 || dst.descriptor() < 0) return 0;
     // Seeking to the current position pushes out bytes still buffered.
     auto in = static_cast<off_t>(src.seek(0, SeekOrigin::Current));
     auto out = static_cast<off_t>(dst.seek(0, SeekOrigin::Current));
-    bool moved = false;
-    while (n > 0) {
-        const size_t step = static_cast<size_t>(std::min<uint64_t>(n, std::numeric_limits<ssize_t>::max()));
+    uint64_t moved = 0;
+    while (moved < n) {
+        const size_t step =
+            static_cast<size_t>(std::min<uint64_t>(n - moved, std::numeric_limits<ssize_t>::max()));
         const ssize_t r = ::copy_file_range(src.descriptor(), &in, dst.descriptor(), &out, step, 0);
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0 && !moved && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-            return false;
-        }
-        if (r < 0) throw writeError();
-        if (r == 0) throw readError();  // the source ended early: it shrank since its size was checked
-        moved = true;
-        n -= static_cast<uint64_t>(r);
-        src.seek(in, SeekOrigin::Begin);
-        dst.seek(out, SeekOrigin::Begin);
+        if (r <= 0) break;
+        moved += static_cast<uint64_t>(r);
     }
-    return true;
+    src.seek(in, SeekOrigin::Begin);
+    dst.seek(out, SeekOrigin::Begin);
+    return moved;
 }
 }  // namespace
 
@@ -83,7 +82,10 @@ void ByteStream::copyFrom(ByteStream& src, uint64_t n) {
     if (src.remaining() < n) throw readError();
     auto* fromFile = dynamic_cast<FileStream*>(&src);
     auto* toFile = dynamic_cast<FileStream*>(this);
-    if (fromFile && toFile && copyInKernel(*fromFile, *toFile, n)) return;
+    if (fromFile && toFile) {
+        n -= copyInKernel(*fromFile, *toFile, n);
+        if (n == 0) return;
+    }
     // Left uninitialised: every byte is read before it is written on, and
     // zeroing up to 1 MiB per copy showed in the extraction profile.
     const size_t chunkSize = static_cast<size_t>(std::min<uint64_t>(n, kCopyChunk));

@@ -15,5 +15,11 @@ SkinError listIndexOutOfBounds(long long index) {
     return {FailureKind::ListIndex, "List index out of bounds (" + std::to_string(index) + ")"};
 }
 SkinError notSavable(const std::string& reason) { return {FailureKind::NotSavable, reason}; }
+SkinError pictureTooLarge(const std::string& path) {
+    return {FailureKind::TooLarge, "Picture file too large for a skin record: " + path};
+}
+SkinError alreadyLoaded() {
+    return {FailureKind::AlreadyLoaded, "A skin is already open; it cannot be loaded again."};
+}
 
 }  // namespace skin

@@ -1,8 +1,28 @@
 #include "skin/picture_table.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "skin/failure.h"
+
 namespace skin {
+
+const PictureEntry& SkinDocument::entry(size_t index) const {
+    if (index >= entries_.size()) throw listIndexOutOfBounds(static_cast<long long>(index));
+    return entries_[index];
+}
+
+std::vector<std::string> SkinDocument::names() const {
+    std::vector<std::string> names;
+    names.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) names.push_back(DisplayName(i));
+    return names;
+}
+
+size_t SkinDocument::replacedCount() const {
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const PictureEntry& e) { return e.replaced; }));
+}
 
 std::string DisplayName(size_t index) { return "Img-" + std::to_string(index + 1); }
 

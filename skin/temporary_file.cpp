@@ -41,6 +41,18 @@ std::string randomSuffix(std::mt19937& rng) {
     return s;
 }
 
+// Syncs a folder so that a rename inside it survives a power cut. File
+// systems that cannot sync a folder (EINVAL) keep their entries by other means.
+void syncFolder(fs::path folder) {
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw writeError();
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL) throw writeError();
+}
+
 }  // namespace
 
 TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
@@ -48,7 +60,10 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
     resolved_ = resolved.string();
     fs::path folder = resolved.parent_path();
     if (folder.empty()) folder = ".";
-    const std::string stem = "." + resolved.filename().string() + ".";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + name + ".".
+    std::string stem(".");
+    stem += resolved.filename().string();
+    stem += '.';
 
     // Created with the ordinary mode of a new file (0666 less the umask);
     // an existing target lends its own permission bits below.
@@ -66,15 +81,35 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
         ::fchmod(fd, existing.st_mode & 07777);  // best effort: the content matters, not the mode
     }
     ::close(fd);
+    try {
+        stream_.emplace(path_, FileStream::Mode::Create);
+    } catch (const SkinError&) {
+        ::unlink(path_.c_str());
+        throw cannotCreate(target_);
+    }
 }
 
 TemporaryFile::~TemporaryFile() {
-    if (!committed_) ::unlink(path_.c_str());
+    if (committed_) return;
+    stream_.reset();
+    ::unlink(path_.c_str());
 }
 
-void TemporaryFile::commit() {
+void TemporaryFile::commit(Durability durability) {
+    if (durability == Durability::Synced) {
+        stream_->flushToDisk();
+    }
+    stream_->close();
     if (::rename(path_.c_str(), resolved_.c_str()) != 0) throw cannotCreate(target_);
     committed_ = true;
+    if (durability == Durability::Synced) syncFolder(fs::path(resolved_).parent_path());
+}
+
+void WriteFileReplacing(const std::string& target, const std::function<void(ByteStream&)>& write,
+                        Durability durability) {
+    TemporaryFile file(target);
+    write(file.stream());
+    file.commit(durability);
 }
 
 }  // namespace skin

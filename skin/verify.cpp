@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "skin/checked_math.h"
+#include "skin/skin_format.h"
 #include "skin/picture_table.h"
-#include "skin/verify_bmp.h"
+#include "verify_bmp.h"
 
 namespace skin {
 
@@ -19,41 +19,29 @@ struct Extent {
 
 std::string text(uint64_t v) { return std::to_string(v); }
 
-uint16_t u16At(ByteStream& s, uint64_t at) {
-    s.seek(static_cast<int64_t>(at), SeekOrigin::Begin);
-    return readU16LE(s);
-}
-uint32_t u32At(ByteStream& s, uint64_t at) {
-    s.seek(static_cast<int64_t>(at), SeekOrigin::Begin);
-    return readU32LE(s);
-}
-
-// Checks the record of the directory entry at entryOffset; returns its extent
-// when the record lies wholly within the file.
-std::optional<Extent> verifyRecord(ByteStream& skin, uint64_t fileSize, uint32_t dataStart, uint64_t entryOffset,
-                                   size_t i, std::vector<Finding>& findings) {
-    const uint32_t recordOffset = u32At(skin, entryOffset + kIdentifierSize);
-    const uint64_t start = wrappingAdd32(dataStart, recordOffset);  // the loader's 32-bit sum
+// Checks the record of directory entry i; returns its extent when the record
+// lies wholly within the file.
+std::optional<Extent> verifyRecord(ByteStream& skin, uint64_t fileSize, uint32_t dataStart,
+                                   const DirectoryEntry& entry, size_t i, std::vector<Finding>& findings) {
+    const uint64_t start = RecordPosition(dataStart, entry.recordOffset);  // the loader's 32-bit sum
     if (start + kRecordHeaderSize > fileSize) {
         findings.push_back({FindingKind::RecordPastEnd, i,
                             "record header at " + text(start) + " lies past the end of the file (" + text(fileSize) +
                                 " bytes)"});
         return std::nullopt;
     }
-    // record: 3-byte marker | u32 length | u16 width | u16 height | BMP (length - 4 bytes)
-    const uint32_t length = u32At(skin, start + kRecordMarkerSize);
-    const uint16_t width = readU16LE(skin);
-    const uint16_t height = readU16LE(skin);
-    if (length < 4) {
+    const RecordHeader header = ReadRecordHeader(skin, start);
+    const std::optional<uint64_t> bmpLength = header.bmpLength();
+    if (!bmpLength) {
         findings.push_back({FindingKind::RecordLengthTooSmall, i,
-                            "record length " + text(length) + " is below 4: the loader reads nearly 4 GiB"});
+                            "record length " + text(header.length) + " is below 4: the loader reads nearly 4 GiB"});
         return std::nullopt;
     }
-    const uint64_t end = start + kRecordMarkerSize + 4 + length;  // 32-bit values: no overflow
+    const uint64_t end = start + kRecordHeaderSize + *bmpLength;  // 32-bit values: no overflow
     if (end > fileSize) {
         findings.push_back({FindingKind::RecordPastEnd, i,
-                            "record at " + text(start) + " of length " + text(length) + " ends at " + text(end) +
-                                ", past the end of the file (" + text(fileSize) + " bytes)"});
+                            "record at " + text(start) + " of length " + text(header.length) + " ends at " +
+                                text(end) + ", past the end of the file (" + text(fileSize) + " bytes)"});
         return std::nullopt;
     }
     if (start < dataStart)
@@ -61,9 +49,9 @@ std::optional<Extent> verifyRecord(ByteStream& skin, uint64_t fileSize, uint32_t
                             "record at " + text(start) + " starts before the data start " + text(dataStart)});
 
     // Bounded by the file size, checked above.
-    std::vector<unsigned char> bmp(static_cast<size_t>(length - 4));
+    std::vector<unsigned char> bmp(static_cast<size_t>(*bmpLength));
     skin.read(bmp.data(), bmp.size());
-    VerifyStoredPicture(i, width, height, std::move(bmp), findings);
+    VerifyStoredPicture(i, header.width, header.height, std::move(bmp), findings);
     return Extent{start, end, i};
 }
 
@@ -96,9 +84,9 @@ std::vector<Finding> VerifySkin(ByteStream& skin) {
                                 "-byte header"});
         return findings;
     }
-    const uint16_t pictureCount = u16At(skin, kPictureCountOffset);
-    const uint32_t dataStart = u32At(skin, kDataStartOffset);
-    const uint16_t objectCount = u16At(skin, kObjectCountOffset);
+    const THead head = ReadSkinHeader(skin);
+    const uint16_t pictureCount = head.pictureCount;
+    const uint32_t dataStart = head.dataStart;
 
     if (pictureCount > kMaxPictures)
         findings.push_back({FindingKind::TooManyPictures, std::nullopt,
@@ -108,9 +96,7 @@ std::vector<Finding> VerifySkin(ByteStream& skin) {
         findings.push_back({FindingKind::DataStartPastEnd, std::nullopt,
                             "data start " + text(dataStart) + " lies past the end of the file (" + text(fileSize) +
                                 " bytes)"});
-    // 44 + 20 x 65535 + 20 x 65535 cannot overflow 64 bits.
-    const uint64_t directory = pictureDirectoryOffset(objectCount);
-    const uint64_t directoryEnd = directory + kPictureEntrySize * pictureCount;
+    const uint64_t directoryEnd = head.directoryEnd();
     if (directoryEnd > dataStart)
         findings.push_back({FindingKind::DirectoryPastDataStart, std::nullopt,
                             "the picture directory ends at " + text(directoryEnd) + ", past the data start " +
@@ -122,8 +108,10 @@ std::vector<Finding> VerifySkin(ByteStream& skin) {
 
     std::vector<Extent> extents;
     for (size_t i = 0; i < pictureCount; ++i) {
-        const uint64_t entry = directory + kPictureEntrySize * i;
-        if (entry + kPictureEntrySize > fileSize) break;  // reported above
+        const uint64_t entryOffset = directoryEntryOffset(head.objectCount, i);
+        if (entryOffset + kPictureEntrySize > fileSize) break;  // reported above
+        skin.seek(static_cast<int64_t>(entryOffset), SeekOrigin::Begin);
+        const DirectoryEntry entry = ReadDirectoryEntry(skin);
         if (auto extent = verifyRecord(skin, fileSize, dataStart, entry, i, findings)) extents.push_back(*extent);
     }
     findOverlaps(std::move(extents), findings);

@@ -1,11 +1,10 @@
-#include "skin/verify_bmp.h"
+#include "verify_bmp.h"
 
 #include <optional>
 #include <string>
 
 #include "skin/bitmap.h"
 #include "skin/bmp_fields.h"
-#include "skin/checked_math.h"
 #include "skin/failure.h"
 #include "skin/normalise.h"
 
@@ -69,57 +68,53 @@ void checkFileSizeField(size_t picture, const BmpFields& f, uint64_t length, std
                             " bytes"});
 }
 
-// Replays the loader's normalisation on the header fields alone: it keeps the
-// first pixel-offset bytes and then needs stride x rows more, with width and
-// height read as unsigned 32-bit values at fixed offsets whatever the header.
-// Returns false when the loader would fail there.
-bool checkRowsAsLoaded(size_t picture, const BmpFields& f, uint64_t length, std::vector<Finding>& findings) {
-    auto pixelOffset = f.u32(kPixelOffsetField);
-    if (!pixelOffset || *pixelOffset <= kFileHeaderSize) return true;  // passed to the decoder as stored
-    auto width = f.u32(kWidthField), height = f.u32(kHeightField);
-    auto bits = f.u16(kBitsPerPixelField);
-    if (!width || !height || !bits) {
+// Reports what the loader's normalisation makes of the image. Returns false
+// when the loader would fail there.
+bool checkRowsAsLoaded(size_t picture, const BmpFields& f, const NormalisePlan& plan, uint64_t length,
+                       std::vector<Finding>& findings) {
+    using Outcome = NormalisePlan::Outcome;
+    const auto compression = f.u32(kCompressionField);
+    const bool compressed = compression && *compression != kCompressionNone && *compression != kCompressionBitFields;
+    switch (plan.outcome) {
+    case Outcome::AsStored:
+        return true;  // checked once decoded, below
+    case Outcome::HeadersShort:
         findings.push_back({FindingKind::PixelDataShort, picture,
                             "the BMP headers are cut short at " + text(length) + " bytes"});
         return false;
-    }
-    const uint64_t stride = (uint64_t{*bits} * *width + 31) / 32 * 4;
-    const auto needed = checkedMul(stride, *height);
-    const uint64_t present = length > *pixelOffset ? length - *pixelOffset : 0;
-    if (*pixelOffset > length) {
+    case Outcome::OffsetPastEnd:
         findings.push_back({FindingKind::PixelDataShort, picture,
-                            "pixel-data offset " + text(*pixelOffset) + " lies past the image's " + text(length) +
+                            "pixel-data offset " + text(plan.pixelOffset) + " lies past the image's " + text(length) +
                                 " bytes"});
         return false;
-    }
-    const auto compression = f.u32(kCompressionField);
-    const bool compressed = compression && *compression != kCompressionNone && *compression != kCompressionBitFields;
-    if (needed && *needed <= present) {
+    case Outcome::Cut:
         // Rows complete: the image-size field must describe them (0 is allowed
         // for uncompressed rows); compressed data must lie within the image.
-        if (auto imageSize = f.u32(kImageSizeField); imageSize && *pixelOffset >= kImageSizeField + 4) {
-            bool consistent = compressed ? (*imageSize != 0 && *imageSize <= present)
-                                         : (*imageSize == 0 || *imageSize == *needed);
+        if (auto imageSize = f.u32(kImageSizeField); imageSize && plan.pixelOffset >= kImageSizeField + 4) {
+            const bool consistent = compressed ? (*imageSize != 0 && *imageSize <= plan.present)
+                                               : (*imageSize == 0 || *imageSize == *plan.imageSize);
             if (!consistent)
                 findings.push_back({FindingKind::ImageSizeField, picture,
                                     "BMP image-size field says " + text(*imageSize) + ", the pixel data holds " +
-                                        (compressed ? text(present) : text(*needed)) + " bytes"});
+                                        (compressed ? text(plan.present) : text(*plan.imageSize)) + " bytes"});
         }
         return true;
+    case Outcome::RowsShort:
+        break;
     }
-    const std::string need = needed ? text(*needed) : std::string("more than 2^64");
-    if (static_cast<int32_t>(*height) < 0 && stride > 0) {
+    const std::string need = plan.imageSize ? text(*plan.imageSize) : std::string("more than 2^64");
+    if (static_cast<int32_t>(plan.rows) < 0 && plan.stride > 0) {
         findings.push_back({FindingKind::TopDownRows, picture,
-                            "rows stored top-down (height " + std::to_string(static_cast<int32_t>(*height)) +
-                                "): the loader reads the height as " + text(*height) + " rows and fails"});
+                            "rows stored top-down (height " + std::to_string(static_cast<int32_t>(plan.rows)) +
+                                "): the loader reads the height as " + text(plan.rows) + " rows and fails"});
     } else if (compressed) {
         findings.push_back({FindingKind::CompressedDataShort, picture,
-                            "compressed data (" + text(present) + " bytes) is shorter than stride x height (" +
+                            "compressed data (" + text(plan.present) + " bytes) is shorter than stride x height (" +
                                 need + " bytes): the loader fails"});
     } else {
         findings.push_back({FindingKind::PixelDataShort, picture,
-                            "pixel rows run short: " + need + " bytes needed after offset " + text(*pixelOffset) +
-                                ", " + text(present) + " present"});
+                            "pixel rows run short: " + need + " bytes needed after offset " +
+                                text(plan.pixelOffset) + ", " + text(plan.present) + " present"});
     }
     return false;
 }
@@ -139,14 +134,20 @@ void VerifyStoredPicture(size_t picture, uint16_t recordWidth, uint16_t recordHe
     const BmpFields fields(bmp);
     checkDimensions(picture, recordWidth, recordHeight, fields, findings);
     checkFileSizeField(picture, fields, length, findings);
-    if (!checkRowsAsLoaded(picture, fields, length, findings)) return;
+    const NormalisePlan plan = PlanNormalisation(bmp);
+    if (!checkRowsAsLoaded(picture, fields, plan, length, findings)) return;
 
     // Everything the header check cannot see (signature, planes, formats,
     // colour tables, size limits) is the decoder's to judge, as at load time.
     try {
-        NormaliseStoredPicture(bmp);
-        Bitmap::decode(std::move(bmp));
+        DecodeStoredPicture(std::move(bmp));
     } catch (const SkinError& e) {
+        if (e.kind() == FailureKind::Read && plan.outcome == NormalisePlan::Outcome::AsStored) {
+            findings.push_back({FindingKind::PixelDataShort, picture,
+                                "pixel rows run short of stride x height, and the pixel-data offset (" +
+                                    text(plan.pixelOffset) + ") leaves them unchecked: the loader fails"});
+            return;
+        }
         findings.push_back({FindingKind::NotDecodable, picture, std::string("the image does not load: ") + e.what()});
     }
 }

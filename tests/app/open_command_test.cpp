@@ -37,7 +37,7 @@ void OpenCommandTest::cancelRecordsNothing() {
     QCOMPARE(w.ui.dialogs[0].filter, QString("*.gcf"));
     QCOMPARE(w.ui.dialogs[0].initialName, QString());
     QVERIFY(w.ui.boxes.empty());
-    QVERIFY(w.form.document().head.path.empty());
+    QVERIFY(w.form.document().path().empty());
     w.form.File1Click();
     QVERIFY(w.form.findChild<QAction*>("Open1")->isEnabled());
     QVERIFY(!w.form.findChild<QAction*>("SaveGCFas")->isEnabled());
@@ -49,7 +49,7 @@ void OpenCommandTest::missingFileIsReportedAndStaysRecorded() {
     w.openPath(missing);
     const std::vector<ShownBox> expected = {{ShownBox::Message, "Can't open file!", "Error"}};
     QCOMPARE(w.ui.boxes, expected);
-    QCOMPARE(QString::fromStdString(w.form.document().head.path), missing);
+    QCOMPARE(QString::fromStdString(w.form.document().path()), missing);
     QVERIFY(onlySaveAndExtractEnabled(w));
 }
 

@@ -116,7 +116,7 @@ void PicturePanelTest::downloadName() {
     const skin::Bitmap back = skin::Bitmap::decode(ReadAll(w.path(written)));
     QCOMPARE(back.width(), 8);
     QCOMPARE(back.height(), 9);
-    QCOMPARE(back.toRgb32(), w.form.document().entries[6].picture.toRgb32());
+    QCOMPARE(back.toRgb32(), w.form.document().entries()[6].picture.toRgb32());
     QCOMPARE(int(w.ui.boxes.size()), 1);  // only Open's message: no message follows a download
 }
 
@@ -151,7 +151,7 @@ void PicturePanelTest::uploadReplacesTheEntryInMemory() {
     QCOMPARE(w.text("Label4"), idBefore);
     QCOMPARE(w.names(), QStringList({"Img-1", "Img-2", "Img-3"}));
     QCOMPARE(w.view()->image().size(), QSize(2, 113));
-    const skin::PictureEntry& entry = w.form.document().entries[1];
+    const skin::PictureEntry& entry = w.form.document().entries()[1];
     QCOMPARE(entry.width, uint16_t(2));
     QCOMPARE(entry.height, uint16_t(113));
     QCOMPARE(entry.recordLength, uint32_t(962));
@@ -181,7 +181,7 @@ void PicturePanelTest::uploadOfAnEmptyFileGivesAnEmptyPicture() {
     QCOMPARE(w.text("Label5"), "0" + kByteWord);
     QCOMPARE(w.text("Label6"), QString("0 x 0"));
     QVERIFY(w.view()->image().isNull());
-    const skin::PictureEntry& entry = w.form.document().entries[0];
+    const skin::PictureEntry& entry = w.form.document().entries()[0];
     QCOMPARE(entry.recordLength, uint32_t(4));
     QVERIFY(entry.picture.empty());
 }
@@ -201,7 +201,7 @@ void PicturePanelTest::uploadFailure() {
     QFETCH(QString, message);
     WindowFixture w;
     w.open(SkinOfPictures(2));
-    const skin::PictureEntry before = w.form.document().entries[0];
+    const skin::PictureEntry before = w.form.document().entries()[0];
     const QString chosen = exists ? w.writeFile("bad.bmp", {content.begin(), content.end()}) : w.path("missing.bmp");
     w.ui.fileAnswers.push_back(chosen);
     w.form.Button2Click();
@@ -209,7 +209,7 @@ void PicturePanelTest::uploadFailure() {
     const QString shown = message.contains("%1") ? message.arg(chosen) : message;
     const std::vector<ShownBox> expected = {{ShownBox::Failure, shown, "ZORM Skin Manager v1.1"}};
     QCOMPARE(w.ui.failures(), expected);
-    const skin::PictureEntry& after = w.form.document().entries[0];
+    const skin::PictureEntry& after = w.form.document().entries()[0];
     QCOMPARE(after.recordLength, before.recordLength);
     QCOMPARE(after.width, before.width);
     QCOMPARE(after.height, before.height);

@@ -130,15 +130,15 @@ void SaveAsTest::replacedPictureIsWrittenWithItsNewDimensions() {
     QVERIFY(w.ui.failures().empty());
 
     skin::SkinDocument saved;
-    QCOMPARE(skin::LoadSkin(saved, w.path("edited.gcf").toStdString()), skin::kLoadOk);
-    QCOMPARE(int(saved.entries.size()), 3);
-    QCOMPARE(saved.entries[1].width, uint16_t(40));
-    QCOMPARE(saved.entries[1].height, uint16_t(30));
-    QCOMPARE(saved.entries[1].recordLength, uint32_t(replacement.size() + 4));
-    QCOMPARE(saved.entries[1].picture.toRgb32(), skin::Bitmap::decode(replacement).toRgb32());
+    QCOMPARE(skin::LoadSkin(saved, w.path("edited.gcf").toStdString()), skin::LoadResult::Loaded);
+    QCOMPARE(int(saved.entries().size()), 3);
+    QCOMPARE(saved.entries()[1].width, uint16_t(40));
+    QCOMPARE(saved.entries()[1].height, uint16_t(30));
+    QCOMPARE(saved.entries()[1].recordLength, uint32_t(replacement.size() + 4));
+    QCOMPARE(saved.entries()[1].picture.toRgb32(), skin::Bitmap::decode(replacement).toRgb32());
     // The pictures around it are carried as they were.
-    QCOMPARE(saved.entries[2].width, uint16_t(4));
-    QCOMPARE(saved.entries[2].picture.toRgb32(), w.form.document().entries[2].picture.toRgb32());
+    QCOMPARE(saved.entries()[2].width, uint16_t(4));
+    QCOMPARE(saved.entries()[2].picture.toRgb32(), w.form.document().entries()[2].picture.toRgb32());
 }
 
 QTEST_MAIN(SaveAsTest)

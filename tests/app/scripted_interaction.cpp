@@ -8,9 +8,13 @@ std::optional<QString> ScriptedInteraction::nextFile(DialogRequest request) {
         ++unanswered;
         return std::nullopt;
     }
-    std::optional<QString> answer = fileAnswers.front();
+    // An empty answer stands for a cancelled dialog. Built without copying an
+    // optional QString, on which GCC 12 warns falsely (-Wmaybe-uninitialized).
+    const bool cancelled = !fileAnswers.front().has_value();
+    const QString chosen = cancelled ? QString() : *fileAnswers.front();
     fileAnswers.pop_front();
-    return answer;
+    if (cancelled) return std::nullopt;
+    return chosen;
 }
 
 std::optional<QString> ScriptedInteraction::openFileName(const QString& filter, const QString& initialName) {

@@ -8,8 +8,8 @@
 #include <QString>
 #include <string>
 
-#include "core/skin_builder.h"
-#include "core/test_support.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 #include "main.h"
 #include "picture_view.h"
 #include "scripted_interaction.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "core/skin_builder.h"
-#include "core/test_support.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 #include "run_gcftool.h"
 #include "skin/bitmap.h"
 #include "skin/byte_stream.h"
@@ -88,7 +88,8 @@ TEST(GcftoolInfo, TextListsThePicturesInTableOrder) {
         previous = at;
         const std::string line = outcome.out.substr(at, outcome.out.find('\n', at) - at);
         EXPECT_NE(line.find(skin::FormatPictureId(testsupport::testId(i))), std::string::npos) << line;
-        EXPECT_NE(line.find(" " + std::to_string(skin.bmps[i].size()) + " "), std::string::npos) << line;
+        const std::string length = ' ' + std::to_string(skin.bmps[i].size()) + ' ';
+        EXPECT_NE(line.find(length), std::string::npos) << line;
     }
     EXPECT_NE(outcome.out.find("9 x 7\n"), std::string::npos);
 }

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "core/test_support.h"
-#include "core/verify_fixtures.h"
+#include "support/test_support.h"
+#include "support/verify_fixtures.h"
 #include "run_gcftool.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 
 namespace clitest {
 

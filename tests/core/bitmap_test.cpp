@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
 

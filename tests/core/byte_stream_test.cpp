@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/test_support.h"
+#include "support/test_support.h"
 #include "skin/failure.h"
 
 using namespace skin;

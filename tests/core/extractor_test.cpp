@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/failure_capture.h"
-#include "core/recording_observer.h"
-#include "core/skin_builder.h"
-#include "core/test_support.h"
+#include "support/failure_capture.h"
+#include "support/recording_observer.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/skin_loader.h"
 
@@ -46,7 +46,7 @@ class ExtractAllPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         skinPath = s.skin.writeTo(dir.file("night.gcf"));
-        ASSERT_EQ(LoadSkin(doc, skinPath), kLoadOk);
+        ASSERT_EQ(LoadSkin(doc, skinPath), LoadResult::Loaded);
     }
     std::string folder() const { return dir.file("night"); }
     Bytes extracted(int number) const { return readFile(folder() + "/Img-" + std::to_string(number) + ".bmp"); }
@@ -92,7 +92,7 @@ TEST(ExtractFilledEntriesTest, RefusedLoadExtractsNothing) {
     TempDir dir;
     const std::string path = SkinBuilder().pictureCountField(60000).build().writeTo(dir.file("big.gcf"));
     SkinDocument doc;
-    ASSERT_EQ(LoadSkin(doc, path), kLoadTooManyPictures);
+    ASSERT_EQ(LoadSkin(doc, path), LoadResult::TooManyPictures);
     FileStream file(path, FileStream::Mode::Read);
     RecordingObserver seen;
     ExtractAllPictures(doc, file, dir.file("big"), seen);
@@ -112,7 +112,7 @@ TEST(ExtractFilledEntriesTest, PartWayLoadExtractsUpToTheFailingPicture) {
     const std::string path = builder.build().writeTo(dir.file("s.gcf"));
     SkinDocument doc;
     EXPECT_ANY_THROW(LoadSkin(doc, path));
-    ASSERT_EQ(doc.entries.size(), 2u);
+    ASSERT_EQ(doc.entries().size(), 2u);
 
     FileStream file(path, FileStream::Mode::Read);
     ExtractAllPictures(doc, file, dir.file("s"));

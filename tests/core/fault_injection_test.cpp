@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/failing_stream.h"
-#include "core/skin_builder.h"
-#include "core/test_support.h"
+#include "support/failing_stream.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/extractor.h"
 #include "skin/failure.h"
@@ -61,8 +61,13 @@ protected:
         built = smallSkin().build();
         source = dir.file("night.gcf");
         built.writeTo(source);
-        doc.head.path = source;
-        ASSERT_EQ(skin::LoadSkin(doc, source), skin::kLoadOk);
+        ASSERT_EQ(skin::LoadSkin(doc, source), skin::LoadResult::Loaded);
+    }
+
+    // Saves from the opened skin through the test seam.
+    void writeThrough(const std::string& target, const skin::OutputWrapper& wrap) {
+        skin::FileStream opened(source, skin::FileStream::Mode::Read);
+        skin::WriteSkin(doc, opened, target, skin::silentObserver(), wrap);
     }
 
     testsupport::TempDir dir;
@@ -76,7 +81,7 @@ protected:
 TEST_F(SavedSkinTest, FailingAtAnyWriteLeavesNoHalfSkinAndNoTemporaryFile) {
     WritePlan counting;
     const std::string reference = dir.file("reference.gcf");
-    skin::WriteSkin(doc, source, reference, skin::silentObserver(), testsupport::failingPer(counting));
+    writeThrough(reference, testsupport::failingPer(counting));
     ASSERT_GE(counting.writes, 3 * 4u) << "a save of three records takes at least four writes each";
     const Bytes complete = readFile(reference);
     const Bytes sourceBytes = readFile(source);
@@ -91,7 +96,7 @@ TEST_F(SavedSkinTest, FailingAtAnyWriteLeavesNoHalfSkinAndNoTemporaryFile) {
 
             WritePlan plan{.failAt = k};
             EXPECT_EQ(kindOf([&] {
-                          skin::WriteSkin(doc, source, target, skin::silentObserver(), testsupport::failingPer(plan));
+                          writeThrough(target, testsupport::failingPer(plan));
                       }),
                       skin::FailureKind::Write);
             EXPECT_EQ(listing(dir.path()), before) << "a temporary file was left, or a target appeared";
@@ -104,7 +109,7 @@ TEST_F(SavedSkinTest, FailingAtAnyWriteLeavesNoHalfSkinAndNoTemporaryFile) {
     }
     // The same save, undisturbed, still writes the complete skin.
     WritePlan never;
-    skin::WriteSkin(doc, source, target, skin::silentObserver(), testsupport::failingPer(never));
+    writeThrough(target, testsupport::failingPer(never));
     EXPECT_EQ(readFile(target), complete);
 }
 
@@ -218,10 +223,10 @@ TEST_F(SavedSkinTest, SourceCutAfterTheDataStartStillSavesFromMemory) {
     skin::WriteSkin(doc, source, target);
 
     skin::SkinDocument reloaded;
-    ASSERT_EQ(skin::LoadSkin(reloaded, target), skin::kLoadOk);
-    ASSERT_EQ(reloaded.entries.size(), doc.entries.size());
-    for (size_t i = 0; i < doc.entries.size(); ++i) {
-        EXPECT_EQ(reloaded.entries[i].picture.toRgb32(), doc.entries[i].picture.toRgb32()) << "picture " << i;
+    ASSERT_EQ(skin::LoadSkin(reloaded, target), skin::LoadResult::Loaded);
+    ASSERT_EQ(reloaded.entries().size(), doc.entries().size());
+    for (size_t i = 0; i < doc.entries().size(); ++i) {
+        EXPECT_EQ(reloaded.entries()[i].picture.toRgb32(), doc.entries()[i].picture.toRgb32()) << "picture " << i;
     }
 }
 
@@ -244,13 +249,13 @@ TEST_P(FolderInTheWayTest, RaisesCannotCreateForThatFileAndKeepsTheEarlierOnes) 
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + blockedFile);
     }
     const Bytes stored = readFile(source);
-    for (size_t i = 0; i < doc.entries.size(); ++i) {
+    for (size_t i = 0; i < doc.entries().size(); ++i) {
         const fs::path file = folder / ("Img-" + std::to_string(i + 1) + ".bmp");
         SCOPED_TRACE(file.string());
         if (i < blocked) {
             const uint64_t bmpAt = built.recordPositions[i] + skin::kRecordHeaderSize;
             const Bytes expected(stored.begin() + static_cast<long>(bmpAt),
-                                 stored.begin() + static_cast<long>(bmpAt + doc.entries[i].recordLength - 4));
+                                 stored.begin() + static_cast<long>(bmpAt + doc.entries()[i].recordLength - 4));
             EXPECT_EQ(readFile(file.string()), expected);
         } else if (i == blocked) {
             EXPECT_TRUE(fs::is_directory(file));
@@ -275,22 +280,21 @@ TEST_P(AwkwardPathTest, OpenSaveAndExtractWork) {
     built.writeTo(skinPath.string());
 
     skin::SkinDocument doc;
-    doc.head.path = skinPath.string();
-    ASSERT_EQ(skin::LoadSkin(doc, doc.head.path), skin::kLoadOk);
-    ASSERT_EQ(doc.entries.size(), 3u);
+    ASSERT_EQ(skin::LoadSkin(doc, skinPath.string()), skin::LoadResult::Loaded);
+    ASSERT_EQ(doc.entries().size(), 3u);
 
-    const std::string saved = skin::SkinStem(doc.head.path) + "_new.gcf";
-    skin::WriteSkin(doc, doc.head.path, saved);
+    const std::string saved = skin::SkinStem(doc.path()) + "_new.gcf";
+    skin::WriteSkin(doc, doc.path(), saved);
     skin::SkinDocument reloaded;
-    ASSERT_EQ(skin::LoadSkin(reloaded, saved), skin::kLoadOk);
-    EXPECT_EQ(reloaded.entries.size(), 3u);
+    ASSERT_EQ(skin::LoadSkin(reloaded, saved), skin::LoadResult::Loaded);
+    EXPECT_EQ(reloaded.entries().size(), 3u);
 
-    const std::string folder = skin::SkinStem(doc.head.path);
-    skin::FileStream skinFile(doc.head.path, skin::FileStream::Mode::Read);
+    const std::string folder = skin::SkinStem(doc.path());
+    skin::FileStream skinFile(doc.path(), skin::FileStream::Mode::Read);
     skin::ExtractAllPictures(doc, skinFile, folder);
     for (size_t i = 0; i < 3; ++i) {
         const std::string file = (fs::path(folder) / ("Img-" + std::to_string(i + 1) + ".bmp")).string();
-        EXPECT_EQ(readFile(file).size(), doc.entries[i].recordLength - 4) << file;
+        EXPECT_EQ(readFile(file).size(), doc.entries()[i].recordLength - 4) << file;
     }
 }
 

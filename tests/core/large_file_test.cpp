@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/recording_observer.h"
-#include "core/skin_builder.h"
-#include "core/test_support.h"
+#include "support/recording_observer.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/extractor.h"
 #include "skin/failure.h"
@@ -114,15 +114,15 @@ TEST_F(LargeSkinTest, LoadReadsRecordsBeyondTwoGiB) {
     REQUIRE_SPARSE_FILE(write());
     SkinDocument doc;
     RecordingObserver observer;
-    ASSERT_EQ(LoadSkin(doc, path_, observer), kLoadOk);
+    ASSERT_EQ(LoadSkin(doc, path_, observer), LoadResult::Loaded);
     EXPECT_EQ(observer.events.front(), "size " + std::to_string(std::filesystem::file_size(path_)));
 
-    ASSERT_EQ(doc.entries.size(), pictures_.size());
+    ASSERT_EQ(doc.entries().size(), pictures_.size());
     for (size_t i = 0; i < pictures_.size(); ++i) {
         SCOPED_TRACE("picture " + std::to_string(i + 1));
-        const PictureEntry& e = doc.entries[i];
+        const PictureEntry& e = doc.entries()[i];
         const Bitmap expected = Bitmap::decode(pictures_[i].bmp);
-        EXPECT_EQ(uint64_t{doc.head.dataStart} + e.recordOffset, pictures_[i].position);
+        EXPECT_EQ(uint64_t{doc.head().dataStart} + e.recordOffset, pictures_[i].position);
         EXPECT_EQ(e.recordLength, 4 + pictures_[i].bmp.size());
         EXPECT_EQ(e.width, expected.width());
         EXPECT_EQ(e.height, expected.height());
@@ -133,7 +133,7 @@ TEST_F(LargeSkinTest, LoadReadsRecordsBeyondTwoGiB) {
 TEST_F(LargeSkinTest, ExtractCopiesRecordsBeyondTwoGiBByteForByte) {
     REQUIRE_SPARSE_FILE(write());
     SkinDocument doc;
-    ASSERT_EQ(LoadSkin(doc, path_), kLoadOk);
+    ASSERT_EQ(LoadSkin(doc, path_), LoadResult::Loaded);
     FileStream skinFile(path_, FileStream::Mode::Read);
     ExtractAllPictures(doc, skinFile, dir_.file("huge"));
     for (size_t i = 0; i < pictures_.size(); ++i) {
@@ -152,9 +152,9 @@ TEST_F(LargeSkinTest, RecordCutShortBeyondTwoGiBIsAReadError) {
     } catch (const SkinError& e) {
         EXPECT_EQ(e.kind(), FailureKind::Read);
     }
-    EXPECT_EQ(doc.state, LoadState::Failed);
-    ASSERT_EQ(doc.entries.size(), 2u);  // the first picture loaded; the second ran short
-    EXPECT_EQ(doc.entries[0].picture.width(), 5);
+    EXPECT_EQ(doc.state(), LoadState::Failed);
+    ASSERT_EQ(doc.entries().size(), 2u);  // the first picture loaded; the second ran short
+    EXPECT_EQ(doc.entries()[0].picture.width(), 5);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/skin_builder.h"
-#include "core/test_support.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
 #include "skin/skin_loader.h"
@@ -52,8 +52,8 @@ TEST(LoadMemoryTest, OverlappingRecordsThatFitInTheFileLoad) {
     ASSERT_LT(nested.skin.bytes.size() - nested.skin.dataStart - skin::kRecordHeaderSize + nested.innerBmpSize,
               nested.skin.bytes.size());
     skin::SkinDocument doc;
-    ASSERT_EQ(skin::LoadSkin(doc, nested.skin.writeTo(dir.file("nested.gcf"))), skin::kLoadOk);
-    EXPECT_EQ(doc.entries[1].picture.width(), 2);
+    ASSERT_EQ(skin::LoadSkin(doc, nested.skin.writeTo(dir.file("nested.gcf"))), skin::LoadResult::Loaded);
+    EXPECT_EQ(doc.entries()[1].picture.width(), 2);
 }
 
 TEST(LoadMemoryTest, OverlappingRecordsClaimingMoreThanTheFileRaiseTheReadError) {
@@ -68,9 +68,9 @@ TEST(LoadMemoryTest, OverlappingRecordsClaimingMoreThanTheFileRaiseTheReadError)
     } catch (const skin::SkinError& e) {
         EXPECT_EQ(e.kind(), skin::FailureKind::Read);
     }
-    EXPECT_EQ(doc.state, skin::LoadState::Failed);
-    EXPECT_EQ(doc.entries.size(), 2u);
-    EXPECT_EQ(doc.entries[0].picture.height(), 200);
+    EXPECT_EQ(doc.state(), skin::LoadState::Failed);
+    EXPECT_EQ(doc.entries().size(), 2u);
+    EXPECT_EQ(doc.entries()[0].picture.height(), 200);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/failure_capture.h"
-#include "core/recording_observer.h"
-#include "core/skin_builder.h"
-#include "core/test_support.h"
+#include "support/failure_capture.h"
+#include "support/recording_observer.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 #include "skin/byte_stream.h"
 
 using namespace skin;
@@ -48,12 +48,12 @@ TEST_P(RecordOffsetFieldTest, LoaderReadsEachOffsetFromItsField) {
 
     TempDir dir;
     SkinDocument doc;
-    ASSERT_EQ(LoadSkin(doc, built.writeTo(dir.file("s.gcf"))), kLoadOk);
-    ASSERT_EQ(doc.entries.size(), c.pictures);
+    ASSERT_EQ(LoadSkin(doc, built.writeTo(dir.file("s.gcf"))), LoadResult::Loaded);
+    ASSERT_EQ(doc.entries().size(), c.pictures);
     for (size_t i = 0; i < c.pictures; ++i) {
         EXPECT_EQ(recordOffsetFieldOffset(c.objects, i), c.offsetFields[i]);
-        EXPECT_EQ(doc.entries[i].recordOffset, loadU32LE(built.bytes.data() + c.offsetFields[i]));
-        EXPECT_EQ(doc.entries[i].identifier, testId(i));
+        EXPECT_EQ(doc.entries()[i].recordOffset, loadU32LE(built.bytes.data() + c.offsetFields[i]));
+        EXPECT_EQ(doc.entries()[i].identifier, testId(i));
     }
 }
 
@@ -72,37 +72,37 @@ TEST_F(LoadSkinTest, FillsTableAndReportsInOrder) {
                                 .addPicture({.width = 3, .height = 2, .bitsPerPixel = 24})
                                 .addPicture({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4})
                                 .build();
-    ASSERT_EQ(LoadSkin(doc, save(built), seen), kLoadOk);
+    ASSERT_EQ(LoadSkin(doc, save(built), seen), LoadResult::Loaded);
 
     EXPECT_EQ(seen.events, (Events{"size " + std::to_string(built.bytes.size()), "pictures 2", "objects 1",
                                    "range 0 2 0", "listed Img-1", "position 0", "listed Img-2",
                                    "position 1"}));
-    EXPECT_EQ(doc.state, LoadState::Loaded);
-    EXPECT_EQ(doc.head.pictureCount, 2);
-    EXPECT_EQ(doc.head.objectCount, 1);
-    EXPECT_EQ(doc.head.headerWord, 0xCAFEF00Du);
-    EXPECT_EQ(doc.head.dataStart, built.dataStart);
-    EXPECT_EQ(doc.names, (Events{"Img-1", "Img-2"}));
-    ASSERT_EQ(doc.entries.size(), 2u);
-    EXPECT_EQ(doc.entries[1].recordOffset, built.recordPositions[1] - built.dataStart);
-    EXPECT_EQ(doc.entries[1].recordLength, 4 + makeBmp({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4}).size());
-    EXPECT_EQ(doc.entries[1].width, 5);
-    EXPECT_EQ(doc.entries[1].height, 1);
-    EXPECT_EQ(doc.entries[1].picture.toRgb32(), pixelsOf(makeBmp({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4})));
+    EXPECT_EQ(doc.state(), LoadState::Loaded);
+    EXPECT_EQ(doc.head().pictureCount, 2);
+    EXPECT_EQ(doc.head().objectCount, 1);
+    EXPECT_EQ(doc.head().headerWord, 0xCAFEF00Du);
+    EXPECT_EQ(doc.head().dataStart, built.dataStart);
+    EXPECT_EQ(doc.names(), (Events{"Img-1", "Img-2"}));
+    ASSERT_EQ(doc.entries().size(), 2u);
+    EXPECT_EQ(doc.entries()[1].recordOffset, built.recordPositions[1] - built.dataStart);
+    EXPECT_EQ(doc.entries()[1].recordLength, 4 + makeBmp({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4}).size());
+    EXPECT_EQ(doc.entries()[1].width, 5);
+    EXPECT_EQ(doc.entries()[1].height, 1);
+    EXPECT_EQ(doc.entries()[1].picture.toRgb32(), pixelsOf(makeBmp({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4})));
 }
 
 TEST_F(LoadSkinTest, NoPicturesLoadsWithEmptyRange) {
-    ASSERT_EQ(LoadSkin(doc, save(SkinBuilder().objects(2).build()), seen), kLoadOk);
+    ASSERT_EQ(LoadSkin(doc, save(SkinBuilder().objects(2).build()), seen), LoadResult::Loaded);
     EXPECT_EQ(seen.events, (Events{"size 84", "pictures 0", "objects 2", "range 0 0 0"}));
-    EXPECT_TRUE(doc.entries.empty());
-    EXPECT_EQ(doc.state, LoadState::Loaded);
+    EXPECT_TRUE(doc.entries().empty());
+    EXPECT_EQ(doc.state(), LoadState::Loaded);
 }
 
 TEST_F(LoadSkinTest, UnopenablePathReturnsMinusOneAndReportsNothing) {
-    EXPECT_EQ(LoadSkin(doc, dir.file("missing.gcf"), seen), kLoadCannotOpen);
-    EXPECT_EQ(doc.state, LoadState::NotOpened);
+    EXPECT_EQ(LoadSkin(doc, dir.file("missing.gcf"), seen), LoadResult::CannotOpen);
+    EXPECT_EQ(doc.state(), LoadState::NotOpened);
     SkinDocument folderDoc;
-    EXPECT_EQ(LoadSkin(folderDoc, dir.path().string(), seen), kLoadCannotOpen);
+    EXPECT_EQ(LoadSkin(folderDoc, dir.path().string(), seen), LoadResult::CannotOpen);
     EXPECT_TRUE(seen.events.empty());
 }
 
@@ -111,23 +111,23 @@ TEST_F(LoadSkinTest, ExactlyTheTableSizeLoads) {
     for (size_t i = 0; i < kMaxPictures; ++i) {
         builder.addPicture({.width = 1, .height = 1, .seed = static_cast<unsigned char>(i)});
     }
-    ASSERT_EQ(LoadSkin(doc, save(builder.build()), seen), kLoadOk);
-    EXPECT_EQ(doc.entries.size(), kMaxPictures);
-    EXPECT_EQ(doc.names.back(), "Img-4096");
+    ASSERT_EQ(LoadSkin(doc, save(builder.build()), seen), LoadResult::Loaded);
+    EXPECT_EQ(doc.entries().size(), kMaxPictures);
+    EXPECT_EQ(doc.names().back(), "Img-4096");
     EXPECT_EQ(seen.events.back(), "position 4095");
 }
 
 TEST_F(LoadSkinTest, MoreThanTheTableSizeIsRefusedAfterTheSummary) {
     const BuiltSkin built = SkinBuilder().objects(2).headerWord(7).pictureCountField(4097).build();
-    EXPECT_EQ(LoadSkin(doc, save(built), seen), kLoadTooManyPictures);
+    EXPECT_EQ(LoadSkin(doc, save(built), seen), LoadResult::TooManyPictures);
     EXPECT_EQ(seen.events, (Events{"size 84", "pictures 4097", "objects 2"}));
-    EXPECT_EQ(doc.state, LoadState::Refused);
-    EXPECT_EQ(doc.head.pictureCount, 4097);
-    EXPECT_EQ(doc.head.objectCount, 2);
-    EXPECT_EQ(doc.head.headerWord, 7u);
-    EXPECT_EQ(doc.head.dataStart, 84u);
-    EXPECT_TRUE(doc.entries.empty());
-    EXPECT_TRUE(doc.names.empty());
+    EXPECT_EQ(doc.state(), LoadState::Refused);
+    EXPECT_EQ(doc.head().pictureCount, 4097);
+    EXPECT_EQ(doc.head().objectCount, 2);
+    EXPECT_EQ(doc.head().headerWord, 7u);
+    EXPECT_EQ(doc.head().dataStart, 84u);
+    EXPECT_TRUE(doc.entries().empty());
+    EXPECT_TRUE(doc.names().empty());
 }
 
 // ---- records as stored ----
@@ -136,11 +136,11 @@ TEST_F(LoadSkinTest, RecordFieldsAreTakenAsStoredWhateverTheMarker) {
     SkinBuilder builder;
     builder.addEntry(builder.addRecord({.bmp = makeBmp({.width = 2, .height = 2}), .width = 7, .height = 9,
                                         .marker = {'X', 'Y', 'Z'}}));
-    ASSERT_EQ(LoadSkin(doc, save(builder.build())), kLoadOk);
-    EXPECT_EQ(doc.entries[0].width, 7);
-    EXPECT_EQ(doc.entries[0].height, 9);
-    EXPECT_EQ(doc.entries[0].picture.width(), 2);
-    EXPECT_EQ(doc.entries[0].picture.height(), 2);
+    ASSERT_EQ(LoadSkin(doc, save(builder.build())), LoadResult::Loaded);
+    EXPECT_EQ(doc.entries()[0].width, 7);
+    EXPECT_EQ(doc.entries()[0].height, 9);
+    EXPECT_EQ(doc.entries()[0].picture.width(), 2);
+    EXPECT_EQ(doc.entries()[0].picture.height(), 2);
 }
 
 TEST_F(LoadSkinTest, FollowsOffsetsInAnyOrderWithGapsAndSharedRecords) {
@@ -151,42 +151,42 @@ TEST_F(LoadSkinTest, FollowsOffsetsInAnyOrderWithGapsAndSharedRecords) {
         builder.addRecord({.bmp = bmps.back(), .width = static_cast<uint16_t>(2 + seed), .height = 3});
     }
     builder.placement({2, 0, 1}).gapBetweenRecords(17).addEntry(0).addEntry(1).addEntry(2).addEntry(0);
-    ASSERT_EQ(LoadSkin(doc, save(builder.build())), kLoadOk);
+    ASSERT_EQ(LoadSkin(doc, save(builder.build())), LoadResult::Loaded);
 
-    ASSERT_EQ(doc.entries.size(), 4u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(doc.entries[i].picture.toRgb32(), pixelsOf(bmps[i])) << i;
-    EXPECT_EQ(doc.entries[3].recordOffset, doc.entries[0].recordOffset);
-    EXPECT_EQ(doc.entries[3].recordLength, doc.entries[0].recordLength);
-    EXPECT_EQ(doc.entries[3].width, 2);
-    EXPECT_EQ(doc.entries[3].picture.toRgb32(), pixelsOf(bmps[0]));
-    EXPECT_EQ(doc.entries[3].identifier, testId(3));
+    ASSERT_EQ(doc.entries().size(), 4u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(doc.entries()[i].picture.toRgb32(), pixelsOf(bmps[i])) << i;
+    EXPECT_EQ(doc.entries()[3].recordOffset, doc.entries()[0].recordOffset);
+    EXPECT_EQ(doc.entries()[3].recordLength, doc.entries()[0].recordLength);
+    EXPECT_EQ(doc.entries()[3].width, 2);
+    EXPECT_EQ(doc.entries()[3].picture.toRgb32(), pixelsOf(bmps[0]));
+    EXPECT_EQ(doc.entries()[3].identifier, testId(3));
 }
 
 TEST_F(LoadSkinTest, RecordPositionWrapsAt4GiB) {
     // A data start near 4 GiB: every offset wraps back into the file.
     const BuiltSkin built = SkinBuilder().dataStartField(0xFFFFFF00u).addPicture({}).build();
-    ASSERT_EQ(LoadSkin(doc, save(built)), kLoadOk);
-    EXPECT_EQ(doc.entries[0].recordOffset, static_cast<uint32_t>(built.recordPositions[0] + 0x100));
-    EXPECT_EQ(doc.entries[0].picture.toRgb32(), pixelsOf(makeBmp({})));
+    ASSERT_EQ(LoadSkin(doc, save(built)), LoadResult::Loaded);
+    EXPECT_EQ(doc.entries()[0].recordOffset, static_cast<uint32_t>(built.recordPositions[0] + 0x100));
+    EXPECT_EQ(doc.entries()[0].picture.toRgb32(), pixelsOf(makeBmp({})));
 }
 
 TEST_F(LoadSkinTest, StoredPictureIsNormalisedButTheRecordLengthIsNot) {
     const auto bmp = makeBmp({.width = 3, .height = 2, .extraBytes = 6, .zeroSizeFields = true});
     SkinBuilder builder;
     builder.addEntry(builder.addRecord({.bmp = bmp, .width = 3, .height = 2}));
-    ASSERT_EQ(LoadSkin(doc, save(builder.build())), kLoadOk);
-    EXPECT_EQ(doc.entries[0].recordLength, 4 + bmp.size());
-    EXPECT_EQ(doc.entries[0].picture.toRgb32(), pixelsOf(bmp));
+    ASSERT_EQ(LoadSkin(doc, save(builder.build())), LoadResult::Loaded);
+    EXPECT_EQ(doc.entries()[0].recordLength, 4 + bmp.size());
+    EXPECT_EQ(doc.entries()[0].picture.toRgb32(), pixelsOf(bmp));
 }
 
 TEST_F(LoadSkinTest, RecordOfLengthFourHoldsTheEmptyPicture) {
     SkinBuilder builder;
     builder.addEntry(builder.addRecord({.width = 4, .height = 4}));
     builder.addPicture({});
-    ASSERT_EQ(LoadSkin(doc, save(builder.build())), kLoadOk);
-    EXPECT_EQ(doc.entries[0].recordLength, 4u);
-    EXPECT_TRUE(doc.entries[0].picture.empty());
-    EXPECT_EQ(doc.entries[1].picture.width(), 2);
+    ASSERT_EQ(LoadSkin(doc, save(builder.build())), LoadResult::Loaded);
+    EXPECT_EQ(doc.entries()[0].recordLength, 4u);
+    EXPECT_TRUE(doc.entries()[0].picture.empty());
+    EXPECT_EQ(doc.entries()[1].picture.width(), 2);
 }
 
 // ---- failures ----
@@ -225,12 +225,12 @@ TEST_P(BrokenRecordTest, StopsPartWayKeepingWhatWasRead) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), c.kind) << failure->what();
 
-    EXPECT_EQ(doc.state, LoadState::Failed);
+    EXPECT_EQ(doc.state(), LoadState::Failed);
     EXPECT_EQ(seen.events.back(), "listed Img-2");
-    EXPECT_EQ(doc.names, (Events{"Img-1", "Img-2"}));
-    ASSERT_EQ(doc.entries.size(), 2u);
-    EXPECT_EQ(doc.entries[0].picture.toRgb32(), pixelsOf(makeBmp({.seed = 1})));
-    const PictureEntry& failed = doc.entries[1];
+    EXPECT_EQ(doc.names(), (Events{"Img-1", "Img-2"}));
+    ASSERT_EQ(doc.entries().size(), 2u);
+    EXPECT_EQ(doc.entries()[0].picture.toRgb32(), pixelsOf(makeBmp({.seed = 1})));
+    const PictureEntry& failed = doc.entries()[1];
     EXPECT_EQ(failed.identifier, testId(1));
     EXPECT_TRUE(failed.picture.empty());
     if (c.offsetPastEnd) {
@@ -286,9 +286,9 @@ TEST_P(TruncatedSkinTest, FailsWithReadError) {
     const auto failure = captureFailure([&] { LoadSkin(doc, built.writeTo(dir.file("s.gcf")), seen); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), FailureKind::Read);
-    EXPECT_EQ(doc.state, LoadState::Failed);
-    EXPECT_EQ(doc.entries.size(), c.entries);
-    EXPECT_EQ(doc.names.size(), c.entries);
+    EXPECT_EQ(doc.state(), LoadState::Failed);
+    EXPECT_EQ(doc.entries().size(), c.entries);
+    EXPECT_EQ(doc.names().size(), c.entries);
     EXPECT_EQ(seen.events.back(), c.lastEvent);
 }
 

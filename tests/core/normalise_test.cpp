@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/failure_capture.h"
-#include "core/skin_builder.h"
+#include "support/failure_capture.h"
+#include "support/skin_builder.h"
 #include "skin/byte_stream.h"
 
 using namespace skin;

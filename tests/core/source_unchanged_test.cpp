@@ -10,12 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/skin_builder.h"
-#include "core/test_support.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 #include "skin/bitmap.h"
 #include "skin/byte_stream.h"
 #include "skin/extractor.h"
 #include "skin/skin_loader.h"
+#include "skin/replace_picture.h"
 #include "skin/skin_writer.h"
 
 namespace {
@@ -42,16 +43,11 @@ TEST(SourceUnchangedTest, OpenReplaceSaveExtractSaveAgainLeavesTheOpenedFileAsIt
     const struct timespec timeBefore = modificationTime(source);
 
     skin::SkinDocument doc;
-    doc.head.path = source;
-    ASSERT_EQ(skin::LoadSkin(doc, source), skin::kLoadOk);
+    ASSERT_EQ(skin::LoadSkin(doc, source), skin::LoadResult::Loaded);
 
     // Replace picture 1 by a larger BMP, as the upload command does.
     const std::vector<unsigned char> upload = testsupport::makeBmp(BmpSpec{.width = 7, .height = 6, .bitsPerPixel = 24, .seed = 9});
-    skin::PictureEntry& entry = doc.entries[0];
-    entry.picture = skin::Bitmap::decode(upload);
-    entry.width = static_cast<uint16_t>(entry.picture.width());
-    entry.height = static_cast<uint16_t>(entry.picture.height());
-    entry.recordLength = static_cast<uint32_t>(upload.size() + 4);
+    skin::ReplacePicture(doc, 0, upload);
 
     skin::WriteSkin(doc, source, dir.file("night_new.gcf"));
     {

@@ -5,8 +5,8 @@
 
 #include <limits>
 
-#include "core/skin_builder.h"
-#include "core/verify_fixtures.h"
+#include "support/skin_builder.h"
+#include "support/verify_fixtures.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
 #include "skin/verify.h"

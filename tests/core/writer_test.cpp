@@ -1,3 +1,4 @@
+#include "skin/replace_picture.h"
 #include "skin/skin_writer.h"
 
 #include <sys/stat.h>
@@ -7,10 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/failure_capture.h"
-#include "core/recording_observer.h"
-#include "core/skin_builder.h"
-#include "core/test_support.h"
+#include "support/failure_capture.h"
+#include "support/recording_observer.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/skin_loader.h"
 
@@ -41,7 +42,7 @@ protected:
     // Writes the skin as "skin.gcf" and loads it.
     void open(const BuiltSkin& built) {
         source = built.writeTo(dir.file("skin.gcf"));
-        ASSERT_EQ(LoadSkin(doc, source), kLoadOk);
+        ASSERT_EQ(LoadSkin(doc, source), LoadResult::Loaded);
     }
 
     TempDir dir;
@@ -62,11 +63,9 @@ TEST_F(WriteSkinTest, NoPicturesGivesExactlyTheHeaderRegion) {
 TEST_F(WriteSkinTest, ReplacedPictureMovesLaterRecordsAndReloadsAsHeld) {
     const BuiltSkin built = sampleSkin();
     open(built);
-    // A larger picture over entry 1, with a table length that is wrong on purpose.
-    doc.entries[1].picture = Bitmap::decode(makeBmp({.width = 9, .height = 5, .bitsPerPixel = 24, .seed = 9}));
-    doc.entries[1].width = 9;
-    doc.entries[1].height = 5;
-    doc.entries[1].recordLength = 12345;
+    // A larger picture over entry 1, from a file with bytes after its rows:
+    // the table's length counts them, the record written does not.
+    ReplacePicture(doc, 1, makeBmp({.width = 9, .height = 5, .bitsPerPixel = 24, .extraBytes = 7, .seed = 9}));
 
     RecordingObserver seen;
     WriteSkin(doc, source, dir.file("new.gcf"), seen);
@@ -81,9 +80,9 @@ TEST_F(WriteSkinTest, ReplacedPictureMovesLaterRecordsAndReloadsAsHeld) {
         EXPECT_TRUE(std::equal(out.begin() + at, out.begin() + at + 3, kRecordMarker)) << i;
         EXPECT_EQ(loadU32LE(out.data() + recordOffsetFieldOffset(2, i)), at - built.dataStart) << i;
         const uint32_t length = loadU32LE(out.data() + at + 3);
-        EXPECT_EQ(length, 4 + doc.entries[i].picture.encodedSize()) << i;
-        EXPECT_EQ(loadU16LE(out.data() + at + 7), doc.entries[i].width) << i;
-        EXPECT_EQ(loadU16LE(out.data() + at + 9), doc.entries[i].height) << i;
+        EXPECT_EQ(length, 4 + doc.entries()[i].picture.encodedSize()) << i;
+        EXPECT_EQ(loadU16LE(out.data() + at + 7), doc.entries()[i].width) << i;
+        EXPECT_EQ(loadU16LE(out.data() + at + 9), doc.entries()[i].height) << i;
         at += 7 + length;
     }
     EXPECT_EQ(at, out.size());
@@ -98,12 +97,12 @@ TEST_F(WriteSkinTest, ReplacedPictureMovesLaterRecordsAndReloadsAsHeld) {
     EXPECT_EQ(header, expected);
 
     SkinDocument reloaded;
-    ASSERT_EQ(LoadSkin(reloaded, dir.file("new.gcf")), kLoadOk);
+    ASSERT_EQ(LoadSkin(reloaded, dir.file("new.gcf")), LoadResult::Loaded);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(reloaded.entries[i].identifier, doc.entries[i].identifier) << i;
-        EXPECT_EQ(reloaded.entries[i].width, doc.entries[i].width) << i;
-        EXPECT_EQ(reloaded.entries[i].height, doc.entries[i].height) << i;
-        EXPECT_EQ(reloaded.entries[i].picture.toRgb32(), doc.entries[i].picture.toRgb32()) << i;
+        EXPECT_EQ(reloaded.entries()[i].identifier, doc.entries()[i].identifier) << i;
+        EXPECT_EQ(reloaded.entries()[i].width, doc.entries()[i].width) << i;
+        EXPECT_EQ(reloaded.entries()[i].height, doc.entries()[i].height) << i;
+        EXPECT_EQ(reloaded.entries()[i].picture.toRgb32(), doc.entries()[i].picture.toRgb32()) << i;
     }
 }
 
@@ -112,16 +111,14 @@ TEST_F(WriteSkinTest, TopDownReplacementIsSavedSoTheSkinOpensAgain) {
     // An uploaded BMP with rows stored top-down (negative height).
     const Bitmap topDown = Bitmap::decode(makeBmp({.width = 5, .height = -3, .bitsPerPixel = 24, .seed = 4}));
     ASSERT_TRUE(topDown.isTopDown());
-    doc.entries[0].picture = topDown;
-    doc.entries[0].width = 5;
-    doc.entries[0].height = 3;
+    ReplacePicture(doc, 0, makeBmp({.width = 5, .height = -3, .bitsPerPixel = 24, .seed = 4}));
 
     WriteSkin(doc, source, dir.file("new.gcf"));
     SkinDocument reloaded;
-    ASSERT_EQ(LoadSkin(reloaded, dir.file("new.gcf")), kLoadOk);
-    EXPECT_EQ(reloaded.entries[0].picture.width(), 5);
-    EXPECT_EQ(reloaded.entries[0].picture.height(), 3);
-    EXPECT_EQ(reloaded.entries[0].picture.toRgb32(), topDown.toRgb32());
+    ASSERT_EQ(LoadSkin(reloaded, dir.file("new.gcf")), LoadResult::Loaded);
+    EXPECT_EQ(reloaded.entries()[0].picture.width(), 5);
+    EXPECT_EQ(reloaded.entries()[0].picture.height(), 3);
+    EXPECT_EQ(reloaded.entries()[0].picture.toRgb32(), topDown.toRgb32());
 }
 
 TEST_F(WriteSkinTest, ReplacesAnExistingTargetKeepingItsPermissions) {
@@ -147,7 +144,7 @@ TEST_F(WriteSkinTest, WritesThroughASymbolicLinkKeepingTheLink) {
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.gcf"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.gcf"));
     SkinDocument reloaded;
-    EXPECT_EQ(LoadSkin(reloaded, dir.file("real/out.gcf")), kLoadOk);
+    EXPECT_EQ(LoadSkin(reloaded, dir.file("real/out.gcf")), LoadResult::Loaded);
     EXPECT_EQ(readFile(dir.file("real/fresh.gcf")), readFile(dir.file("real/out.gcf")));
     EXPECT_EQ(listing(dir.path() / "real"), (Events{"fresh.gcf", "out.gcf"}));
 }
@@ -298,7 +295,7 @@ TEST(WriteSkinRefusalTest, NothingLoadedIsNothingToSave) {
     const std::string source = SkinBuilder().build().writeTo(dir.file("skin.gcf"));
     SkinDocument never;
     SkinDocument notOpened;
-    ASSERT_EQ(LoadSkin(notOpened, dir.file("missing.gcf")), kLoadCannotOpen);
+    ASSERT_EQ(LoadSkin(notOpened, dir.file("missing.gcf")), LoadResult::CannotOpen);
     for (const SkinDocument* doc : {&never, &notOpened}) {
         const auto failure = captureFailure([&] { WriteSkin(*doc, source, dir.file("new.gcf")); });
         ASSERT_TRUE(failure);

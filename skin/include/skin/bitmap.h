@@ -1,0 +1,66 @@
+#pragma once
+// The picture object: a BMP image decoded from bytes, kept in the pixel format
+// it was stored in, encoded back as a BMP file, and converted on demand to
+// 32-bit pixels for display.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/byte_stream.h"
+
+namespace skin {
+
+// Decoded pixels must not exceed this many bytes at 32 bits per pixel.
+inline constexpr uint64_t kMaxDecodedPixelBytes = uint64_t{256} << 20;
+
+// The bytes of a picture file, opened once. A file longer than a skin record
+// can hold is refused before any byte is read ("Picture file too large for a
+// skin record: %s"), so a huge file picked by mistake never fills memory.
+std::vector<unsigned char> ReadPictureFile(const std::string& path);
+
+class Bitmap {
+public:
+    Bitmap() = default;  // the empty picture: width and height 0
+
+    // Decodes BMP bytes, taking ownership of the buffer: the stored rows stay in
+    // it and are not converted. An empty buffer gives the empty picture.
+    // Raises "Bitmap image is not valid" for bytes that are not a BMP this
+    // decoder supports.
+    static Bitmap decode(std::vector<unsigned char> bytes);
+    // Reads a BMP file (ReadPictureFile) and decodes it.
+    static Bitmap decodeFile(const std::string& path);
+
+    int width() const;
+    int height() const;  // positive also for top-down rows
+    bool empty() const { return width() == 0 || height() == 0; }
+    int bitsPerPixel() const;
+    bool isCompressed() const;  // RLE: encoded back as the bytes it came from
+    bool isTopDown() const;
+    // Whether the bytes hold every row the header describes (for RLE: as many
+    // bytes as the uncompressed rows would take). Missing rows decode as zeros.
+    bool rowsComplete() const;
+
+    // Writes the BMP encoding: a compressed picture as its original bytes, any
+    // other as file header + 40-byte info header + masks + colour table + rows.
+    // The empty picture writes nothing.
+    void encode(ByteStream& out) const;
+    // Encodes into a new file that replaces path only once complete.
+    void encodeToFile(const std::string& path) const;
+    // Number of bytes encode() writes.
+    uint64_t encodedSize() const;
+
+    // Pixels for display: width x height values 0xFFRRGGBB (QImage::Format_RGB32
+    // layout), rows top to bottom, 4 * width bytes per row. Alpha is ignored.
+    std::vector<uint32_t> toRgb32() const;
+
+    struct Layout;  // decoded header facts (bitmap_layout.h)
+
+private:
+    explicit Bitmap(std::shared_ptr<const Layout> layout) : layout_(std::move(layout)) {}
+    // Immutable once decoded, so copies share it safely.
+    std::shared_ptr<const Layout> layout_;
+};
+
+}  // namespace skin

@@ -1,0 +1,53 @@
+#pragma once
+// Stored-picture normalisation: before a stored BMP image is decoded it is cut
+// to its headers plus exactly the pixel rows its info header describes, and
+// its file-size and image-size fields are rewritten to agree.
+//
+// The fields are always taken at the 40-byte info header's offsets, whatever
+// header the image has: file size @2 (rewritten), pixel-data offset @10,
+// width @18 and height @22 (both as unsigned 32-bit values), bits per pixel
+// @28, image size @34 (rewritten).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "skin/bitmap.h"
+
+namespace skin {
+
+// What normalisation makes of one stored image, worked out from its fields
+// alone; nothing is changed.
+struct NormalisePlan {
+    enum class Outcome {
+        AsStored,      // too short for a file header, or pixel data at offset 14 or less: passed on as stored
+        Cut,           // cut to pixelOffset + imageSize bytes
+        HeadersShort,  // the fields lie beyond the end of the image
+        OffsetPastEnd, // the pixel-data offset lies beyond the end of the image
+        RowsShort,     // fewer than stride x rows bytes follow the pixel-data offset
+    };
+    Outcome outcome = Outcome::AsStored;
+    uint32_t pixelOffset = 0;
+    uint64_t stride = 0;                  // bytes per row, padded to 32 bits
+    uint64_t rows = 0;                    // the height field read as unsigned
+    std::optional<uint64_t> imageSize;    // stride x rows; none when it exceeds 64 bits
+    uint64_t present = 0;                 // bytes from the pixel-data offset to the end
+
+    bool fails() const { return outcome != Outcome::AsStored && outcome != Outcome::Cut; }
+};
+
+NormalisePlan PlanNormalisation(const std::vector<unsigned char>& image);
+
+// Normalises the image in place. Returns false when it was passed on as
+// stored; raises the read error when the plan fails.
+bool NormaliseStoredPicture(std::vector<unsigned char>& buffer);
+
+// The loader's road from stored bytes to a picture: normalisation, then
+// decoding. An image passed on as stored must still hold every row its header
+// describes after the point where its rows begin, as a normalised one does:
+// otherwise it is refused with the read error rather than decoded with rows
+// missing, which a save would write out in full.
+Bitmap DecodeStoredPicture(std::vector<unsigned char> bytes);
+
+}  // namespace skin

@@ -1,0 +1,79 @@
+#pragma once
+// The open skin: header values, the picture table and the picture list of one
+// run. The caller owns one SkinDocument per opened skin.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "skin/bitmap.h"
+#include "skin/skin_format.h"
+
+namespace skin {
+
+inline constexpr size_t kMaxPictures = 4096;
+
+struct PictureEntry {
+    PictureId identifier{};
+    uint32_t recordOffset = 0;  // relative to the data start
+    uint32_t recordLength = 0;  // 4 + BMP length
+    uint16_t width = 0;
+    uint16_t height = 0;
+    Bitmap picture;             // empty when the picture never decoded
+    bool replaced = false;      // changed by ReplacePicture since the load
+};
+
+enum class LoadState {
+    Empty,      // nothing loaded yet
+    Loaded,     // load result 0
+    NotOpened,  // load result -1
+    Refused,    // load result -2: more than 4096 pictures
+    Failed,     // a read or decode failure part-way
+};
+
+namespace detail {
+struct DocumentAccess;  // the loader's and ReplacePicture's way in
+}
+
+// One opened skin. Only the loader fills it and only ReplacePicture changes
+// an entry; everything else reads it.
+class SkinDocument {
+public:
+    const THead& head() const { return head_; }
+    // The path the load was asked to open; empty for a load from a stream.
+    const std::string& path() const { return head_.path; }
+    LoadState state() const { return state_; }
+    // True until a load is attempted; a document is loaded at most once.
+    bool empty() const { return state_ == LoadState::Empty; }
+
+    // Listed entries, in directory order; never more than kMaxPictures. After
+    // a part-way failure the failing entry is the last one.
+    const std::vector<PictureEntry>& entries() const { return entries_; }
+    // Entry index, or "List index out of bounds (index)".
+    const PictureEntry& entry(size_t index) const;
+    // Display names of the listed entries ("Img-1", ...), one per entry.
+    std::vector<std::string> names() const;
+    // Entries replaced since the load.
+    size_t replacedCount() const;
+
+private:
+    friend struct detail::DocumentAccess;
+    THead head_;
+    std::vector<PictureEntry> entries_;
+    LoadState state_ = LoadState::Empty;
+};
+
+// "Img-" + (index + 1).
+std::string DisplayName(size_t index);
+
+// The 16 identifier bytes as 32 upper-case hexadecimal digits.
+std::string FormatPictureId(const PictureId& id);
+
+// The folder or file stem named after a skin: the path without its last 4
+// characters when the file name is at least 5 characters long and those 4
+// begin with "."; otherwise the whole path followed by "_images".
+std::string SkinStem(const std::string& skinPath);
+
+}  // namespace skin

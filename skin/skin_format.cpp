@@ -1,0 +1,46 @@
+#include "skin/skin_format.h"
+
+#include "skin/failure.h"
+
+namespace skin {
+
+uint64_t THead::directoryEnd() const {
+    return pictureDirectoryOffset(objectCount) + kPictureEntrySize * pictureCount;
+}
+
+THead ReadSkinHeader(ByteStream& skin, SkinObserver& observer) {
+    THead head;
+    skin.seek(static_cast<int64_t>(kPictureCountOffset), SeekOrigin::Begin);
+    head.pictureCount = readU16LE(skin);  // @18
+    observer.pictureCount(head.pictureCount);
+    head.headerWord = readU32LE(skin);    // @20
+    head.dataStart = readU32LE(skin);     // @24
+    readU32LE(skin);                      // @28: not used
+    head.objectCount = readU16LE(skin);   // @32
+    observer.objectCount(head.objectCount);
+    return head;
+}
+
+DirectoryEntry ReadDirectoryEntry(ByteStream& skin) {
+    DirectoryEntry entry;
+    skin.read(entry.identifier.data(), entry.identifier.size());
+    entry.recordOffset = readU32LE(skin);
+    return entry;
+}
+
+RecordHeader ReadRecordHeader(ByteStream& skin, uint64_t position) {
+    skin.seek(static_cast<int64_t>(position + kRecordLengthField), SeekOrigin::Begin);
+    RecordHeader header;
+    header.length = readU32LE(skin);
+    header.width = readU16LE(skin);
+    header.height = readU16LE(skin);
+    return header;
+}
+
+uint64_t RequireBmpLength(const RecordHeader& header, ByteStream& skin) {
+    const std::optional<uint64_t> length = header.bmpLength();
+    if (!length || *length > skin.remaining()) throw readError();
+    return *length;
+}
+
+}  // namespace skin
