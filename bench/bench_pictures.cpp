@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "skin/bmp_fields.h"
 #include "skin/byte_stream.h"
 
 namespace bench {
 
 namespace {
 
-constexpr uint32_t kFileHeaderSize = 14;
-constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kRgb = 0;
-constexpr uint32_t kBitFields = 3;
+namespace bmp = skin::bmp;
+
+constexpr uint32_t kRgb = bmp::kCompressionNone;
+constexpr uint32_t kBitFields = bmp::kCompressionBitFields;
+constexpr uint32_t kPelsPerMetre = 3780;  // 96 dpi
 
 struct Format {
     uint16_t bitsPerPixel;
@@ -101,42 +103,42 @@ Bytes drawPicture(PictureKind kind, uint32_t seed, uint32_t trailingBytes) {
     const Format f = formatOf(kind);
     const PictureSize size = pictureSize(kind);
     const uint32_t width = size.width, height = size.height;
-    const uint32_t stride = (f.bitsPerPixel * width + 31) / 32 * 4;
+    const auto stride = static_cast<uint32_t>(bmp::RowStride(f.bitsPerPixel, width));
     const uint32_t imageSize = stride * height;
-    const uint32_t maskBytes = f.compression == kBitFields ? 12 : 0;
-    const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + maskBytes + 4 * f.colours;
+    const uint32_t maskBytes = f.compression == kBitFields ? bmp::kMaskBytes : 0;
+    const uint32_t pixelOffset =
+        bmp::kFileHeaderSize + bmp::kInfoHeaderSize + maskBytes + bmp::kQuadEntrySize * f.colours;
     const uint32_t fileSize = pixelOffset + imageSize + trailingBytes;
 
-    Bytes b(fileSize, 0);
+    Bytes b(fileSize, 0);  // reserved words and colours important stay 0
     unsigned char* p = b.data();
-    // BITMAPFILEHEADER (14 bytes)
-    p[0] = 'B';
-    p[1] = 'M';
-    skin::storeU32LE(p + 2, fileSize - trailingBytes);
-    skin::storeU32LE(p + 10, pixelOffset);
-    // BITMAPINFOHEADER (40 bytes)
-    unsigned char* info = p + kFileHeaderSize;
-    skin::storeU32LE(info, kInfoHeaderSize);
-    skin::storeU32LE(info + 4, width);
-    skin::storeU32LE(info + 8, height);
-    skin::storeU16LE(info + 12, 1);
-    skin::storeU16LE(info + 14, f.bitsPerPixel);
-    skin::storeU32LE(info + 16, f.compression);
-    skin::storeU32LE(info + 20, imageSize);
-    skin::storeU32LE(info + 24, 3780);  // 96 dpi
-    skin::storeU32LE(info + 28, 3780);
-    skin::storeU32LE(info + 32, f.colours);
-    unsigned char* after = info + kInfoHeaderSize;
+    p[bmp::kSignatureField] = bmp::kSignature[0];
+    p[bmp::kSignatureField + 1] = bmp::kSignature[1];
+    skin::storeU32LE(p + bmp::kFileSizeField, fileSize - trailingBytes);
+    skin::storeU32LE(p + bmp::kPixelOffsetField, pixelOffset);
+    skin::storeU32LE(p + bmp::kInfoSizeField, bmp::kInfoHeaderSize);
+    skin::storeU32LE(p + bmp::kWidthField, width);
+    skin::storeU32LE(p + bmp::kHeightField, height);
+    skin::storeU16LE(p + bmp::kPlanesField, bmp::kPlanes);
+    skin::storeU16LE(p + bmp::kBitsPerPixelField, f.bitsPerPixel);
+    skin::storeU32LE(p + bmp::kCompressionField, f.compression);
+    skin::storeU32LE(p + bmp::kImageSizeField, imageSize);
+    skin::storeU32LE(p + bmp::kXPelsPerMeterField, kPelsPerMetre);
+    skin::storeU32LE(p + bmp::kYPelsPerMeterField, kPelsPerMetre);
+    skin::storeU32LE(p + bmp::kColoursUsedField, f.colours);
+    unsigned char* table = p + bmp::kFileHeaderSize + bmp::kInfoHeaderSize;
     if (maskBytes != 0) {
-        for (int i = 0; i < 3; ++i) skin::storeU32LE(after + 4 * i, f.masks[i]);
-        after += maskBytes;
+        skin::storeU32LE(p + bmp::kRedMaskField, f.masks[0]);
+        skin::storeU32LE(p + bmp::kGreenMaskField, f.masks[1]);
+        skin::storeU32LE(p + bmp::kBlueMaskField, f.masks[2]);
+        table += maskBytes;
     }
-    for (uint32_t i = 0; i < f.colours; ++i, after += 4) {
-        // RGBQUAD: blue, green, red, reserved. The mask's two entries are black and white.
+    for (uint32_t i = 0; i < f.colours; ++i, table += bmp::kQuadEntrySize) {
+        // The mask's two entries are black and white; the reserved byte stays 0.
         const auto v = static_cast<unsigned char>(f.colours == 2 ? (i ? 0xFF : 0) : i * 7 + seed);
-        after[0] = v;
-        after[1] = static_cast<unsigned char>(f.colours == 2 ? v : i);
-        after[2] = static_cast<unsigned char>(f.colours == 2 ? v : 255 - i);
+        table[bmp::kEntryBlue] = v;
+        table[bmp::kEntryGreen] = static_cast<unsigned char>(f.colours == 2 ? v : i);
+        table[bmp::kEntryRed] = static_cast<unsigned char>(f.colours == 2 ? v : 255 - i);
     }
     for (uint32_t y = 0; y < height; ++y) {  // bottom-up: the first stored row is the last one shown
         putRow(p + pixelOffset + size_t{stride} * (height - 1 - y), kind, y, width, height, seed);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "bench_pictures.h"
 #include "skin/byte_stream.h"
 #include "skin/picture_table.h"
+#include "skin/skin_format.h"
 
 namespace {
 
@@ -88,8 +90,8 @@ int main(int argc, char** argv) {
     const auto dataStart = static_cast<uint32_t>(directory + skin::kPictureEntrySize * pictureCount);
 
     Output out(argv[1]);
-    // header (44 bytes): 18 leading bytes, picture count @18, header word @20,
-    // data start @24, word @28, object count @32, 10 bytes
+    // The header, the object directory (noise) and room for the picture
+    // directory, filled in as the records are written.
     std::vector<unsigned char> head(dataStart, 0);
     const char tag[] = "ZSKN-bench-skin";
     std::copy(tag, tag + sizeof tag - 1, head.begin());
@@ -108,21 +110,21 @@ int main(int argc, char** argv) {
         const uint32_t trailing = i % kTrailingEvery == kTrailingEvery - 1 ? 2 : 0;
         const bench::Bytes bmp = bench::drawPicture(order[i], static_cast<uint32_t>(i), trailing);
         const bench::PictureSize size = bench::pictureSize(order[i]);
-        // record: marker | u32 length (4 + BMP) | u16 width | u16 height | BMP
+        const std::optional<uint32_t> length = skin::RecordLengthFor(bmp.size());
+        if (!length) Output::fail("picture too large for a record");
         unsigned char record[skin::kRecordHeaderSize];
         std::copy(std::begin(skin::kRecordMarker), std::end(skin::kRecordMarker), record);
-        skin::storeU32LE(record + 3, static_cast<uint32_t>(4 + bmp.size()));
-        skin::storeU16LE(record + 7, size.width);
-        skin::storeU16LE(record + 9, size.height);
+        skin::storeU32LE(record + skin::kRecordLengthField, *length);
+        skin::storeU16LE(record + skin::kRecordWidthField, size.width);
+        skin::storeU16LE(record + skin::kRecordHeightField, size.height);
         out.write(record, sizeof record);
         out.write(bmp.data(), bmp.size());
 
-        // directory entry: 16-byte identifier + u32 record offset = 20 bytes
         unsigned char entry[skin::kPictureEntrySize];
         for (size_t k = 0; k < skin::kIdentifierSize; ++k) entry[k] = static_cast<unsigned char>(next() >> 24);
-        skin::storeU32LE(entry + skin::kIdentifierSize, static_cast<uint32_t>(position - dataStart));
+        skin::storeU32LE(entry + skin::kRecordOffsetField, static_cast<uint32_t>(position - dataStart));
         const uint64_t end = position + sizeof record + bmp.size();
-        out.seek(directory + skin::kPictureEntrySize * i);
+        out.seek(skin::directoryEntryOffset(kObjectCount, i));
         out.write(entry, sizeof entry);
         out.seek(end);
         position = end;

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     skin::SkinDocument doc;
-    if (skin::LoadSkin(doc, skinPath) != skin::kLoadOk) {
+    if (skin::LoadSkin(doc, skinPath) != skin::LoadResult::Loaded) {
         std::fprintf(stderr, "show-bench: cannot load %s\n", skinPath.c_str());
         return 1;
     }
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         std::vector<double> total, convert, paint;  // per picture: the median of its runs
     };
     std::map<std::string, Figures> byFormat;
-    for (const skin::PictureEntry& e : doc.entries) {
+    for (const skin::PictureEntry& e : doc.entries()) {
         if (e.picture.width() != 800 || e.picture.height() != 480) continue;
         std::vector<double> total, convert, paint;
         double c = 0, p = 0;

@@ -19,6 +19,7 @@
 #include "report.h"
 #include "skin/byte_stream.h"
 #include "skin/extractor.h"
+#include "skin/skin_format.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
 
@@ -66,7 +67,7 @@ bench::ReportRow ratioRow(const std::string& operation, const std::string& basel
 double timeLoad(const std::string& path) {
     skin::SkinDocument doc;
     const double s = bench::secondsOf([&] {
-        if (skin::LoadSkin(doc, path) != skin::kLoadOk) bench::fail("cannot load " + path);
+        if (skin::LoadSkin(doc, path) != skin::LoadResult::Loaded) bench::fail("cannot load " + path);
     });
     return s;  // the document is released after the clock stopped
 }
@@ -79,9 +80,9 @@ double timeRead(const std::string& path) {
 // Where the extractor finds the BMP image of every record.
 std::vector<bench::ByteRange> storedImageRanges(const skin::SkinDocument& doc) {
     std::vector<bench::ByteRange> ranges;
-    for (const skin::PictureEntry& e : doc.entries) {
-        ranges.push_back({uint64_t{doc.head.dataStart} + e.recordOffset + skin::kRecordHeaderSize,
-                          uint64_t{e.recordLength} - 4});
+    for (const skin::PictureEntry& e : doc.entries()) {
+        ranges.push_back({skin::RecordPosition(doc.head().dataStart, e.recordOffset) + skin::kRecordHeaderSize,
+                          uint64_t{e.recordLength} - skin::kRecordDimensionsSize});
     }
     return ranges;
 }
@@ -119,9 +120,9 @@ int main(int argc, char** argv) {
 
     bench::readWholeFile(o.skin);  // warm the page cache
     skin::SkinDocument doc;
-    if (skin::LoadSkin(doc, o.skin) != skin::kLoadOk) bench::fail("cannot load " + o.skin);
+    if (skin::LoadSkin(doc, o.skin) != skin::LoadResult::Loaded) bench::fail("cannot load " + o.skin);
     std::printf("Skin %s: %.1f MiB, %zu pictures; median of %d runs each, warm page cache\n\n", o.skin.c_str(),
-                fileSize / kMiB, doc.entries.size(), o.repetitions);
+                fileSize / kMiB, doc.entries().size(), o.repetitions);
     if (o.profile.empty()) bench::printHeader();
     if (info) {
         const double peak = static_cast<double>(info->peakResidentKiB) * 1024.0;

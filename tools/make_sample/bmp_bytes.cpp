@@ -2,14 +2,16 @@
 
 #include <stdexcept>
 
+#include "skin/bmp_fields.h"
+#include "skin/byte_stream.h"
+
 namespace sample {
 
 namespace {
 
-constexpr uint32_t kFileHeaderSize = 14;
-constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kCompressionNone = 0;
-constexpr uint32_t kCompressionBitFields = 3;
+namespace bmp = skin::bmp;
+
+constexpr uint32_t kPelsPerMetre = 2835;  // 72 dpi
 
 void put16(Bytes& out, uint32_t v) {
     out.push_back(uint8_t(v));
@@ -20,34 +22,33 @@ void put32(Bytes& out, uint32_t v) {
     put16(out, v >> 16);
 }
 
-uint32_t strideOf(int width, int bitsPerPixel) { return ((uint32_t(width) * bitsPerPixel + 31) / 32) * 4; }
+uint32_t strideOf(int width, int bitsPerPixel) {
+    return static_cast<uint32_t>(bmp::RowStride(static_cast<uint16_t>(bitsPerPixel), uint32_t(width)));
+}
 
-// File header (14 bytes) + info header (40 bytes); tableBytes of colour table
-// or masks follow before the rows.
+// File header + 40-byte info header; tableBytes of colour table or masks
+// follow before the rows.
 Bytes headers(int width, int height, int bitsPerPixel, uint32_t compression, uint32_t tableBytes,
               uint32_t coloursUsed) {
     uint32_t imageSize = strideOf(width, bitsPerPixel) * uint32_t(height);
-    uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + tableBytes;
-    Bytes out;
+    uint32_t pixelOffset = bmp::kFileHeaderSize + bmp::kInfoHeaderSize + tableBytes;
+    Bytes out(bmp::kFileHeaderSize + bmp::kInfoHeaderSize, 0);  // reserved words, colours important: 0
     out.reserve(pixelOffset + imageSize);
-    // BITMAPFILEHEADER (14 bytes)
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, pixelOffset + imageSize);
-    put32(out, 0);
-    put32(out, pixelOffset);
-    // BITMAPINFOHEADER (40 bytes)
-    put32(out, kInfoHeaderSize);
-    put32(out, uint32_t(width));
-    put32(out, uint32_t(height));  // positive: rows stored bottom-up
-    put16(out, 1);
-    put16(out, uint32_t(bitsPerPixel));
-    put32(out, compression);
-    put32(out, imageSize);
-    put32(out, 2835);  // 72 dpi
-    put32(out, 2835);
-    put32(out, coloursUsed);
-    put32(out, 0);
+    unsigned char* p = out.data();
+    p[bmp::kSignatureField] = bmp::kSignature[0];
+    p[bmp::kSignatureField + 1] = bmp::kSignature[1];
+    skin::storeU32LE(p + bmp::kFileSizeField, pixelOffset + imageSize);
+    skin::storeU32LE(p + bmp::kPixelOffsetField, pixelOffset);
+    skin::storeU32LE(p + bmp::kInfoSizeField, bmp::kInfoHeaderSize);
+    skin::storeU32LE(p + bmp::kWidthField, uint32_t(width));
+    skin::storeU32LE(p + bmp::kHeightField, uint32_t(height));  // positive: rows stored bottom-up
+    skin::storeU16LE(p + bmp::kPlanesField, bmp::kPlanes);
+    skin::storeU16LE(p + bmp::kBitsPerPixelField, uint16_t(bitsPerPixel));
+    skin::storeU32LE(p + bmp::kCompressionField, compression);
+    skin::storeU32LE(p + bmp::kImageSizeField, imageSize);
+    skin::storeU32LE(p + bmp::kXPelsPerMeterField, kPelsPerMetre);
+    skin::storeU32LE(p + bmp::kYPelsPerMeterField, kPelsPerMetre);
+    skin::storeU32LE(p + bmp::kColoursUsedField, coloursUsed);
     return out;
 }
 
@@ -77,7 +78,7 @@ Bytes indexedBmp(int width, int height, int bitsPerPixel, const IndexedPicture& 
     if (picture.palette.size() > (size_t{1} << bitsPerPixel))
         throw std::invalid_argument("colour table larger than the bit depth allows");
     uint32_t entries = uint32_t(picture.palette.size());
-    Bytes out = headers(width, height, bitsPerPixel, kCompressionNone, entries * 4, entries);
+    Bytes out = headers(width, height, bitsPerPixel, bmp::kCompressionNone, entries * bmp::kQuadEntrySize, entries);
     for (const Rgb8& c : picture.palette) {  // RGBQUAD: blue, green, red, 0
         out.push_back(c.b);
         out.push_back(c.g);
@@ -102,17 +103,17 @@ Bytes indexedBmp(int width, int height, int bitsPerPixel, const IndexedPicture& 
 }
 
 Bytes rgb565Bmp(int width, int height, const std::vector<Rgb8>& pixels) {
-    Bytes masks;  // red, green, blue masks after the 40-byte info header
+    Bytes masks;  // red, green, blue masks after the 40-byte info header, at bmp::kMasksOffset
     put32(masks, 0xF800);
     put32(masks, 0x07E0);
     put32(masks, 0x001F);
-    return directColourBmp(width, height, 16, kCompressionBitFields, masks, pixels, [](Bytes& out, Rgb8 c) {
+    return directColourBmp(width, height, 16, bmp::kCompressionBitFields, masks, pixels, [](Bytes& out, Rgb8 c) {
         put16(out, uint32_t((c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3)));
     });
 }
 
 Bytes rgb24Bmp(int width, int height, const std::vector<Rgb8>& pixels) {
-    return directColourBmp(width, height, 24, kCompressionNone, {}, pixels, [](Bytes& out, Rgb8 c) {
+    return directColourBmp(width, height, 24, bmp::kCompressionNone, {}, pixels, [](Bytes& out, Rgb8 c) {
         out.push_back(c.b);
         out.push_back(c.g);
         out.push_back(c.r);
@@ -120,7 +121,7 @@ Bytes rgb24Bmp(int width, int height, const std::vector<Rgb8>& pixels) {
 }
 
 Bytes rgb32Bmp(int width, int height, const std::vector<Rgb8>& pixels) {
-    return directColourBmp(width, height, 32, kCompressionNone, {}, pixels, [](Bytes& out, Rgb8 c) {
+    return directColourBmp(width, height, 32, bmp::kCompressionNone, {}, pixels, [](Bytes& out, Rgb8 c) {
         out.push_back(c.b);
         out.push_back(c.g);
         out.push_back(c.r);

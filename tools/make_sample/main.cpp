@@ -10,6 +10,7 @@
 #include "palette.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
+#include "skin/skin_format.h"
 #include "skin_image.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::array<unsigned char, N> opaque(OpaqueBytes& source) {
 }
 
 SkinPicture picture(OpaqueBytes& ids, const Canvas& canvas, Bytes bmp) {
-    return {opaque<16>(ids), static_cast<uint16_t>(canvas.width()), static_cast<uint16_t>(canvas.height()),
+    return {opaque<skin::kIdentifierSize>(ids), static_cast<uint16_t>(canvas.width()), static_cast<uint16_t>(canvas.height()),
             std::move(bmp)};
 }
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     try {
         OpaqueBytes objectBytes{0x4F424A53};
         std::vector<ObjectEntry> objects;
-        for (int i = 0; i < 3; ++i) objects.push_back(opaque<20>(objectBytes));
+        for (int i = 0; i < 3; ++i) objects.push_back(opaque<skin::kObjectEntrySize>(objectBytes));
         Bytes skinBytes = buildSkin(objects, drawPictures());
 
         skin::FileStream out(argv[1], skin::FileStream::Mode::Create);

@@ -1,16 +1,18 @@
 #include "skin_image.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "skin/byte_stream.h"
 #include "skin/picture_table.h"
+#include "skin/skin_format.h"
 
 namespace sample {
 
 namespace {
-// Leading 18 bytes of the header: not interpreted by any reader.
-constexpr char kLeadingBytes[18] = "ZORM SAMPLE SKIN";
+// The header's bytes before the picture count: not interpreted by any reader.
+constexpr char kLeadingBytes[skin::kPictureCountOffset] = "ZORM SAMPLE SKIN";
 constexpr uint32_t kHeaderWord = 0x00010001;
 
 void put16(Bytes& out, size_t at, uint16_t v) { skin::storeU16LE(out.data() + at, v); }
@@ -31,21 +33,22 @@ Bytes buildSkin(const std::vector<ObjectEntry>& objects, const std::vector<SkinP
     put32(out, skin::kDataStartOffset, static_cast<uint32_t>(dataStart));
     put16(out, skin::kObjectCountOffset, objectCount);
     for (size_t i = 0; i < objects.size(); ++i)
-        std::memcpy(out.data() + skin::kHeaderSize + skin::kObjectEntrySize * i, objects[i].data(), 20);
+        std::memcpy(out.data() + skin::kHeaderSize + skin::kObjectEntrySize * i, objects[i].data(), objects[i].size());
 
     for (size_t i = 0; i < pictures.size(); ++i) {
         const SkinPicture& p = pictures[i];
-        const size_t entry = directory + skin::kPictureEntrySize * i;
+        const size_t entry = skin::directoryEntryOffset(objectCount, i);
         std::memcpy(out.data() + entry, p.identifier.data(), skin::kIdentifierSize);
-        put32(out, entry + skin::kIdentifierSize, static_cast<uint32_t>(out.size() - dataStart));
+        put32(out, entry + skin::kRecordOffsetField, static_cast<uint32_t>(out.size() - dataStart));
 
-        // record: marker | u32 length (4 + BMP length) | u16 width | u16 height | BMP
+        const std::optional<uint32_t> length = skin::RecordLengthFor(p.bmp.size());
+        if (!length) throw std::invalid_argument("picture too large for a record");
         const size_t record = out.size();
         out.resize(record + skin::kRecordHeaderSize);
         std::memcpy(out.data() + record, skin::kRecordMarker, skin::kRecordMarkerSize);
-        put32(out, record + 3, static_cast<uint32_t>(4 + p.bmp.size()));
-        put16(out, record + 7, p.width);
-        put16(out, record + 9, p.height);
+        put32(out, record + skin::kRecordLengthField, *length);
+        put16(out, record + skin::kRecordWidthField, p.width);
+        put16(out, record + skin::kRecordHeightField, p.height);
         out.insert(out.end(), p.bmp.begin(), p.bmp.end());
     }
     return out;

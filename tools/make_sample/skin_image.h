@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "bmp_bytes.h"
+#include "skin/skin_format.h"
 
 namespace sample {
 
 struct SkinPicture {
-    std::array<unsigned char, 16> identifier;
+    skin::PictureId identifier;
     uint16_t width, height;
     Bytes bmp;
 };
 
-using ObjectEntry = std::array<unsigned char, 20>;
+using ObjectEntry = std::array<unsigned char, skin::kObjectEntrySize>;
 
 Bytes buildSkin(const std::vector<ObjectEntry>& objects, const std::vector<SkinPicture>& pictures);
 
