@@ -3,6 +3,9 @@
 #   make test  - install what is missing, build, run every test
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
+# WERROR=1 makes every compiler warning an error (CI builds this way).
+WERROR ?= 0
+CONFIGURE_FLAGS := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 
 .PHONY: run test build deps bench asan fuzz-replay clean
 
@@ -13,16 +16,16 @@ test: build
 	cd build && ctest --output-on-failure -j$(JOBS)
 
 build: deps
-	cmake --preset release >/dev/null
+	cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset release -j$(JOBS)
 
 asan: deps
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset asan -j$(JOBS)
 	cd build-asan && ctest --output-on-failure -j$(JOBS) -L core
 
 bench: deps
-	cmake --preset bench >/dev/null
+	cmake --preset bench $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset bench -j$(JOBS)
 	bench/run.sh
 
