@@ -6,11 +6,14 @@
 //
 // With --heap-bound, every input of N bytes whose target reports its heap use
 // (heap_meter.h) must stay within N + BYTES, else the replay fails naming it.
+// A program built without the heap meter refuses --heap-bound rather than
+// pass a bound it cannot measure.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kHeapBoundOption = "--heap-bound=";
 
 std::vector<fs::path> inputsOf(const fs::path& path) {
     std::vector<fs::path> files;
@@ -54,8 +59,13 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.rfind("--heap-bound=", 0) == 0) {
-            heapBound = std::stoll(arg.substr(13));
+        if (arg.rfind(kHeapBoundOption, 0) == 0) {
+            if (!heapmeter::kEnabled) {
+                std::fprintf(stderr, "replay: %s needs a build with the heap meter (ZORM_HEAP_METER)\n",
+                             kHeapBoundOption);
+                return 2;
+            }
+            heapBound = std::stoll(arg.substr(std::strlen(kHeapBoundOption)));
             continue;
         }
         auto found = inputsOf(arg);
