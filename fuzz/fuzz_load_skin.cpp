@@ -1,10 +1,9 @@
 // LoadSkin on arbitrary bytes, then, for a skin that loads, WriteSkin and a
 // second load of what it wrote: the new skin must load to the same table.
 //
-// LoadSkin takes a path, so the bytes go to an in-memory file (memfd) reached
-// through /proc/self/fd; the written skin goes to a private folder on tmpfs.
+// The skin is read from memory; the written skin goes to a private folder on
+// tmpfs.
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +13,7 @@
 
 #include "fuzz_support.h"
 #include "heap_meter.h"
+#include "skin/byte_stream.h"
 #include "skin/failure.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
@@ -21,15 +21,10 @@
 namespace {
 
 struct Workspace {
-    int skinFd = -1;
-    std::string skinPath;
     std::filesystem::path folder;
     std::string savedPath;
 
     Workspace() {
-        skinFd = memfd_create("fuzz-skin", MFD_CLOEXEC);
-        if (skinFd < 0) fuzzsupport::fail("memfd_create");
-        skinPath = "/proc/self/fd/" + std::to_string(skinFd);
         std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
         std::string pattern = base + "/zorm-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) fuzzsupport::fail("mkdtemp");
@@ -39,17 +34,6 @@ struct Workspace {
     ~Workspace() {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
-        close(skinFd);
-    }
-
-    void setSkin(const uint8_t* data, size_t size) {
-        if (ftruncate(skinFd, 0) != 0) fuzzsupport::fail("ftruncate");
-        size_t done = 0;
-        while (done < size) {
-            ssize_t w = pwrite(skinFd, data + done, size - done, static_cast<off_t>(done));
-            if (w <= 0) fuzzsupport::fail("pwrite");
-            done += static_cast<size_t>(w);
-        }
     }
 };
 
@@ -78,13 +62,13 @@ void checkSameTable(const skin::SkinDocument& a, const skin::SkinDocument& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Workspace& w = workspace();
-    w.setSkin(data, size);
+    skin::MemoryStream skinBytes(std::vector<unsigned char>(data, data + size));
 
     skin::SkinDocument doc;
     {
         heapmeter::Scope heap;
         try {
-            skin::LoadSkin(doc, w.skinPath);
+            skin::LoadSkin(doc, skinBytes);
         } catch (const skin::SkinError&) {
         }
         heap.report(size);
@@ -92,16 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (doc.entries().size() > skin::kMaxPictures) fuzzsupport::fail("more entries than the table holds");
     if (doc.state() != skin::LoadState::Loaded) return 0;
 
-    // A picture stored with a pixel offset of 14 or less skips normalisation,
-    // so its rows may be missing; the encoder writes them all: 373 bytes of
-    // skin can save as 26 MB. Such saves are skipped past 16 MiB, as the
-    // other targets skip such encodings.
+    // Every listed entry is written out, also when many list one record, and
+    // rows that start after a colour table reaching past the pixel offset are
+    // written in full: such saves are skipped past 16 MiB, as the other
+    // targets skip such encodings.
     uint64_t encoded = 0;
     for (const auto& entry : doc.entries()) encoded += entry.picture.encodedSize();
     if (encoded > fuzzsupport::kMaxEncodedBytes) return 0;
 
     try {
-        skin::WriteSkin(doc, w.skinPath, w.savedPath);
+        skin::WriteSkin(doc, skinBytes, w.savedPath);
     } catch (const skin::SkinError&) {
         return 0;  // e.g. a directory reaching past the data start: refused
     }

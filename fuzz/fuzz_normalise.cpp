@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "skin/bmp_fields.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
 #include "skin/normalise.h"
 
 namespace {
-constexpr size_t kPixelOffsetField = 10;
-constexpr size_t kFileSizeField = 2;
-constexpr size_t kImageSizeField = 34;
+using skin::bmp::kFileSizeField;
+using skin::bmp::kImageSizeField;
+using skin::bmp::kPixelOffsetField;
 
-bool insideField(size_t i, size_t field) { return i >= field && i < field + 4; }
+bool insideField(size_t i, size_t field) { return i >= field && i < field + sizeof(uint32_t); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,14 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.kind() != skin::FailureKind::Read) fail("normalisation raised something other than the read error");
         return 0;
     }
-    if (size < kPixelOffsetField + 4 || skin::loadU32LE(data + kPixelOffsetField) <= 14) {
+    if (size < kPixelOffsetField + sizeof(uint32_t) ||
+        skin::loadU32LE(data + kPixelOffsetField) <= skin::bmp::kFileHeaderSize) {
         if (buffer != std::vector<unsigned char>(data, data + size)) fail("an image without a pixel offset changed");
         return 0;
     }
     // The image-size field may lie beyond headers shorter than 38 bytes, so the
     // result may grow up to it; otherwise it never grows.
-    if (buffer.size() > size && buffer.size() > kImageSizeField + 4) fail("normalisation grew the image");
-    if (buffer.size() < kFileSizeField + 4 || skin::loadU32LE(buffer.data() + kFileSizeField) != buffer.size())
+    if (buffer.size() > size && buffer.size() > kImageSizeField + sizeof(uint32_t)) fail("normalisation grew the image");
+    if (buffer.size() < kFileSizeField + sizeof(uint32_t) || skin::loadU32LE(buffer.data() + kFileSizeField) != buffer.size())
         fail("file-size field does not tell the result's length");
     for (size_t i = 0; i < buffer.size() && i < size; ++i) {
         if (insideField(i, kFileSizeField) || insideField(i, kImageSizeField)) continue;
