@@ -20,7 +20,8 @@ void ExtractAllTest::noCreatesNothing() {
     w.ui.yesNoAnswers.push_back(false);
     w.form.ExtractAllBMPClick();
     const std::vector<ShownBox> expected = {
-        {ShownBox::Question, "Are you sure?\nDestination folder: " + w.path("night"), "Extract All Files"}};
+        {.kind = ShownBox::Question, .text = "Are you sure?\nDestination folder: " + w.path("night"),
+         .caption = "Extract All Files"}};
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(!QFileInfo::exists(w.path("night")));
 }
@@ -47,8 +48,9 @@ void ExtractAllTest::yesWritesEveryStoredPictureThenTellsTheFolder() {
 
     const QString folder = w.path("night");
     const std::vector<ShownBox> expected = {
-        {ShownBox::Question, "Are you sure?\nDestination folder: " + folder, "Extract All Files"},
-        {ShownBox::Message, "All pictures were saved in folder: " + folder, "Info"}};
+        {.kind = ShownBox::Question, .text = "Are you sure?\nDestination folder: " + folder,
+         .caption = "Extract All Files"},
+        {.kind = ShownBox::Message, .text = "All pictures were saved in folder: " + folder, .caption = "Info"}};
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), QStringList({"Img-1.bmp", "Img-2.bmp", "Img-3.bmp"}));
     for (int i = 0; i < 3; ++i) {
@@ -68,7 +70,7 @@ void ExtractAllTest::skinFileGoneFailsBeforeTheQuestion() {
     w.ui.boxes.clear();
     w.form.ExtractAllBMPClick();
     const std::vector<ShownBox> expected = {
-        {ShownBox::Failure, "Cannot open file " + opened + ".", "ZORM Skin Manager v1.1"}};
+        {.kind = ShownBox::Failure, .text = "Cannot open file " + opened + ".", .caption = "ZORM Skin Manager v1.1"}};
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(!QFileInfo::exists(w.path("night")));
 }

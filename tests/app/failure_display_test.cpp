@@ -51,9 +51,9 @@ void FailureDisplayTest::guardedShowsTheFailureAndCarriesOn() {
     zorm::guarded(ui, [] { throw 42; });
     QVERIFY(!after);
     const std::vector<ShownBox> expected = {
-        {ShownBox::Failure, "Stream read error.", "ZORM Skin Manager v1.1"},
-        {ShownBox::Failure, "Out of memory.", "ZORM Skin Manager v1.1"},
-        {ShownBox::Failure, "Unexpected failure.", "ZORM Skin Manager v1.1"},
+        {.kind = ShownBox::Failure, .text = "Stream read error.", .caption = "ZORM Skin Manager v1.1"},
+        {.kind = ShownBox::Failure, .text = "Out of memory.", .caption = "ZORM Skin Manager v1.1"},
+        {.kind = ShownBox::Failure, .text = "Unexpected failure.", .caption = "ZORM Skin Manager v1.1"},
     };
     QCOMPARE(ui.boxes, expected);
 }

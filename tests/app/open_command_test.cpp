@@ -47,7 +47,8 @@ void OpenCommandTest::missingFileIsReportedAndStaysRecorded() {
     WindowFixture w;
     const QString missing = w.path("typed-name.gcf");
     w.openPath(missing);
-    const std::vector<ShownBox> expected = {{ShownBox::Message, "Can't open file!", "Error"}};
+    const std::vector<ShownBox> expected = {
+        {.kind = ShownBox::Message, .text = "Can't open file!", .caption = "Error"}};
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(QString::fromStdString(w.form.document().path()), missing);
     QVERIFY(onlySaveAndExtractEnabled(w));
@@ -74,7 +75,7 @@ void OpenCommandTest::outcomes() {
     const testsupport::BuiltSkin skin = builder.build();
     w.open(skin);
 
-    const std::vector<ShownBox> expected = {{ShownBox::Message, message, caption}};
+    const std::vector<ShownBox> expected = {{.kind = ShownBox::Message, .text = message, .caption = caption}};
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(w.text("Label14"), QString::number(skin.bytes.size()));
     QCOMPARE(w.text("Label12"), QString::number(pictures));
@@ -98,7 +99,8 @@ void OpenCommandTest::normalSkinFillsTheWindowThenSelectsTheFirstPicture() {
     };
     w.open(skin);
 
-    const std::vector<ShownBox> expected = {{ShownBox::Message, "Done. File was opened!", "Info"}};
+    const std::vector<ShownBox> expected = {
+        {.kind = ShownBox::Message, .text = "Done. File was opened!", .caption = "Info"}};
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(selectedDuringBox, 0);
     QCOMPARE(progressDuringBox, 2);
@@ -123,11 +125,12 @@ void OpenCommandTest::failurePartWayKeepsTheNamesAndSelectsNothing() {
     builder.addPicture({});
     std::vector<unsigned char> notBmp = Bmp24(4, 4);
     notBmp[0] = 'X';  // no "BM" signature
-    builder.addEntry(builder.addRecord({notBmp, 4, 4}));
+    builder.addEntry(builder.addRecord({.bmp = notBmp, .width = 4, .height = 4}));
     builder.addPicture({});
     w.open(builder.build());
 
-    const std::vector<ShownBox> expected = {{ShownBox::Failure, "Bitmap image is not valid.", "ZORM Skin Manager v1.1"}};
+    const std::vector<ShownBox> expected = {
+        {.kind = ShownBox::Failure, .text = "Bitmap image is not valid.", .caption = "ZORM Skin Manager v1.1"}};
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(w.names(), QStringList({"Img-1", "Img-2"}));
     QVERIFY(w.list()->selectedItems().isEmpty());

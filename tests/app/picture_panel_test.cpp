@@ -1,5 +1,6 @@
 // The picture panel: what a selection shows, downloading and replacing the
 // selected picture, and entries whose picture never decoded.
+#include <QFile>
 #include <QTest>
 
 #include "skin/bitmap.h"
@@ -15,7 +16,7 @@ testsupport::BuiltSkin SkinFailingAtPicture2() {
     builder.addPicture({});
     std::vector<unsigned char> notBmp = Bmp24(4, 4);
     notBmp[1] = 'X';
-    builder.addEntry(builder.addRecord({notBmp, 4, 4}));
+    builder.addEntry(builder.addRecord({.bmp = notBmp, .width = 4, .height = 4}));
     return builder.build();
 }
 }  // namespace
@@ -190,24 +191,31 @@ void PicturePanelTest::uploadFailure_data() {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");  // %1: the chosen path
+    QTest::addColumn<qint64>("sparseSize");  // the file is extended to this size (0: as written)
     QTest::newRow("not a BMP") << true << QByteArray("PK\x03\x04 not a picture at all, not at all")
-                               << "Bitmap image is not valid.";
-    QTest::newRow("typed name of a missing file") << false << QByteArray() << "Cannot open file %1.";
+                               << "Bitmap image is not valid." << qint64(0);
+    QTest::newRow("typed name of a missing file") << false << QByteArray() << "Cannot open file %1." << qint64(0);
+    // Refused from its size alone, before any byte is read.
+    QTest::newRow("longer than a record") << true << QByteArray("BM") << "Picture file too large for a skin record: %1."
+                                          << qint64(skin::kMaxRecordBmpLength + 1);
 }
 
 void PicturePanelTest::uploadFailure() {
     QFETCH(bool, exists);
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
+    QFETCH(qint64, sparseSize);
     WindowFixture w;
     w.open(SkinOfPictures(2));
     const skin::PictureEntry before = w.form.document().entries()[0];
     const QString chosen = exists ? w.writeFile("bad.bmp", {content.begin(), content.end()}) : w.path("missing.bmp");
+    if (sparseSize > 0) QVERIFY(QFile::resize(chosen, sparseSize));
     w.ui.fileAnswers.push_back(chosen);
     w.form.Button2Click();
 
     const QString shown = message.contains("%1") ? message.arg(chosen) : message;
-    const std::vector<ShownBox> expected = {{ShownBox::Failure, shown, "ZORM Skin Manager v1.1"}};
+    const std::vector<ShownBox> expected = {
+        {.kind = ShownBox::Failure, .text = shown, .caption = "ZORM Skin Manager v1.1"}};
     QCOMPARE(w.ui.failures(), expected);
     const skin::PictureEntry& after = w.form.document().entries()[0];
     QCOMPARE(after.recordLength, before.recordLength);
@@ -247,7 +255,7 @@ void PicturePanelTest::downloadWithNamesButNoSelectionFailsBeforeAnyDialog() {
     w.ui.dialogs.clear();
     w.form.Button1Click();
     const std::vector<ShownBox> expected = {
-        {ShownBox::Failure, "List index out of bounds (-1)", "ZORM Skin Manager v1.1"}};
+        {.kind = ShownBox::Failure, .text = "List index out of bounds (-1)", .caption = "ZORM Skin Manager v1.1"}};
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(w.ui.dialogs.empty());
 

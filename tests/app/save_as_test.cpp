@@ -53,7 +53,8 @@ void SaveAsTest::extensionRule() {
     w.ui.boxes.clear();
     w.ui.fileAnswers.push_back(w.path(typed));
     w.form.SaveGCFasClick();
-    const std::vector<ShownBox> expected = {{ShownBox::Message, "File was saved!\n" + w.path(written), "Info"}};
+    const std::vector<ShownBox> expected = {
+        {.kind = ShownBox::Message, .text = "File was saved!\n" + w.path(written), .caption = "Info"}};
     QCOMPARE(w.ui.boxes, expected);
     // Nothing was replaced, so the new skin equals the opened one.
     QCOMPARE(ReadAll(w.path(written)), skin.bytes);
@@ -77,7 +78,8 @@ void SaveAsTest::refusesTheOpenedNameInAnyLetterCase() {
     w.ui.fileAnswers.push_back(w.path("night.GCF"));
     w.form.SaveGCFasClick();
     const std::vector<ShownBox> expected = {
-        {ShownBox::Message, "The name of the file can't be how is open!\n" + w.path("night.GCF"), "Error"}};
+        {.kind = ShownBox::Message, .text = "The name of the file can't be how is open!\n" + w.path("night.GCF"),
+         .caption = "Error"}};
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(!QFile::exists(w.path("night.GCF")));
     QCOMPARE(ReadAll(opened), skin.bytes);
@@ -95,7 +97,8 @@ void SaveAsTest::refusesTheOpenedFileUnderAnotherName() {
     w.ui.boxes.clear();
     w.ui.fileAnswers.push_back(link);
     w.form.SaveGCFasClick();
-    const std::vector<ShownBox> expected = {{ShownBox::Failure, "Cannot create file " + link + ".", kTitle}};
+    const std::vector<ShownBox> expected = {
+        {.kind = ShownBox::Failure, .text = "Cannot create file " + link + ".", .caption = kTitle}};
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(ReadAll(opened), skin.bytes);
 }
@@ -106,7 +109,7 @@ void SaveAsTest::refusesASkinThatDidNotLoadCompletely() {
     builder.addPicture({});
     std::vector<unsigned char> bad = Bmp24(3, 3);
     bad[0] = 'X';
-    builder.addEntry(builder.addRecord({bad, 3, 3}));
+    builder.addEntry(builder.addRecord({.bmp = bad, .width = 3, .height = 3}));
     w.open(builder.build());
     w.ui.boxes.clear();
     w.ui.fileAnswers.push_back(w.path("copy.gcf"));

@@ -18,11 +18,11 @@ std::optional<QString> ScriptedInteraction::nextFile(DialogRequest request) {
 }
 
 std::optional<QString> ScriptedInteraction::openFileName(const QString& filter, const QString& initialName) {
-    return nextFile({DialogRequest::Open, filter, initialName});
+    return nextFile({.kind = DialogRequest::Open, .filter = filter, .initialName = initialName});
 }
 
 std::optional<QString> ScriptedInteraction::saveFileName(const QString& filter, const QString& initialName) {
-    return nextFile({DialogRequest::Save, filter, initialName});
+    return nextFile({.kind = DialogRequest::Save, .filter = filter, .initialName = initialName});
 }
 
 void ScriptedInteraction::show(ShownBox box) {
@@ -31,11 +31,11 @@ void ScriptedInteraction::show(ShownBox box) {
 }
 
 void ScriptedInteraction::message(const QString& text, const QString& caption) {
-    show({ShownBox::Message, text, caption});
+    show({.kind = ShownBox::Message, .text = text, .caption = caption});
 }
 
 bool ScriptedInteraction::askYesNo(const QString& text, const QString& caption) {
-    show({ShownBox::Question, text, caption});
+    show({.kind = ShownBox::Question, .text = text, .caption = caption});
     if (yesNoAnswers.empty()) {
         ++unanswered;
         return false;
@@ -46,7 +46,7 @@ bool ScriptedInteraction::askYesNo(const QString& text, const QString& caption) 
 }
 
 void ScriptedInteraction::showFailure(const QString& text) {
-    show({ShownBox::Failure, text, kApplicationTitle});
+    show({.kind = ShownBox::Failure, .text = text, .caption = kApplicationTitle});
 }
 
 std::vector<ShownBox> ScriptedInteraction::failures() const {

@@ -23,9 +23,9 @@ using testsupport::makeBmp;
 // width and height fields disagree with its BMP, as the loader allows.
 struct ThreePictureSkin {
     testsupport::TempDir dir;
-    std::vector<std::vector<unsigned char>> bmps{makeBmp({3, 2, 24, 0, 0, 0, false, 1}),
-                                                 makeBmp({5, 4, 8, 0, 0, 0, false, 2}),
-                                                 makeBmp({2, 2, 32, 0, 0, 0, false, 3})};
+    std::vector<std::vector<unsigned char>> bmps{makeBmp({.width = 3, .height = 2, .bitsPerPixel = 24, .seed = 1}),
+                                                 makeBmp({.width = 5, .height = 4, .bitsPerPixel = 8, .seed = 2}),
+                                                 makeBmp({.width = 2, .height = 2, .bitsPerPixel = 32, .seed = 3})};
     std::string path;
 
     ThreePictureSkin() {
@@ -113,8 +113,8 @@ TEST(GcftoolExtract, DefaultFolderIsNamedAfterTheSkin) {
 
 TEST(GcftoolSave, ReplacedPicturesTakeTheirFilesDimensionsAndLength) {
     ThreePictureSkin skin;
-    const auto wide = makeBmp({11, 3, 16, 0, 0, 0, false, 9});
-    const auto tiny = makeBmp({1, 1, 1, 0, 0, 0, false, 7});
+    const auto wide = makeBmp({.width = 11, .height = 3, .bitsPerPixel = 16, .seed = 9});
+    const auto tiny = makeBmp({.width = 1, .height = 1, .bitsPerPixel = 1, .seed = 7});
     testsupport::writeFile(skin.dir.file("wide.bmp"), wide);
     testsupport::writeFile(skin.dir.file("tiny.bmp"), tiny);
     const std::string target = skin.dir.file("night_new.gcf");
@@ -165,12 +165,15 @@ TEST_P(GcftoolFailure, ExitsWithItsStatusAndMessage) {
     tooMany.pictureCountField(4097);
     tooMany.build().writeTo(skin.dir.file("many.gcf"));
     testsupport::RecordSpec cut;
-    cut.bmp = makeBmp({3, 2, 24});
+    cut.bmp = makeBmp({.width = 3, .height = 2, .bitsPerPixel = 24});
     cut.lengthField = 4000;
     testsupport::SkinBuilder shortSkin;
     shortSkin.addEntry(shortSkin.addRecord(std::move(cut)));
     shortSkin.build().writeTo(skin.dir.file("short.gcf"));
     testsupport::writeFile(skin.dir.file("blocked"), {1});
+    // Longer than a record can hold; sparse, so it costs no disk.
+    testsupport::writeFile(skin.dir.file("huge.bmp"), makeBmp({}));
+    std::filesystem::resize_file(skin.dir.file("huge.bmp"), skin::kMaxRecordBmpLength + 1);
 
     auto expand = [&](std::string s) {
         for (auto [from, to] : {std::pair<std::string, std::string>{"SKIN", skin.path}, {"DIR", skin.dir.path().string()},
@@ -192,22 +195,40 @@ TEST_P(GcftoolFailure, ExitsWithItsStatusAndMessage) {
 }
 
 const FailureCase kFailures[] = {
-    {"no_command", {}, 2, "gcftool: A subcommand is required"},
-    {"unknown_command", {"frobnicate"}, 2, "gcftool: "},
-    {"info_without_skin", {"info"}, 2, "gcftool: "},
-    {"save_without_target", {"save", "SKIN"}, 2, "gcftool: "},
-    {"replace_without_number", {"save", "SKIN", "OUT", "--replace", "DIR/not.bmp"}, 2, "gcftool: --replace expects N=FILE.bmp"},
-    {"replace_number_0", {"save", "SKIN", "OUT", "--replace", "0=DIR/not.bmp"}, 2, "gcftool: --replace expects a picture number from 1"},
-    {"replace_number_not_decimal", {"save", "SKIN", "OUT", "--replace", "1x=DIR/not.bmp"}, 2, "gcftool: --replace expects a picture number"},
-    {"replace_out_of_range", {"save", "SKIN", "OUT", "--replace", "4=DIR/not.bmp"}, 2, "gcftool: picture 4 is out of range: the skin has 3 pictures"},
-    {"skin_missing", {"info", "DIR/none.gcf"}, 1, "Cannot open file DIR/none.gcf\n"},
-    {"skin_is_a_folder", {"verify", "DIR"}, 1, "Cannot open file DIR\n"},
-    {"too_many_pictures", {"info", "DIR/many.gcf"}, 1, "Skin includes more than 4096 pictures.\n"},
-    {"record_runs_short", {"info", "DIR/short.gcf"}, 1, "Stream read error\n"},
-    {"replacement_missing", {"save", "SKIN", "OUT", "--replace", "1=DIR/none.bmp"}, 1, "Cannot open file DIR/none.bmp\n"},
-    {"replacement_not_a_bmp", {"save", "SKIN", "OUT", "--replace", "2=DIR/not.bmp"}, 1, "Bitmap image is not valid\n"},
-    {"save_over_the_skin", {"save", "SKIN", "SKIN"}, 1, "Cannot create file SKIN\n"},
-    {"extract_into_a_file", {"extract", "SKIN", "DIR/blocked"}, 1, "Cannot create file DIR/blocked/Img-1.bmp\n"},
+    {.name = "no_command", .arguments = {},
+     .exitCode = 2, .stderrStart = "gcftool: A subcommand is required"},
+    {.name = "unknown_command", .arguments = {"frobnicate"},
+     .exitCode = 2, .stderrStart = "gcftool: "},
+    {.name = "info_without_skin", .arguments = {"info"},
+     .exitCode = 2, .stderrStart = "gcftool: "},
+    {.name = "save_without_target", .arguments = {"save", "SKIN"},
+     .exitCode = 2, .stderrStart = "gcftool: "},
+    {.name = "replace_without_number", .arguments = {"save", "SKIN", "OUT", "--replace", "DIR/not.bmp"},
+     .exitCode = 2, .stderrStart = "gcftool: --replace expects N=FILE.bmp"},
+    {.name = "replace_number_0", .arguments = {"save", "SKIN", "OUT", "--replace", "0=DIR/not.bmp"},
+     .exitCode = 2, .stderrStart = "gcftool: --replace expects a picture number from 1"},
+    {.name = "replace_number_not_decimal", .arguments = {"save", "SKIN", "OUT", "--replace", "1x=DIR/not.bmp"},
+     .exitCode = 2, .stderrStart = "gcftool: --replace expects a picture number"},
+    {.name = "replace_out_of_range", .arguments = {"save", "SKIN", "OUT", "--replace", "4=DIR/not.bmp"},
+     .exitCode = 2, .stderrStart = "gcftool: picture 4 is out of range: the skin has 3 pictures"},
+    {.name = "skin_missing", .arguments = {"info", "DIR/none.gcf"},
+     .exitCode = 1, .stderrStart = "Cannot open file DIR/none.gcf\n"},
+    {.name = "skin_is_a_folder", .arguments = {"verify", "DIR"},
+     .exitCode = 1, .stderrStart = "Cannot open file DIR\n"},
+    {.name = "too_many_pictures", .arguments = {"info", "DIR/many.gcf"},
+     .exitCode = 1, .stderrStart = "Skin includes more than 4096 pictures.\n"},
+    {.name = "record_runs_short", .arguments = {"info", "DIR/short.gcf"},
+     .exitCode = 1, .stderrStart = "Stream read error\n"},
+    {.name = "replacement_missing", .arguments = {"save", "SKIN", "OUT", "--replace", "1=DIR/none.bmp"},
+     .exitCode = 1, .stderrStart = "Cannot open file DIR/none.bmp\n"},
+    {.name = "replacement_not_a_bmp", .arguments = {"save", "SKIN", "OUT", "--replace", "2=DIR/not.bmp"},
+     .exitCode = 1, .stderrStart = "Bitmap image is not valid\n"},
+    {.name = "replacement_too_large", .arguments = {"save", "SKIN", "OUT", "--replace", "3=DIR/huge.bmp"},
+     .exitCode = 1, .stderrStart = "Picture file too large for a skin record: DIR/huge.bmp\n"},
+    {.name = "save_over_the_skin", .arguments = {"save", "SKIN", "SKIN"},
+     .exitCode = 1, .stderrStart = "Cannot create file SKIN\n"},
+    {.name = "extract_into_a_file", .arguments = {"extract", "SKIN", "DIR/blocked"},
+     .exitCode = 1, .stderrStart = "Cannot create file DIR/blocked/Img-1.bmp\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Gcftool, GcftoolFailure, ::testing::ValuesIn(kFailures),

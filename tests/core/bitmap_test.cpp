@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_capture.h"
 #include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
 
 using namespace skin;
+using testsupport::captureFailure;
+using testsupport::failureKindOf;
 
 namespace {
 
@@ -97,16 +100,6 @@ Pixels fromIndexes(const std::vector<uint32_t>& colours, const std::vector<int>&
     return out;
 }
 
-template <typename F>
-std::optional<FailureKind> failureOf(F&& f) {
-    try {
-        f();
-    } catch (const SkinError& e) {
-        return e.kind();
-    }
-    return std::nullopt;
-}
-
 Bytes encodeToBytes(const Bitmap& picture) {
     MemoryStream out;
     picture.encode(out);
@@ -144,81 +137,83 @@ const std::vector<uint32_t> kP256 = palette(256);
 std::vector<FormatCase> formatCases() {
     return {
         // 3 x 2, first stored row is the bottom one, rows padded to 4 bytes.
-        {"Pal1", [] { return indexed(1, 2, {0xA0, 0, 0, 0, 0x60, 0, 0, 0}); },
-         fromIndexes(kP2, {0, 1, 1, 1, 0, 1})},
-        {"Pal2", [] { return indexed(2, 4, {0xC8, 0, 0, 0, 0x6C, 0, 0, 0}); },
-         fromIndexes(kP4, {1, 2, 3, 3, 0, 2})},
-        {"Pal4", [] { return indexed(4, 16, {0xF1, 0x20, 0, 0, 0x34, 0x50, 0, 0}); },
-         fromIndexes(kP16, {3, 4, 5, 15, 1, 2})},
+        {.name = "Pal1", .spec = [] { return indexed(1, 2, {0xA0, 0, 0, 0, 0x60, 0, 0, 0}); },
+         .expected = fromIndexes(kP2, {0, 1, 1, 1, 0, 1})},
+        {.name = "Pal2", .spec = [] { return indexed(2, 4, {0xC8, 0, 0, 0, 0x6C, 0, 0, 0}); },
+         .expected = fromIndexes(kP4, {1, 2, 3, 3, 0, 2})},
+        {.name = "Pal4", .spec = [] { return indexed(4, 16, {0xF1, 0x20, 0, 0, 0x34, 0x50, 0, 0}); },
+         .expected = fromIndexes(kP16, {3, 4, 5, 15, 1, 2})},
         // Index 200 lies beyond the 8-entry table: black.
-        {"Pal8IndexBeyondTableIsBlack", [] { return indexed(8, 8, {7, 200, 0, 0, 1, 2, 3, 0}); },
-         fromIndexes(kP8, {1, 2, 3, 7, -1, 0})},
-        {"Pal8TopDown",
-         [] {
+        {.name = "Pal8IndexBeyondTableIsBlack", .spec = [] { return indexed(8, 8, {7, 200, 0, 0, 1, 2, 3, 0}); },
+         .expected = fromIndexes(kP8, {1, 2, 3, 7, -1, 0})},
+        {.name = "Pal8TopDown",
+         .spec = [] {
              BmpSpec s = indexed(8, 8, {7, 6, 0, 0, 1, 2, 3, 0});
              s.height = -2;
              return s;
          },
-         fromIndexes(kP8, {7, 6, 0, 1, 2, 3})},
-        {"Pal8CoreHeader",
-         [] {
+         .expected = fromIndexes(kP8, {7, 6, 0, 1, 2, 3})},
+        {.name = "Pal8CoreHeader",
+         .spec = [] {
              BmpSpec s = indexed(8, 256, {7, 255, 0, 0, 1, 2, 3, 0});
              s.headerSize = 12;
              return s;
          },
-         fromIndexes(kP256, {1, 2, 3, 7, 255, 0})},
-        {"Pal8V4Header",
-         [] {
+         .expected = fromIndexes(kP256, {1, 2, 3, 7, 255, 0})},
+        {.name = "Pal8V4Header",
+         .spec = [] {
              BmpSpec s = indexed(8, 4, {3, 2, 1, 0, 0, 1, 2, 0});
              s.headerSize = 108;
              return s;
          },
-         fromIndexes(kP4, {0, 1, 2, 3, 2, 1})},
-        {"Pal8ColoursUsedZeroMeansFullTable",
-         [] {
+         .expected = fromIndexes(kP4, {0, 1, 2, 3, 2, 1})},
+        {.name = "Pal8ColoursUsedZeroMeansFullTable",
+         .spec = [] {
              BmpSpec s = indexed(8, 256, {9, 8, 7, 0, 250, 251, 252, 0});
              s.coloursUsed = 0;
              return s;
          },
-         fromIndexes(kP256, {250, 251, 252, 9, 8, 7})},
+         .expected = fromIndexes(kP256, {250, 251, 252, 9, 8, 7})},
         // 5-5-5: full channels are 0xFF, the top bit is unused, v -> (v * 255 + 15) / 31.
-        {"Rgb16Plain",
-         [] { return direct(16, {0xFF, 0x7F, 0x00, 0x7C, 0x01, 0x00, 0, 0, 0xE0, 0x03, 0x00, 0x80, 0x10, 0x42, 0, 0}); },
-         {0xFF00FF00, 0xFF000000, 0xFF848484, 0xFFFFFFFF, 0xFFFF0000, 0xFF000008}},
+        {.name = "Rgb16Plain",
+         .spec = [] {
+             return direct(16, {0xFF, 0x7F, 0x00, 0x7C, 0x01, 0x00, 0, 0, 0xE0, 0x03, 0x00, 0x80, 0x10, 0x42, 0, 0});
+         },
+         .expected = {0xFF00FF00, 0xFF000000, 0xFF848484, 0xFFFFFFFF, 0xFFFF0000, 0xFF000008}},
         // 5-6-5 masks after a 40-byte header; green 1 of 63 -> 4.
-        {"Rgb16BitFields565",
-         [] {
+        {.name = "Rgb16BitFields565",
+         .spec = [] {
              BmpSpec s = direct(16, {0xFF, 0xFF, 0xE0, 0x07, 0x20, 0x00, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x00, 0x00, 0, 0});
              s.compression = 3;
              s.masks = {{0xF800, 0x07E0, 0x001F}};
              return s;
          },
-         {0xFFFF0000, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00, 0xFF000400}},
-        {"Rgb16BitFieldsInsideV3Header",
-         [] {
+         .expected = {0xFFFF0000, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00, 0xFF000400}},
+        {.name = "Rgb16BitFieldsInsideV3Header",
+         .spec = [] {
              BmpSpec s = direct(16, {0xFF, 0xFF, 0xE0, 0x07, 0x20, 0x00, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x00, 0x00, 0, 0});
              s.headerSize = 56;
              s.compression = 3;
              s.masks = {{0xF800, 0x07E0, 0x001F}};
              return s;
          },
-         {0xFFFF0000, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00, 0xFF000400}},
-        {"Rgb24",
-         [] {
+         .expected = {0xFFFF0000, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00, 0xFF000400}},
+        {.name = "Rgb24",
+         .spec = [] {
              return direct(24, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0, 0, 0,
                                 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0, 0, 0});
          },
-         {0xFF131211, 0xFF161514, 0xFF191817, 0xFF030201, 0xFF060504, 0xFF090807}},
+         .expected = {0xFF131211, 0xFF161514, 0xFF191817, 0xFF030201, 0xFF060504, 0xFF090807}},
         // x8-r8-g8-b8: the top byte is ignored.
-        {"Rgb32Plain",
-         [] {
+        {.name = "Rgb32Plain",
+         .spec = [] {
              return direct(32, {0x01, 0x02, 0x03, 0xAA, 0x04, 0x05, 0x06, 0x00, 0x07, 0x08, 0x09, 0xFF,
                                 0x11, 0x12, 0x13, 0x00, 0x14, 0x15, 0x16, 0x80, 0x17, 0x18, 0x19, 0x01});
          },
-         {0xFF131211, 0xFF161514, 0xFF191817, 0xFF030201, 0xFF060504, 0xFF090807}},
+         .expected = {0xFF131211, 0xFF161514, 0xFF191817, 0xFF030201, 0xFF060504, 0xFF090807}},
         // x-b-g-r order given by masks in a 124-byte header.
-        {"Rgb32BitFieldsXbgrV5Header",
-         [] {
+        {.name = "Rgb32BitFieldsXbgrV5Header",
+         .spec = [] {
              BmpSpec s = direct(32, {0x11, 0x22, 0x33, 0x44, 0x01, 0x02, 0x03, 0x04, 0, 0, 0, 0,
                                      0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0});
              s.headerSize = 124;
@@ -226,64 +221,64 @@ std::vector<FormatCase> formatCases() {
              s.masks = {{0x0000FF, 0x00FF00, 0xFF0000}};
              return s;
          },
-         {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF112233, 0xFF010203, 0xFF000000}},
+         .expected = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF112233, 0xFF010203, 0xFF000000}},
         // 10-bit channels keep their top 8 bits.
-        {"Rgb32BitFieldsTenBitChannels",
-         [] {
+        {.name = "Rgb32BitFieldsTenBitChannels",
+         .spec = [] {
              BmpSpec s = direct(32, {0xFF, 0xFF, 0xFF, 0x3F, 0x00, 0x00, 0x00, 0x20, 0xFF, 0x03, 0, 0,
                                      0, 0, 0, 0, 0, 0xFC, 0x0F, 0, 0x00, 0x02, 0, 0});
              s.compression = 3;
              s.masks = {{0x3FF00000, 0x000FFC00, 0x000003FF}};
              return s;
          },
-         {0xFF000000, 0xFF00FF00, 0xFF000080, 0xFFFFFFFF, 0xFF800000, 0xFF0000FF}},
+         .expected = {0xFF000000, 0xFF00FF00, 0xFF000080, 0xFFFFFFFF, 0xFF800000, 0xFF0000FF}},
         // A colour table in a 24-bit picture is skipped.
-        {"Rgb24WithColourTable",
-         [] {
+        {.name = "Rgb24WithColourTable",
+         .spec = [] {
              BmpSpec s = direct(24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0});
              s.colours = palette(3);
              return s;
          },
-         {0xFF070809, 0xFF040506, 0xFF010203, 0xFF030201, 0xFF060504, 0xFF090807}},
+         .expected = {0xFF070809, 0xFF040506, 0xFF010203, 0xFF030201, 0xFF060504, 0xFF090807}},
         // RLE8, 4 x 3: run, delta, end of line, literal run (padded), end of bitmap.
-        {"Rle8",
-         [] {
+        {.name = "Rle8",
+         .spec = [] {
              BmpSpec s = indexed(8, 4, {2, 1, 0, 2, 1, 1, 1, 2, 0, 0, 0, 3, 3, 2, 1, 0, 0, 1});
              s.width = 4;
              s.height = 3;
              s.compression = 1;
              return s;
          },
-         fromIndexes(kP4, {3, 2, 1, 0, 0, 0, 0, 2, 1, 1, 0, 0})},
+         .expected = fromIndexes(kP4, {3, 2, 1, 0, 0, 0, 0, 2, 1, 1, 0, 0})},
         // RLE4, 5 x 2: a run alternates the two nibbles; a literal run of 3 nibbles.
-        {"Rle4",
-         [] {
+        {.name = "Rle4",
+         .spec = [] {
              BmpSpec s = indexed(4, 16, {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 1, 0x60, 0, 1});
              s.width = 5;
              s.compression = 2;
              return s;
          },
-         fromIndexes(kP16, {3, 4, 5, 6, 0, 1, 2, 1, 2, 1})},
+         .expected = fromIndexes(kP16, {3, 4, 5, 6, 0, 1, 2, 1, 2, 1})},
         // Broken RLE: a run past the row end is clipped; data ends mid literal run.
-        {"Rle8ClippedAndTruncated",
-         [] {
+        {.name = "Rle8ClippedAndTruncated",
+         .spec = [] {
              BmpSpec s = indexed(8, 4, {255, 1, 0, 0, 0, 5, 2, 3});
              s.width = 2;
              s.compression = 1;
              return s;
          },
-         fromIndexes(kP4, {0, 0, 1, 1})},
-        {"Rle8DeltaPastTheTopStops",
-         [] {
+         .expected = fromIndexes(kP4, {0, 0, 1, 1})},
+        {.name = "Rle8DeltaPastTheTopStops",
+         .spec = [] {
              BmpSpec s = indexed(8, 4, {1, 3, 0, 2, 0, 9, 1, 2});
              s.width = 2;
              s.compression = 1;
              return s;
          },
-         fromIndexes(kP4, {0, 0, 3, 0})},
+         .expected = fromIndexes(kP4, {0, 0, 3, 0})},
         // Rows cut short: the missing bytes read as zeros (index 0).
-        {"Pal8MissingRowBytes", [] { return indexed(8, 4, {1, 2, 3, 0, 3}); },
-         fromIndexes(kP4, {3, 0, 0, 1, 2, 3})},
+        {.name = "Pal8MissingRowBytes", .spec = [] { return indexed(8, 4, {1, 2, 3, 0, 3}); },
+         .expected = fromIndexes(kP4, {3, 0, 0, 1, 2, 3})},
     };
 }
 
@@ -467,12 +462,12 @@ TEST_P(BitmapPixelOffsetTest, RowsComeFromTheOffsetOnlyWhenItIsPlausible) {
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, BitmapPixelOffsetTest,
-    testing::Values(OffsetCase{"RightAfterTheTable", 0, [](uint32_t at) { return at; }},
-                    OffsetCase{"AfterAGap", 10, [](uint32_t at) { return at; }},
-                    OffsetCase{"ZeroMeansAfterTheTable", 0, [](uint32_t) { return 0u; }},
-                    OffsetCase{"InsideTheTable", 0, [](uint32_t at) { return at - 6; }},
-                    OffsetCase{"PastTheEnd", 0, [](uint32_t at) { return at + 5; }},
-                    OffsetCase{"Huge", 0, [](uint32_t) { return 0xFFFFFFF0u; }}),
+    testing::Values(OffsetCase{.name = "RightAfterTheTable", .gap = 0, .offset = [](uint32_t at) { return at; }},
+                    OffsetCase{.name = "AfterAGap", .gap = 10, .offset = [](uint32_t at) { return at; }},
+                    OffsetCase{.name = "ZeroMeansAfterTheTable", .gap = 0, .offset = [](uint32_t) { return 0u; }},
+                    OffsetCase{.name = "InsideTheTable", .gap = 0, .offset = [](uint32_t at) { return at - 6; }},
+                    OffsetCase{.name = "PastTheEnd", .gap = 0, .offset = [](uint32_t at) { return at + 5; }},
+                    OffsetCase{.name = "Huge", .gap = 0, .offset = [](uint32_t) { return 0xFFFFFFF0u; }}),
     [](const testing::TestParamInfo<OffsetCase>& p) { return p.param.name; });
 
 // ---- Refusals ----
@@ -488,7 +483,7 @@ class BitmapRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(BitmapRefusalTest, RaisesInvalidImage) {
     const Bytes bytes = GetParam().bytes();
-    EXPECT_EQ(failureOf([&] { Bitmap::decode(bytes); }), FailureKind::InvalidImage);
+    EXPECT_EQ(failureKindOf([&] { Bitmap::decode(bytes); }), FailureKind::InvalidImage);
 }
 
 Bytes with(std::function<void(BmpSpec&)> change) {
@@ -504,40 +499,51 @@ Bytes patched(Bytes b, size_t at, uint32_t value) {
 
 std::vector<RefusalCase> refusalCases() {
     return {
-        {"NotBM", [] { Bytes b = with([](BmpSpec&) {}); b[1] = 'A'; return b; }},
-        {"OnlyTheSignature", [] { return Bytes{'B', 'M'}; }},
-        {"FileHeaderOnly", [] { Bytes b = with([](BmpSpec&) {}); b.resize(14); return b; }},
-        {"InfoHeaderCut", [] { Bytes b = with([](BmpSpec&) {}); b.resize(40); return b; }},
-        {"PlanesZero", [] { return with([](BmpSpec& s) { s.planes = 0; }); }},
-        {"PlanesTwo", [] { return with([](BmpSpec& s) { s.planes = 2; }); }},
-        {"CorePlanesTwo", [] { return with([](BmpSpec& s) { s.headerSize = 12; s.planes = 2; s.colours = palette(256); }); }},
-        {"HeaderSize16", [] { return with([](BmpSpec& s) { s.headerSize = 16; }); }},
-        {"HeaderSize64", [] { return with([](BmpSpec& s) { s.headerSize = 64; }); }},
-        {"HeaderSizeHuge", [] { return patched(with([](BmpSpec&) {}), 14, 0xFFFFFFF0u); }},
-        {"Jpeg", [] { return with([](BmpSpec& s) { s.compression = 4; }); }},
-        {"Png", [] { return with([](BmpSpec& s) { s.compression = 5; }); }},
-        {"AlphaBitFields", [] { return with([](BmpSpec& s) { s.bits = 32; s.compression = 6; }); }},
-        {"Bits0", [] { return with([](BmpSpec& s) { s.bits = 0; }); }},
-        {"Bits64", [] { return with([](BmpSpec& s) { s.bits = 64; }); }},
-        {"Bits7", [] { return with([](BmpSpec& s) { s.bits = 7; }); }},
-        {"Rle8With4Bits", [] { return with([](BmpSpec& s) { s.bits = 4; s.compression = 1; }); }},
-        {"Rle4With8Bits", [] { return with([](BmpSpec& s) { s.compression = 2; }); }},
-        {"BitFieldsWith24Bits", [] { return with([](BmpSpec& s) { s.bits = 24; s.compression = 3; s.masks = {{1, 2, 4}}; }); }},
-        {"Core16Bits", [] { return with([](BmpSpec& s) { s.headerSize = 12; s.bits = 16; s.colours.clear(); }); }},
-        {"TopDownRle", [] { return with([](BmpSpec& s) { s.compression = 1; s.height = -2; }); }},
-        {"NegativeWidth", [] { return with([](BmpSpec& s) { s.width = -3; }); }},
-        {"HeightMinInt", [] { return with([](BmpSpec& s) { s.height = std::numeric_limits<int32_t>::min(); }); }},
-        {"MasksPastTheEnd", [] { Bytes b = with([](BmpSpec& s) { s.bits = 16; s.compression = 3; s.colours.clear(); s.rows.clear(); }); b.resize(60); return b; }},
-        {"ColourTablePastTheEnd", [] { return with([](BmpSpec& s) { s.coloursUsed = 7; s.rows.clear(); }); }},
-        {"ColoursUsedHuge", [] { return with([](BmpSpec& s) { s.coloursUsed = 0xFFFFFFFFu; }); }},
-        {"ColoursUsedTimesFourWraps32Bits", [] { return with([](BmpSpec& s) { s.coloursUsed = 0x40000001u; }); }},
-        {"CoreFullTableMissing", [] { return with([](BmpSpec& s) { s.headerSize = 12; }); }},
+        {.name = "NotBM", .bytes = [] { Bytes b = with([](BmpSpec&) {}); b[1] = 'A'; return b; }},
+        {.name = "OnlyTheSignature", .bytes = [] { return Bytes{'B', 'M'}; }},
+        {.name = "FileHeaderOnly", .bytes = [] { Bytes b = with([](BmpSpec&) {}); b.resize(14); return b; }},
+        {.name = "InfoHeaderCut", .bytes = [] { Bytes b = with([](BmpSpec&) {}); b.resize(40); return b; }},
+        {.name = "PlanesZero", .bytes = [] { return with([](BmpSpec& s) { s.planes = 0; }); }},
+        {.name = "PlanesTwo", .bytes = [] { return with([](BmpSpec& s) { s.planes = 2; }); }},
+        {.name = "CorePlanesTwo",
+         .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 12; s.planes = 2; s.colours = palette(256); }); }},
+        {.name = "HeaderSize16", .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 16; }); }},
+        {.name = "HeaderSize64", .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 64; }); }},
+        {.name = "HeaderSizeHuge", .bytes = [] { return patched(with([](BmpSpec&) {}), 14, 0xFFFFFFF0u); }},
+        {.name = "Jpeg", .bytes = [] { return with([](BmpSpec& s) { s.compression = 4; }); }},
+        {.name = "Png", .bytes = [] { return with([](BmpSpec& s) { s.compression = 5; }); }},
+        {.name = "AlphaBitFields", .bytes = [] { return with([](BmpSpec& s) { s.bits = 32; s.compression = 6; }); }},
+        {.name = "Bits0", .bytes = [] { return with([](BmpSpec& s) { s.bits = 0; }); }},
+        {.name = "Bits64", .bytes = [] { return with([](BmpSpec& s) { s.bits = 64; }); }},
+        {.name = "Bits7", .bytes = [] { return with([](BmpSpec& s) { s.bits = 7; }); }},
+        {.name = "Rle8With4Bits", .bytes = [] { return with([](BmpSpec& s) { s.bits = 4; s.compression = 1; }); }},
+        {.name = "Rle4With8Bits", .bytes = [] { return with([](BmpSpec& s) { s.compression = 2; }); }},
+        {.name = "BitFieldsWith24Bits",
+         .bytes = [] { return with([](BmpSpec& s) { s.bits = 24; s.compression = 3; s.masks = {{1, 2, 4}}; }); }},
+        {.name = "Core16Bits",
+         .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 12; s.bits = 16; s.colours.clear(); }); }},
+        {.name = "TopDownRle", .bytes = [] { return with([](BmpSpec& s) { s.compression = 1; s.height = -2; }); }},
+        {.name = "NegativeWidth", .bytes = [] { return with([](BmpSpec& s) { s.width = -3; }); }},
+        {.name = "HeightMinInt",
+         .bytes = [] { return with([](BmpSpec& s) { s.height = std::numeric_limits<int32_t>::min(); }); }},
+        {.name = "MasksPastTheEnd",
+         .bytes = [] { Bytes b = with([](BmpSpec& s) { s.bits = 16; s.compression = 3; s.colours.clear(); s.rows.clear(); }); b.resize(60); return b; }},
+        {.name = "ColourTablePastTheEnd",
+         .bytes = [] { return with([](BmpSpec& s) { s.coloursUsed = 7; s.rows.clear(); }); }},
+        {.name = "ColoursUsedHuge", .bytes = [] { return with([](BmpSpec& s) { s.coloursUsed = 0xFFFFFFFFu; }); }},
+        {.name = "ColoursUsedTimesFourWraps32Bits",
+         .bytes = [] { return with([](BmpSpec& s) { s.coloursUsed = 0x40000001u; }); }},
+        {.name = "CoreFullTableMissing", .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 12; }); }},
         // Size claims: the file is tiny, nothing of that size may be allocated.
-        {"JustOverThePixelLimit", [] { return with([](BmpSpec& s) { s.width = 8193; s.height = 8192; }); }},
-        {"HugeTopDown", [] { return with([](BmpSpec& s) { s.width = 65536; s.height = -65536; }); }},
-        {"MaxWidthMaxHeight", [] { return with([](BmpSpec& s) { s.width = 0x7FFFFFFF; s.height = 0x7FFFFFFF; s.bits = 32; s.colours.clear(); }); }},
-        {"MaxWidthTwoRows", [] { return with([](BmpSpec& s) { s.width = 0x7FFFFFFF; s.bits = 32; s.colours.clear(); }); }},
-        {"CoreMaxSize", [] { return with([](BmpSpec& s) { s.headerSize = 12; s.width = 65535; s.height = 65535; s.bits = 24; s.colours.clear(); }); }},
+        {.name = "JustOverThePixelLimit",
+         .bytes = [] { return with([](BmpSpec& s) { s.width = 8193; s.height = 8192; }); }},
+        {.name = "HugeTopDown", .bytes = [] { return with([](BmpSpec& s) { s.width = 65536; s.height = -65536; }); }},
+        {.name = "MaxWidthMaxHeight",
+         .bytes = [] { return with([](BmpSpec& s) { s.width = 0x7FFFFFFF; s.height = 0x7FFFFFFF; s.bits = 32; s.colours.clear(); }); }},
+        {.name = "MaxWidthTwoRows",
+         .bytes = [] { return with([](BmpSpec& s) { s.width = 0x7FFFFFFF; s.bits = 32; s.colours.clear(); }); }},
+        {.name = "CoreMaxSize",
+         .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 12; s.width = 65535; s.height = 65535; s.bits = 24; s.colours.clear(); }); }},
     };
 }
 
@@ -562,12 +568,9 @@ TEST(BitmapDecodeTest, EmptyInputIsTheEmptyPicture) {
 }
 
 TEST(BitmapDecodeTest, InvalidImageCarriesTheUserText) {
-    try {
-        Bitmap::decode({'X', 'X'});
-        FAIL() << "no failure";
-    } catch (const SkinError& e) {
-        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
-    }
+    const auto failure = captureFailure([] { Bitmap::decode({'X', 'X'}); });
+    ASSERT_TRUE(failure);
+    EXPECT_STREQ(failure->what(), "Bitmap image is not valid");
 }
 
 // ---- Files ----
@@ -586,16 +589,13 @@ TEST(BitmapFileTest, EncodeToFileThenDecodeFileRoundTrips) {
 TEST(BitmapFileTest, ReportsOpenAndCreateFailuresWithThePath) {
     testsupport::TempDir dir;
     const std::string missing = dir.file("missing.bmp");
-    try {
-        Bitmap::decodeFile(missing);
-        FAIL() << "no failure";
-    } catch (const SkinError& e) {
-        EXPECT_EQ(e.kind(), FailureKind::Open);
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
-    }
+    const auto failure = captureFailure([&] { Bitmap::decodeFile(missing); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), FailureKind::Open);
+    EXPECT_EQ(std::string(failure->what()), "Cannot open file " + missing);
     const Bitmap picture = Bitmap::decode(buildBmp(indexed(8, 2, Bytes(8, 1))));
     const std::string unreachable = dir.file("no/such/folder/out.bmp");
-    EXPECT_EQ(failureOf([&] { picture.encodeToFile(unreachable); }), FailureKind::Create);
+    EXPECT_EQ(failureKindOf([&] { picture.encodeToFile(unreachable); }), FailureKind::Create);
 }
 
 TEST(BitmapFileTest, EmptyFileIsTheEmptyPicture) {
@@ -684,7 +684,7 @@ TEST(BitmapSuiteTest, EveryFileHasItsExpectedOutcome) {
         const auto expected = kSuiteManifest.find(name);
         ASSERT_NE(expected, kSuiteManifest.end()) << "no expected outcome recorded";
         std::string outcome;
-        try {
+        const auto failure = failureKindOf([&] {
             const Bitmap picture = Bitmap::decodeFile(std::string(ZORM_BMPSUITE_DIR) + "/" + name);
             outcome = std::to_string(picture.width()) + "x" + std::to_string(picture.height());
             const Pixels pixels = picture.toRgb32();
@@ -692,8 +692,10 @@ TEST(BitmapSuiteTest, EveryFileHasItsExpectedOutcome) {
             // Whatever was decoded survives encoding unchanged.
             const Bitmap again = Bitmap::decode(encodeToBytes(picture));
             EXPECT_EQ(again.toRgb32(), pixels);
-        } catch (const SkinError& e) {
-            ASSERT_EQ(e.kind(), FailureKind::InvalidImage) << e.what();
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        if (failure) {
+            ASSERT_EQ(failure, FailureKind::InvalidImage);
             outcome = "invalid";
         }
         EXPECT_EQ(outcome, expected->second);

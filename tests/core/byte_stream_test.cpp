@@ -2,23 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/failure_capture.h"
 #include "support/test_support.h"
 #include "skin/failure.h"
 
 using namespace skin;
+using testsupport::captureFailure;
+using testsupport::failureKindOf;
 
 namespace {
-
-template <typename F>
-FailureKind failureOf(F&& f) {
-    try {
-        f();
-    } catch (const SkinError& e) {
-        return e.kind();
-    }
-    ADD_FAILURE() << "no failure raised";
-    return FailureKind::NotSavable;
-}
 
 TEST(MemoryStreamTest, ReadsWritesAndSeeksFromBothEnds) {
     MemoryStream s;
@@ -42,8 +34,8 @@ TEST(MemoryStreamTest, WritingPastTheEndFillsTheGapWithZeros) {
 
 TEST(MemoryStreamTest, ShortReadIsAReadError) {
     MemoryStream s({1, 2, 3});
-    EXPECT_EQ(failureOf([&] { readU32LE(s); }), FailureKind::Read);
-    EXPECT_EQ(failureOf([&] { s.seek(-1, SeekOrigin::Begin); }), FailureKind::Read);
+    EXPECT_EQ(failureKindOf([&] { readU32LE(s); }), FailureKind::Read);
+    EXPECT_EQ(failureKindOf([&] { s.seek(-1, SeekOrigin::Begin); }), FailureKind::Read);
 }
 
 TEST(CopyFromTest, CopiesExactlyTheNextNBytes) {
@@ -59,8 +51,8 @@ TEST(CopyFromTest, ShortSourceFailsBeforeAnythingIsCopied) {
     MemoryStream src({1, 2, 3});
     MemoryStream dst;
     // A length near 4 GiB (or far beyond) must not size any buffer.
-    EXPECT_EQ(failureOf([&] { dst.copyFrom(src, 0xFFFFFFFFull); }), FailureKind::Read);
-    EXPECT_EQ(failureOf([&] { dst.copyFrom(src, UINT64_MAX); }), FailureKind::Read);
+    EXPECT_EQ(failureKindOf([&] { dst.copyFrom(src, 0xFFFFFFFFull); }), FailureKind::Read);
+    EXPECT_EQ(failureKindOf([&] { dst.copyFrom(src, UINT64_MAX); }), FailureKind::Read);
     EXPECT_EQ(dst.size(), 0u);
     EXPECT_EQ(src.position(), 0u);
 }
@@ -78,29 +70,23 @@ TEST(FileStreamTest, CreateWriteReopenRead) {
     FileStream in(path, FileStream::Mode::Read);
     EXPECT_EQ(in.size(), 4u);
     EXPECT_EQ(readU32LE(in), 0xDEAD1111u);
-    EXPECT_EQ(failureOf([&] { readU16LE(in); }), FailureKind::Read);
+    EXPECT_EQ(failureKindOf([&] { readU16LE(in); }), FailureKind::Read);
 }
 
 TEST(FileStreamTest, OpenAndCreateFailuresNameTheFile) {
     testsupport::TempDir dir;
     std::string missing = dir.file("missing.gcf");
-    try {
-        FileStream s(missing, FileStream::Mode::Read);
-        FAIL();
-    } catch (const SkinError& e) {
-        EXPECT_EQ(e.kind(), FailureKind::Open);
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
-    }
+    const auto notOpened = captureFailure([&] { FileStream s(missing, FileStream::Mode::Read); });
+    ASSERT_TRUE(notOpened);
+    EXPECT_EQ(notOpened->kind(), FailureKind::Open);
+    EXPECT_EQ(std::string(notOpened->what()), "Cannot open file " + missing);
     std::string inMissingFolder = dir.file("no/such/x.gcf");
-    try {
-        FileStream s(inMissingFolder, FileStream::Mode::Create);
-        FAIL();
-    } catch (const SkinError& e) {
-        EXPECT_EQ(e.kind(), FailureKind::Create);
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + inMissingFolder);
-    }
+    const auto notCreated = captureFailure([&] { FileStream s(inMissingFolder, FileStream::Mode::Create); });
+    ASSERT_TRUE(notCreated);
+    EXPECT_EQ(notCreated->kind(), FailureKind::Create);
+    EXPECT_EQ(std::string(notCreated->what()), "Cannot create file " + inMissingFolder);
     // A folder is not a readable file.
-    EXPECT_EQ(failureOf([&] { FileStream s(dir.path().string(), FileStream::Mode::Read); }), FailureKind::Open);
+    EXPECT_EQ(failureKindOf([&] { FileStream s(dir.path().string(), FileStream::Mode::Read); }), FailureKind::Open);
 }
 
 TEST(FileStreamTest, LargeWritesBypassTheBufferInOrder) {

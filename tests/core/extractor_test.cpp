@@ -111,7 +111,7 @@ TEST(ExtractFilledEntriesTest, PartWayLoadExtractsUpToTheFailingPicture) {
     builder.addPicture({});
     const std::string path = builder.build().writeTo(dir.file("s.gcf"));
     SkinDocument doc;
-    EXPECT_ANY_THROW(LoadSkin(doc, path));
+    EXPECT_EQ(failureKindOf([&] { LoadSkin(doc, path); }), FailureKind::InvalidImage);
     ASSERT_EQ(doc.entries().size(), 2u);
 
     FileStream file(path, FileStream::Mode::Read);
@@ -145,11 +145,11 @@ TEST_P(BadRecordTest, FailsWithReadErrorKeepingEarlierFilesOnly) {
 void setLength(Bytes& skin, uint64_t record, uint32_t length) { storeU32LE(skin.data() + record + 3, length); }
 
 INSTANTIATE_TEST_SUITE_P(Damage, BadRecordTest, ::testing::Values(
-    BadRecordCase{"CutInsideBmp", [](Bytes& b, uint64_t r) { b.resize(r + 11 + 10); }},
-    BadRecordCase{"CutInsideRecordHeader", [](Bytes& b, uint64_t r) { b.resize(r + 9); }},
-    BadRecordCase{"LengthPastEnd", [](Bytes& b, uint64_t r) { setLength(b, r, 0xFFFFFFF0u); }},
-    BadRecordCase{"LengthZero", [](Bytes& b, uint64_t r) { setLength(b, r, 0); }},
-    BadRecordCase{"LengthThree", [](Bytes& b, uint64_t r) { setLength(b, r, 3); }}),
+    BadRecordCase{.name = "CutInsideBmp", .damage = [](Bytes& b, uint64_t r) { b.resize(r + 11 + 10); }},
+    BadRecordCase{.name = "CutInsideRecordHeader", .damage = [](Bytes& b, uint64_t r) { b.resize(r + 9); }},
+    BadRecordCase{.name = "LengthPastEnd", .damage = [](Bytes& b, uint64_t r) { setLength(b, r, 0xFFFFFFF0u); }},
+    BadRecordCase{.name = "LengthZero", .damage = [](Bytes& b, uint64_t r) { setLength(b, r, 0); }},
+    BadRecordCase{.name = "LengthThree", .damage = [](Bytes& b, uint64_t r) { setLength(b, r, 3); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/failure_capture.h"
 #include "support/recording_observer.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
@@ -90,9 +91,11 @@ protected:
     // Directory order differs from file order: the last entry's record comes first.
     void SetUp() override {
         pictures_ = {
-            {kTwoGiB + 4096 + 3, makeBmp({.width = 5, .height = 3, .bitsPerPixel = 24, .seed = 11})},
-            {0xF0000000u + 17, makeBmp({.width = 33, .height = 2, .bitsPerPixel = 8, .seed = 12})},
-            {pictureDirectoryOffset(0) + 3 * kPictureEntrySize, makeBmp({.width = 4, .height = 4, .seed = 13})},
+            {.position = kTwoGiB + 4096 + 3,
+             .bmp = makeBmp({.width = 5, .height = 3, .bitsPerPixel = 24, .seed = 11})},
+            {.position = 0xF0000000u + 17, .bmp = makeBmp({.width = 33, .height = 2, .bitsPerPixel = 8, .seed = 12})},
+            {.position = pictureDirectoryOffset(0) + 3 * kPictureEntrySize,
+             .bmp = makeBmp({.width = 4, .height = 4, .seed = 13})},
         };
         path_ = dir_.file("huge.gcf");
     }
@@ -146,12 +149,8 @@ TEST_F(LargeSkinTest, ExtractCopiesRecordsBeyondTwoGiBByteForByte) {
 TEST_F(LargeSkinTest, RecordCutShortBeyondTwoGiBIsAReadError) {
     REQUIRE_SPARSE_FILE(write(10));
     SkinDocument doc;
-    try {
-        LoadSkin(doc, path_);
-        FAIL() << "the load should fail";
-    } catch (const SkinError& e) {
-        EXPECT_EQ(e.kind(), FailureKind::Read);
-    }
+    ASSERT_EQ(failureKindOf([&] { LoadSkin(doc, path_); }), FailureKind::Read)
+        << "the load should fail with the read error";
     EXPECT_EQ(doc.state(), LoadState::Failed);
     ASSERT_EQ(doc.entries().size(), 2u);  // the first picture loaded; the second ran short
     EXPECT_EQ(doc.entries()[0].picture.width(), 5);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/failure_capture.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 #include "skin/byte_stream.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using testsupport::BmpSpec;
+using testsupport::failureKindOf;
 using Bytes = std::vector<unsigned char>;
 
 // Picture 0's pixel rows hold a complete record of its own, which picture 1
@@ -42,7 +44,7 @@ NestedRecords nestedRecords(const BmpSpec& inner) {
     builder.addEntry(outerRecord);
     // The outer record starts at the data start: offset 0.
     builder.addRawEntry(static_cast<uint32_t>(skin::kRecordHeaderSize + embedAt));
-    return {builder.build(), innerBmp.size()};
+    return {.skin = builder.build(), .innerBmpSize = innerBmp.size()};
 }
 
 TEST(LoadMemoryTest, OverlappingRecordsThatFitInTheFileLoad) {
@@ -62,12 +64,8 @@ TEST(LoadMemoryTest, OverlappingRecordsClaimingMoreThanTheFileRaiseTheReadError)
     ASSERT_GT(nested.skin.bytes.size() - nested.skin.dataStart - skin::kRecordHeaderSize + nested.innerBmpSize,
               nested.skin.bytes.size());
     skin::SkinDocument doc;
-    try {
-        skin::LoadSkin(doc, nested.skin.writeTo(dir.file("nested.gcf")));
-        ADD_FAILURE() << "the load succeeded";
-    } catch (const skin::SkinError& e) {
-        EXPECT_EQ(e.kind(), skin::FailureKind::Read);
-    }
+    EXPECT_EQ(failureKindOf([&] { skin::LoadSkin(doc, nested.skin.writeTo(dir.file("nested.gcf"))); }),
+              skin::FailureKind::Read);
     EXPECT_EQ(doc.state(), skin::LoadState::Failed);
     EXPECT_EQ(doc.entries().size(), 2u);
     EXPECT_EQ(doc.entries()[0].picture.height(), 200);

@@ -58,9 +58,9 @@ TEST_P(RecordOffsetFieldTest, LoaderReadsEachOffsetFromItsField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RecordOffsetFieldTest, ::testing::Values(
-    LayoutCase{0, 1, {60}},
-    LayoutCase{1, 1, {80}},
-    LayoutCase{3, 2, {120, 140}}));
+    LayoutCase{.objects = 0, .pictures = 1, .offsetFields = {60}},
+    LayoutCase{.objects = 1, .pictures = 1, .offsetFields = {80}},
+    LayoutCase{.objects = 3, .pictures = 2, .offsetFields = {120, 140}}));
 
 // ---- results and reports ----
 
@@ -251,18 +251,35 @@ std::vector<unsigned char> notABmp() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, BrokenRecordTest, ::testing::Values(
-    BrokenRecordCase{"InvalidBmp", {.bmp = notABmp(), .width = 2, .height = 2}, false, FailureKind::InvalidImage},
-    BrokenRecordCase{"RowsRunShort", {.bmp = makeBmp({.missingBytes = 1}), .width = 2, .height = 2}, false,
-                     FailureKind::Read},
-    BrokenRecordCase{"LengthZero", {.bmp = makeBmp({}), .width = 1, .height = 1, .lengthField = 0}, false,
-                     FailureKind::Read},
-    BrokenRecordCase{"LengthThree", {.bmp = makeBmp({}), .width = 1, .height = 1, .lengthField = 3}, false,
-                     FailureKind::Read},
-    BrokenRecordCase{"LengthOnePastEnd", {.bmp = makeBmp({}), .width = 2, .height = 2,
-                     .lengthField = static_cast<uint32_t>(4 + makeBmp({}).size() + 1)}, false, FailureKind::Read},
-    BrokenRecordCase{"LengthNear4GiB", {.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0xFFFFFFFFu},
-                     false, FailureKind::Read},
-    BrokenRecordCase{"OffsetPastEnd", {.bmp = makeBmp({})}, true, FailureKind::Read}),
+    BrokenRecordCase{.name = "InvalidBmp",
+                     .record = {.bmp = notABmp(), .width = 2, .height = 2},
+                     .offsetPastEnd = false,
+                     .kind = FailureKind::InvalidImage},
+    BrokenRecordCase{.name = "RowsRunShort",
+                     .record = {.bmp = makeBmp({.missingBytes = 1}), .width = 2, .height = 2},
+                     .offsetPastEnd = false,
+                     .kind = FailureKind::Read},
+    BrokenRecordCase{.name = "LengthZero",
+                     .record = {.bmp = makeBmp({}), .width = 1, .height = 1, .lengthField = 0},
+                     .offsetPastEnd = false,
+                     .kind = FailureKind::Read},
+    BrokenRecordCase{.name = "LengthThree",
+                     .record = {.bmp = makeBmp({}), .width = 1, .height = 1, .lengthField = 3},
+                     .offsetPastEnd = false,
+                     .kind = FailureKind::Read},
+    BrokenRecordCase{.name = "LengthOnePastEnd",
+                     .record = {.bmp = makeBmp({}), .width = 2, .height = 2,
+                                .lengthField = static_cast<uint32_t>(4 + makeBmp({}).size() + 1)},
+                     .offsetPastEnd = false,
+                     .kind = FailureKind::Read},
+    BrokenRecordCase{.name = "LengthNear4GiB",
+                     .record = {.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0xFFFFFFFFu},
+                     .offsetPastEnd = false,
+                     .kind = FailureKind::Read},
+    BrokenRecordCase{.name = "OffsetPastEnd",
+                     .record = {.bmp = makeBmp({})},
+                     .offsetPastEnd = true,
+                     .kind = FailureKind::Read}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A file cut short anywhere before the first record's BMP fails with the read
@@ -294,12 +311,12 @@ TEST_P(TruncatedSkinTest, FailsWithReadError) {
 
 // Layout: header 44 | 2 objects 40 | directory 20 -> record at 104: 11-byte header, BMP.
 INSTANTIATE_TEST_SUITE_P(Cuts, TruncatedSkinTest, ::testing::Values(
-    TruncationCase{"Empty", 0, 0, "size 0"},
-    TruncationCase{"BeforePictureCount", 19, 0, "size 19"},
-    TruncationCase{"BeforeObjectCount", 33, 0, "pictures 1"},
-    TruncationCase{"InsideDirectory", 100, 0, "range 0 1 0"},
-    TruncationCase{"InsideRecordHeader", 110, 1, "listed Img-1"},
-    TruncationCase{"InsideBmp", 130, 1, "listed Img-1"}),
+    TruncationCase{.name = "Empty", .keep = 0, .entries = 0, .lastEvent = "size 0"},
+    TruncationCase{.name = "BeforePictureCount", .keep = 19, .entries = 0, .lastEvent = "size 19"},
+    TruncationCase{.name = "BeforeObjectCount", .keep = 33, .entries = 0, .lastEvent = "pictures 1"},
+    TruncationCase{.name = "InsideDirectory", .keep = 100, .entries = 0, .lastEvent = "range 0 1 0"},
+    TruncationCase{.name = "InsideRecordHeader", .keep = 110, .entries = 1, .lastEvent = "listed Img-1"},
+    TruncationCase{.name = "InsideBmp", .keep = 130, .entries = 1, .lastEvent = "listed Img-1"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

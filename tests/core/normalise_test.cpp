@@ -41,12 +41,12 @@ TEST_P(StrideTest, KeepsHeadersAndExactlyTheDescribedRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strides, StrideTest, ::testing::Values(
-    StrideCase{24, 3, 12},   // 9 bytes rounded up
-    StrideCase{16, 10, 20},  // no rounding
-    StrideCase{1, 33, 8},
-    StrideCase{4, 1, 4},
-    StrideCase{8, 4, 4},
-    StrideCase{32, 5, 20}));
+    StrideCase{.bitsPerPixel = 24, .width = 3, .stride = 12},   // 9 bytes rounded up
+    StrideCase{.bitsPerPixel = 16, .width = 10, .stride = 20},  // no rounding
+    StrideCase{.bitsPerPixel = 1, .width = 33, .stride = 8},
+    StrideCase{.bitsPerPixel = 4, .width = 1, .stride = 4},
+    StrideCase{.bitsPerPixel = 8, .width = 4, .stride = 4},
+    StrideCase{.bitsPerPixel = 32, .width = 5, .stride = 20}));
 
 TEST(NormaliseStoredPictureTest, CutsTrailingBytesAndRewritesBothSizes) {
     // 8 bits, 4 x 2: 1078 bytes of headers and colour table, 8 bytes of rows, 5 more.
@@ -129,16 +129,17 @@ Bytes withField(Bytes b, size_t at, uint32_t value) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, ShortImageTest, ::testing::Values(
-    ShortCase{"OneRowByteMissing", makeBmp({.width = 3, .height = 2, .missingBytes = 1})},
+    ShortCase{.name = "OneRowByteMissing", .buffer = makeBmp({.width = 3, .height = 2, .missingBytes = 1})},
     // Run-length data is cut like plain rows, and fails the same way.
-    ShortCase{"RunLengthShorterThanRows",
-              makeBmp({.width = 8, .height = 8, .bitsPerPixel = 8, .compression = 1, .missingBytes = 40})},
-    ShortCase{"ShorterThanPixelOffset", withField(makeBmp({}), 10, 500)},
-    ShortCase{"TopDownRows", makeBmp({.width = 2, .height = -2})},
-    ShortCase{"NegativeWidth", withField(makeBmp({.width = 2, .height = 1}), 18, 0xFFFFFFFEu)},
-    ShortCase{"StrideTimesHeightOverflows",
-              withField(withField(makeBmp({.bitsPerPixel = 32}), 18, 0xFFFFFFFFu), 22, 0xFFFFFFFFu)},
-    ShortCase{"FieldsBeyondTheBuffer", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0}}),
+    ShortCase{.name = "RunLengthShorterThanRows",
+              .buffer = makeBmp({.width = 8, .height = 8, .bitsPerPixel = 8, .compression = 1, .missingBytes = 40})},
+    ShortCase{.name = "ShorterThanPixelOffset", .buffer = withField(makeBmp({}), 10, 500)},
+    ShortCase{.name = "TopDownRows", .buffer = makeBmp({.width = 2, .height = -2})},
+    ShortCase{.name = "NegativeWidth", .buffer = withField(makeBmp({.width = 2, .height = 1}), 18, 0xFFFFFFFEu)},
+    ShortCase{.name = "StrideTimesHeightOverflows",
+              .buffer = withField(withField(makeBmp({.bitsPerPixel = 32}), 18, 0xFFFFFFFFu), 22, 0xFFFFFFFFu)},
+    ShortCase{.name = "FieldsBeyondTheBuffer",
+              .buffer = Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

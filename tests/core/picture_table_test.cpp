@@ -33,13 +33,15 @@ TEST_P(SkinStemTest, FolderNamedAfterTheSkin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SkinStemTest, ::testing::Values(
-    StemCase{"/a/b.gcf", "/a/b"},
-    StemCase{"/skins/night.gcf", "/skins/night"},
-    StemCase{"/skins/night.GCF", "/skins/night"},
-    StemCase{"/skins/x.gc", "/skins/x.gc_images"},      // last 4 do not begin with "."
-    StemCase{"/skins/.gcf", "/skins/.gcf_images"},      // name too short: would become the folder itself
-    StemCase{"night", "night_images"},
-    StemCase{"/skins/ночь.бмп", "/skins/ночь"},         // characters, not bytes
-    StemCase{"rel/a b.gcf", "rel/a b"}));
+    StemCase{.path = "/a/b.gcf", .stem = "/a/b"},
+    StemCase{.path = "/skins/night.gcf", .stem = "/skins/night"},
+    StemCase{.path = "/skins/night.GCF", .stem = "/skins/night"},
+    // The last 4 characters do not begin with ".".
+    StemCase{.path = "/skins/x.gc", .stem = "/skins/x.gc_images"},
+    // The name is too short: it would become the folder itself.
+    StemCase{.path = "/skins/.gcf", .stem = "/skins/.gcf_images"},
+    StemCase{.path = "night", .stem = "night_images"},
+    StemCase{.path = "/skins/ночь.бмп", .stem = "/skins/ночь"},  // characters, not bytes
+    StemCase{.path = "rel/a b.gcf", .stem = "rel/a b"}));
 
 }  // namespace

@@ -23,7 +23,7 @@ std::vector<skin::Finding> verifyBytes(std::vector<unsigned char> bytes) {
 
 std::vector<ExpectedFinding> kindsOf(const std::vector<skin::Finding>& findings) {
     std::vector<ExpectedFinding> out;
-    for (const auto& f : findings) out.push_back({f.kind, f.picture});
+    for (const auto& f : findings) out.push_back({.kind = f.kind, .picture = f.picture});
     return out;
 }
 
@@ -52,27 +52,30 @@ INSTANTIATE_TEST_SUITE_P(Verify, SoundSkin, ::testing::ValuesIn(testsupport::sou
                          [](const auto& param) { return param.param.first; });
 
 TEST(VerifySkin, ReportLinesNameThePictureOrTheSkin) {
-    EXPECT_EQ(skin::FormatFinding({skin::FindingKind::RecordPastEnd, 2, "x"}), "Img-3: x");
-    EXPECT_EQ(skin::FormatFinding({skin::FindingKind::TruncatedHeader, std::nullopt, "y"}), "skin: y");
+    EXPECT_EQ(skin::FormatFinding({.kind = skin::FindingKind::RecordPastEnd, .picture = 2, .message = "x"}),
+              "Img-3: x");
+    EXPECT_EQ(
+        skin::FormatFinding({.kind = skin::FindingKind::TruncatedHeader, .picture = std::nullopt, .message = "y"}),
+        "skin: y");
 }
 
 // Every picture is checked: a fault in one does not hide the faults after it.
 TEST(VerifySkin, CarriesOnPastAFaultyPicture) {
     testsupport::SkinBuilder b;
     testsupport::RecordSpec broken;
-    broken.bmp = testsupport::makeBmp({3, 2, 24});
+    broken.bmp = testsupport::makeBmp({.width = 3, .height = 2, .bitsPerPixel = 24});
     broken.width = 3;
     broken.height = 2;
     broken.lengthField = 2;
     b.addEntry(b.addRecord(std::move(broken)));
-    b.addPicture({4, 4, 8});
+    b.addPicture({.width = 4, .height = 4, .bitsPerPixel = 8});
     b.addRawEntry(2000000);
-    testsupport::BmpSpec topDown{2, -3, 32};
+    testsupport::BmpSpec topDown{.width = 2, .height = -3, .bitsPerPixel = 32};
     b.addPicture(topDown);
     const auto findings = verifyBytes(b.build().bytes);
-    const std::vector<ExpectedFinding> expected = {{skin::FindingKind::RecordLengthTooSmall, 0},
-                                                   {skin::FindingKind::RecordPastEnd, 2},
-                                                   {skin::FindingKind::TopDownRows, 3}};
+    const std::vector<ExpectedFinding> expected = {{.kind = skin::FindingKind::RecordLengthTooSmall, .picture = 0},
+                                                   {.kind = skin::FindingKind::RecordPastEnd, .picture = 2},
+                                                   {.kind = skin::FindingKind::TopDownRows, .picture = 3}};
     EXPECT_EQ(kindsOf(findings), expected);
 }
 
@@ -81,7 +84,7 @@ TEST(VerifySkin, CarriesOnPastAFaultyPicture) {
 TEST(VerifySkin, HugeRecordLengthIsReportedNotRead) {
     testsupport::SkinBuilder b;
     testsupport::RecordSpec r;
-    r.bmp = testsupport::makeBmp({3, 2, 24});
+    r.bmp = testsupport::makeBmp({.width = 3, .height = 2, .bitsPerPixel = 24});
     r.lengthField = std::numeric_limits<uint32_t>::max();
     b.addEntry(b.addRecord(std::move(r)));
     const auto findings = verifyBytes(b.build().bytes);
@@ -96,7 +99,7 @@ TEST(VerifySkin, LargestDirectoryIsWalkedWhole) {
     testsupport::SkinBuilder b;
     const size_t shared = b.addRecord([] {
         testsupport::RecordSpec r;
-        r.bmp = testsupport::makeBmp({1, 1, 24});
+        r.bmp = testsupport::makeBmp({.width = 1, .height = 1, .bitsPerPixel = 24});
         r.width = r.height = 1;
         return r;
     }());

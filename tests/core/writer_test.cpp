@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "support/failure_capture.h"
 #include "support/recording_observer.h"
@@ -183,55 +184,57 @@ TEST_P(FailedWriteTest, LeavesExistingFilesUnchangedAndNoTemporary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest, ::testing::Values(
-    FailedWriteCase{"DataStartBeyondSourceEnd",
-                    [](const TempDir& d) {
+    FailedWriteCase{.name = "DataStartBeyondSourceEnd",
+                    .arrange = [](const TempDir& d) {
                         // The file changed on disk since it was loaded.
                         Bytes cut = readFile(d.file("skin.gcf"));
                         cut.resize(50);
                         writeFile(d.file("skin.gcf"), cut);
                         return d.file("new.gcf");
                     },
-                    FailureKind::Read, false},
-    FailedWriteCase{"SourceReplacedByAnotherSkin",
-                    [](const TempDir& d) {
+                    .kind = FailureKind::Read, .messageNamesTarget = false},
+    FailedWriteCase{.name = "SourceReplacedByAnotherSkin",
+                    .arrange = [](const TempDir& d) {
                         SkinBuilder().objects(1).addPicture({}).build().writeTo(d.file("skin.gcf"));
                         return d.file("new.gcf");
                     },
-                    FailureKind::NotSavable, false},
-    FailedWriteCase{"SourceGone",
-                    [](const TempDir& d) {
+                    .kind = FailureKind::NotSavable, .messageNamesTarget = false},
+    FailedWriteCase{.name = "SourceGone",
+                    .arrange = [](const TempDir& d) {
                         fs::remove(d.file("skin.gcf"));
                         return d.file("new.gcf");
                     },
-                    FailureKind::Open, false},
-    FailedWriteCase{"TargetIsAFolder",
-                    [](const TempDir& d) {
+                    .kind = FailureKind::Open, .messageNamesTarget = false},
+    FailedWriteCase{.name = "TargetIsAFolder",
+                    .arrange = [](const TempDir& d) {
                         fs::create_directory(d.path() / "folder.gcf");
                         return d.file("folder.gcf");
                     },
-                    FailureKind::Create, true},
-    FailedWriteCase{"TargetFolderMissing", [](const TempDir& d) { return d.file("nowhere/new.gcf"); },
-                    FailureKind::Create, true},
+                    .kind = FailureKind::Create, .messageNamesTarget = true},
+    FailedWriteCase{.name = "TargetFolderMissing",
+                    .arrange = [](const TempDir& d) { return d.file("nowhere/new.gcf"); },
+                    .kind = FailureKind::Create, .messageNamesTarget = true},
     // The opened skin under another name.
-    FailedWriteCase{"SameFileByHardLink",
-                    [](const TempDir& d) {
+    FailedWriteCase{.name = "SameFileByHardLink",
+                    .arrange = [](const TempDir& d) {
                         fs::create_hard_link(d.file("skin.gcf"), d.path() / "hard.gcf");
                         return d.file("hard.gcf");
                     },
-                    FailureKind::Create, true},
-    FailedWriteCase{"SameFileBySymbolicLink",
-                    [](const TempDir& d) {
+                    .kind = FailureKind::Create, .messageNamesTarget = true},
+    FailedWriteCase{.name = "SameFileBySymbolicLink",
+                    .arrange = [](const TempDir& d) {
                         fs::create_symlink("skin.gcf", d.path() / "soft.gcf");
                         return d.file("soft.gcf");
                     },
-                    FailureKind::Create, true},
-    FailedWriteCase{"SameFileByDotPath", [](const TempDir& d) { return (d.path() / "." / "skin.gcf").string(); },
-                    FailureKind::Create, true},
-    FailedWriteCase{"SameFileByParentPath",
-                    [](const TempDir& d) {
+                    .kind = FailureKind::Create, .messageNamesTarget = true},
+    FailedWriteCase{.name = "SameFileByDotPath",
+                    .arrange = [](const TempDir& d) { return (d.path() / "." / "skin.gcf").string(); },
+                    .kind = FailureKind::Create, .messageNamesTarget = true},
+    FailedWriteCase{.name = "SameFileByParentPath",
+                    .arrange = [](const TempDir& d) {
                         return (d.path() / ".." / d.path().filename() / "skin.gcf").string();
                     },
-                    FailureKind::Create, true}),
+                    .kind = FailureKind::Create, .messageNamesTarget = true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WriteSkinTest, RefusesTheOpenedSkinByRelativePath) {
@@ -252,6 +255,7 @@ TEST_F(WriteSkinTest, RefusesTheOpenedSkinByRelativePath) {
 struct UnsavableCase {
     const char* name;
     BuiltSkin skin;
+    std::optional<FailureKind> loadFailure;  // raised by the load, if any
     const char* message;
 };
 
@@ -261,11 +265,8 @@ TEST_P(UnsavableTest, RefusesBeforeWritingAnything) {
     TempDir dir;
     const std::string source = GetParam().skin.writeTo(dir.file("skin.gcf"));
     SkinDocument doc;
-    try {
-        LoadSkin(doc, source);
-    } catch (const SkinError&) {
-        // A part-way failure is one of the cases.
-    }
+    // A part-way failure is one of the cases.
+    EXPECT_EQ(failureKindOf([&] { LoadSkin(doc, source); }), GetParam().loadFailure);
     const auto failure = captureFailure([&] { WriteSkin(doc, source, dir.file("new.gcf")); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), FailureKind::NotSavable);
@@ -281,13 +282,19 @@ BuiltSkin failsAtSecondPicture() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, UnsavableTest, ::testing::Values(
-    UnsavableCase{"TooManyPictures", SkinBuilder().pictureCountField(5000).build(),
-                  "The skin has more than 4096 pictures; it cannot be saved."},
-    UnsavableCase{"FailedPartWay", failsAtSecondPicture(),
-                  "The skin was not loaded completely; it cannot be saved."},
+    UnsavableCase{.name = "TooManyPictures",
+                  .skin = SkinBuilder().pictureCountField(5000).build(),
+                  .loadFailure = std::nullopt,
+                  .message = "The skin has more than 4096 pictures; it cannot be saved."},
+    UnsavableCase{.name = "FailedPartWay",
+                  .skin = failsAtSecondPicture(),
+                  .loadFailure = FailureKind::Read,
+                  .message = "The skin was not loaded completely; it cannot be saved."},
     // Directory entry at 44..63, data start 60: the offset field lies in the data area.
-    UnsavableCase{"DirectoryPastDataStart", SkinBuilder().dataStartField(60).addPicture({}).build(),
-                  "The skin's picture directory reaches past its data start; it cannot be saved."}),
+    UnsavableCase{.name = "DirectoryPastDataStart",
+                  .skin = SkinBuilder().dataStartField(60).addPicture({}).build(),
+                  .loadFailure = std::nullopt,
+                  .message = "The skin's picture directory reaches past its data start; it cannot be saved."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(WriteSkinRefusalTest, NothingLoadedIsNothingToSave) {
