@@ -100,21 +100,19 @@ TEST(SaveBoundTest, FuzzInputsThatLoadSaveWithinTwiceTheirSize) {
         for (const auto& item : fs::directory_iterator(fs::path(ZORM_FUZZ_DIR) / folder)) {
             if (!item.is_regular_file() || item.path().filename() == ".keep") continue;
             SCOPED_TRACE(item.path().string());
+            // Inputs refused at load leave nothing to save.
             skin::SkinDocument doc;
-            try {
-                if (skin::LoadSkin(doc, item.path().string()) != skin::LoadResult::Loaded) continue;
-            } catch (const skin::SkinError&) {
-                continue;  // refused at load: nothing to save
-            }
+            const auto loadFailure = testsupport::failureKindOf([&] { skin::LoadSkin(doc, item.path().string()); });
+            if (loadFailure || doc.state() != skin::LoadState::Loaded) continue;
             std::unordered_set<uint32_t> offsets;
             for (const skin::PictureEntry& e : doc.entries()) offsets.insert(e.recordOffset);
             if (offsets.size() != doc.entries().size()) continue;
 
             const std::string target = dir.file("saved.gcf");
-            try {
-                skin::WriteSkin(doc, item.path().string(), target);
-            } catch (const skin::SkinError& e) {
-                EXPECT_EQ(e.kind(), skin::FailureKind::NotSavable) << e.what();
+            const auto saveFailure =
+                testsupport::failureKindOf([&] { skin::WriteSkin(doc, item.path().string(), target); });
+            if (saveFailure) {
+                EXPECT_EQ(saveFailure, skin::FailureKind::NotSavable);
                 continue;
             }
             const uint64_t size = fs::file_size(item.path());
