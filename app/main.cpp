@@ -116,8 +116,14 @@ void TForm1::Open1Click() {
     zorm::guarded(interaction_, [&] {
         const std::optional<QString> chosen = interaction_.openFileName(kGcfFilter, QString());
         if (!chosen) return;
+        openSkin(*chosen);
+    });
+}
+
+void TForm1::openSkin(const QString& path) {
+    zorm::guarded(interaction_, [&] {
         // Recorded before loading: whatever follows, this run's skin is chosen.
-        doc_.head.path = toPath(*chosen);
+        doc_.head.path = toPath(path);
         clearSkinLabels();
         const int result = skin::LoadSkin(doc_, doc_.head.path, *observer_);
         switch (result) {
