@@ -9,7 +9,6 @@
 #include "About.h"
 #include "failure_display.h"
 #include "main.h"
-#include "screenshot_hook.h"
 #include "startup.h"
 #include "window_style.h"
 
@@ -37,18 +36,10 @@ int main(int argc, char** argv) {
     }
 
     QtUserInteraction dialogs;
-    const std::optional<ScreenshotRequest> screenshot = ScreenshotRequestFromEnvironment();
-    std::unique_ptr<ScreenshotInteraction> screenshotAnswers;
-    UserInteraction* interaction = &dialogs;
-    if (screenshot) {
-        screenshotAnswers = std::make_unique<ScreenshotInteraction>(screenshot->skin);
-        interaction = screenshotAnswers.get();
-    }
-
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
     try {
-        form1 = std::make_unique<TForm1>(*interaction);
+        form1 = std::make_unique<TForm1>(dialogs);
         dialogs.setOwner(form1.get());
         form2 = std::make_unique<TForm2>(form1.get());
         form1->setAboutWindow(form2.get());
@@ -60,10 +51,6 @@ int main(int argc, char** argv) {
 
     zorm::CentreOnScreen(form1.get());
     form1->show();
-    if (screenshot) {
-        ScheduleScreenshot(*form1, *screenshot, *screenshotAnswers);
-        return QApplication::exec();
-    }
     if (startup.skin) OpenAtStartup(*form1, *startup.skin);
     QApplication::exec();
     return 0;

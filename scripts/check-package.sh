@@ -88,7 +88,7 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 [ "$found" = 1 ] || { echo "no Info box: the skin was not opened" >&2; xwininfo -root -tree >&2; exit 1; }
 INNER
-env -u ZORM_SCREENSHOT_SKIN -u ZORM_SCREENSHOT_OUT -u QT_QPA_PLATFORM \
+env -u QT_QPA_PLATFORM \
   xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/window.sh" "$root/usr/bin/zorm-skin-manager" examples/sample.gcf \
   || fail "the window from the package did not start and open the sample skin"
 
