@@ -116,9 +116,15 @@ void TForm1::Open1Click() {
     zorm::guarded(interaction_, [&] {
         const std::optional<QString> chosen = interaction_.openFileName(kGcfFilter, QString());
         if (!chosen) return;
+        openSkin(*chosen);
+    });
+}
+
+void TForm1::openSkin(const QString& path) {
+    zorm::guarded(interaction_, [&] {
         clearSkinLabels();
         // The document records the path first: whatever follows, this run's skin is chosen.
-        const skin::LoadResult result = skin::LoadSkin(doc_, toPath(*chosen), *observer_);
+        const skin::LoadResult result = skin::LoadSkin(doc_, toPath(path), *observer_);
         switch (result) {
         case skin::LoadResult::TooManyPictures:
             interaction_.message(QStringLiteral("Skin includes more than 4096 pictures.\nPlease, mail to developer."),

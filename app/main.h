@@ -27,6 +27,9 @@ public:
     void setAboutWindow(QWidget* about) { about_ = about; }
     const skin::SkinDocument& document() const { return doc_; }
     UserInteraction& interaction() { return interaction_; }
+    // Everything File > Open does once a name is chosen: load the skin at path
+    // and report the outcome. Also used for the skin named at start-up.
+    void openSkin(const QString& path);
 
 public slots:
     void FormCreate();

@@ -7,13 +7,6 @@
 
 #include "main.h"
 
-std::optional<ScreenshotRequest> ScreenshotRequestFromEnvironment() {
-    const QString skin = qEnvironmentVariable("ZORM_SCREENSHOT_SKIN");
-    const QString out = qEnvironmentVariable("ZORM_SCREENSHOT_OUT");
-    if (skin.isEmpty() || out.isEmpty()) return std::nullopt;
-    return ScreenshotRequest{skin, out};
-}
-
 void ScheduleScreenshot(TForm1& form, const ScreenshotRequest& request, ScreenshotInteraction& interaction) {
     QTimer::singleShot(0, &form, [&form] { form.Open1Click(); });
     // Give the window manager and the first paint a moment before the grab.

@@ -1,9 +1,9 @@
 #pragma once
-// Debug hook for the project's screenshot, kept apart from the window's own
-// behaviour. When ZORM_SCREENSHOT_SKIN and ZORM_SCREENSHOT_OUT are both set,
-// the program opens that skin through the ordinary Open command (the dialog
-// answered with the path, the Info box dismissed), saves a grab of the main
-// window as the PNG file ZORM_SCREENSHOT_OUT and quits.
+// The project's screenshot, kept apart from the window's own behaviour and
+// out of the installed program: zorm-screenshot SKIN OUT (built next to the
+// window, never installed) opens SKIN through the ordinary Open command (the
+// dialog answered with the path, the Info box dismissed), saves a grab of the
+// main window as the PNG file OUT and quits.
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +17,6 @@ struct ScreenshotRequest {
     QString skin;
     QString out;
 };
-
-std::optional<ScreenshotRequest> ScreenshotRequestFromEnvironment();
 
 // Answers the Open dialog with the skin and every box with OK; failures are
 // kept to be printed.

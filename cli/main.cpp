@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     using namespace gcftool;
     CLI::App app{"Inspects, extracts, rewrites and checks ZORM skin files (.gcf).", "gcftool"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("gcftool ") + ZORM_VERSION, "Print the version and exit");
     std::function<int()> command;
 
     InfoOptions info;
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);  // --help
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);  // --help, --version
         return usageFailure(e.what());
     }
 

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   xvfb xauth fonts-dejavu-core
   clang-14 libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info x11-utils
 )
 
 missing=()

@@ -1,0 +1,30 @@
+// zorm-screenshot SKIN OUT: the main window with SKIN open, saved as the PNG
+// file OUT (scripts/screenshot.sh). Exit status 0, or 1 when the skin failed
+// or the picture could not be written, 2 for bad arguments.
+
+#include <QApplication>
+#include <cstdio>
+
+#include "About.h"
+#include "main.h"
+#include "screenshot_hook.h"
+#include "window_style.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kApplicationTitle);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: zorm-screenshot SKIN OUT.png\n");
+        return 2;
+    }
+    const ScreenshotRequest request{args[1], args[2]};
+    ScreenshotInteraction answers(request.skin);
+    TForm1 form1(answers);
+    TForm2 form2(&form1);
+    form1.setAboutWindow(&form2);
+    zorm::CentreOnScreen(&form1);
+    form1.show();
+    ScheduleScreenshot(form1, request, answers);
+    return QApplication::exec();
+}
