@@ -7,10 +7,11 @@ class QListWidget;
 
 namespace zorm {
 
-// From now on, whenever list loses its last selected row (and the row still
-// exists), that row is selected again. A list that never had a selection, for
-// example after a load that failed part-way, stays without one until the user
-// chooses a row. Connect this before any handler of the selection change.
+// From now on, a change that would leave list without a selected row while
+// it has one is refused, so no selection change is reported for it. A list
+// that never had a selection, for example after a load that failed part-way,
+// stays without one until the user chooses a row. Call this before connecting
+// to the list's selection signals.
 void KeepSelection(QListWidget* list);
 
 }  // namespace zorm

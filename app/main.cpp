@@ -69,7 +69,7 @@ TForm1::TForm1(UserInteraction& interaction, QWidget* parent)
     connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(ui_->Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
-    // Before the handler: a row once chosen stays selected.
+    // A row once chosen stays selected (set before the list's signals are used).
     zorm::KeepSelection(ui_->ListBox1);
     connect(ui_->ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
     // A click on the row already selected shows its details afresh too (after a

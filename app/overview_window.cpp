@@ -27,6 +27,13 @@ OverviewWindow::OverviewWindow(TForm1& form)
         showCount();
     });
     connect(&form, &TForm1::pictureReplaced, model_, &zorm::PictureGridModel::pictureChanged);
+    // A replaced picture may leave or join the filtered grid.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(filter_, signal, this, [this] {
+            follow(form_.selectedPicture());
+            showCount();
+        });
+    }
     connect(&form, &TForm1::pictureShown, this, &OverviewWindow::follow);
     follow(form.selectedPicture());
     showCount();
@@ -62,7 +69,8 @@ void OverviewWindow::follow(int picture) {
     const QModelIndex source = model_->index(picture, 0);
     const QModelIndex shown = filter_->mapFromSource(source);
     if (!shown.isValid()) {
-        ui_->PictureGrid->clearSelection();
+        // Not kept by the filter: no thumbnail is marked, not even a neighbour.
+        ui_->PictureGrid->selectionModel()->clear();
         return;
     }
     ui_->PictureGrid->setCurrentIndex(shown);

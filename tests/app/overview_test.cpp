@@ -59,6 +59,7 @@ private slots:
     void filter_data();
     void filter();
     void replacedPicturesAreMarkedAndDrawnAgain();
+    void replacementThatNoLongerMatchesLeavesTheFilteredGrid();
     void entryWithoutAPictureShowsAnEmptyFrame();
     void thumbnailsAreMadeOnDemandAndKept();
 };
@@ -192,6 +193,26 @@ void OverviewTest::replacedPicturesAreMarkedAndDrawnAgain() {
 
     for (int row : {0, 2}) QVERIFY(!overview->model().index(row, 0).data(PictureGridModel::ReplacedRole).toBool());
     QCOMPARE(overview->model().index(2, 0).data(Qt::DisplayRole).toString(), QString("Img-3\n4 x 5"));
+}
+
+void OverviewTest::replacementThatNoLongerMatchesLeavesTheFilteredGrid() {
+    WindowFixture w;
+    w.open(SkinOfSizes({{48, 48}, {48, 48}, {10, 10}}));
+    OverviewWindow* overview = openOverview(w);
+    QVERIFY(overview);
+    overview->filterBox()->setText("48x48");
+    clickThumbnail(overview, 1);
+    QCOMPARE(w.form.selectedPicture(), 1);
+    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(30, 20)));
+    w.form.Button2Click();
+    QCOMPARE(shownNames(overview), QStringList({"Img-1"}));
+    QCOMPARE(overview->findChild<QLabel*>("CountLabel")->text(), QString("1 of 3 pictures"));
+    // Img-1 is not marked in its place: the main window still shows Img-2.
+    QVERIFY(!overview->grid()->selectionModel()->hasSelection());
+    QCOMPARE(w.form.selectedPicture(), 1);
+    overview->filterBox()->setText("30 x 20");
+    QCOMPARE(shownNames(overview), QStringList({"Img-2"}));
+    QCOMPARE(overview->grid()->currentIndex().row(), 0);
 }
 
 void OverviewTest::entryWithoutAPictureShowsAnEmptyFrame() {

@@ -93,11 +93,13 @@ void PicturePanelTest::selectionReportWithoutSelectionChangesNothing() {
 
 void PicturePanelTest::selectedRowIsKept_data() {
     QTest::addColumn<int>("chosen");   // the row chosen before, -1: the first row as Open selects it
-    QTest::addColumn<QString>("how");  // how the user tries to take the selection away
+    QTest::addColumn<QString>("how");  // how the selection is to be taken away
     QTest::newRow("Ctrl+click on the row Open selected") << -1 << "ctrl-click";
     QTest::newRow("Ctrl+Space on the row Open selected") << -1 << "ctrl-space";
     QTest::newRow("Ctrl+click on a row chosen by a click") << 2 << "ctrl-click";
     QTest::newRow("Ctrl+Space on a row chosen by a click") << 2 << "ctrl-space";
+    QTest::newRow("click below the last row") << 2 << "click-below";
+    QTest::newRow("clearSelection()") << -1 << "clear";
 }
 
 void PicturePanelTest::selectedRowIsKept() {
@@ -116,6 +118,10 @@ void PicturePanelTest::selectedRowIsKept() {
     if (how == "ctrl-click") {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           list->visualItemRect(list->item(row)).center());
+    } else if (how == "click-below") {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
+    } else if (how == "clear") {
+        list->clearSelection();
     } else {
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
