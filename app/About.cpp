@@ -1,5 +1,7 @@
 #include "About.h"
 
+#include <QPixmap>
+
 #include "ui_about.h"
 #include "window_style.h"
 
@@ -23,6 +25,13 @@ TForm2::TForm2(QWidget* mainWindow) : ui_(std::make_unique<Ui::TForm2>()), mainW
     QFont titleFont = ui_->Label1->font();
     titleFont.setPixelSize(24);
     ui_->Label1->setFont(titleFont);
+    // On a screen of scale factor 2 or more the logo drawn at twice the size
+    // stands in, so that it stays sharp in the same 200 x 206 place.
+    if (devicePixelRatioF() > 1.0) {
+        QPixmap sharp(QStringLiteral(":/zorm_logo@2x.jpg"));
+        sharp.setDevicePixelRatio(2.0);
+        if (!sharp.isNull()) ui_->Image1->setPixmap(sharp);
+    }
     zorm::UseDesignFont(this);
     // Single fixed border, no border icons at all.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -6,6 +6,10 @@
 #include <QStyledItemDelegate>
 
 #include "failure_display.h"
+#include "list_selection.h"
+#include "overview_window.h"
+#include "picture_drop.h"
+#include "save_name.h"
 #include "skin/extractor.h"
 #include "skin/failure.h"
 #include "skin/replace_picture.h"
@@ -64,6 +68,9 @@ TForm1::TForm1(UserInteraction& interaction, QWidget* parent)
     connect(ui_->ExtractAllBMP, &QAction::triggered, this, &TForm1::ExtractAllBMPClick);
     connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(ui_->Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
+    // A row once chosen stays selected (set before the list's signals are used).
+    zorm::KeepSelection(ui_->ListBox1);
     connect(ui_->ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
     // A click on the row already selected shows its details afresh too (after a
     // replacement the length goes back to " bytes").
@@ -71,6 +78,8 @@ TForm1::TForm1(UserInteraction& interaction, QWidget* parent)
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     for (QAction* item : {ui_->Open1, ui_->SaveGCFas, ui_->ExtractAllBMP, ui_->N3}) bindFileShortcut(item);
+
+    zorm::AcceptPictureDrops(*this, {ui_->GroupBox_Image, ui_->GroupBox2});
 
     ui_->ListBox1->setFocus();
     FormCreate();
@@ -143,6 +152,8 @@ void TForm1::openSkin(const QString& path) {
             ui_->ListBox1->setCurrentRow(0);
         }
     });
+    // Whatever the outcome, the overview shows what was listed.
+    emit skinOpened();
 }
 
 int TForm1::selectedIndex() const {
@@ -170,7 +181,13 @@ void TForm1::ListBox1Click() {
         ui_->Label4->setText(fromText(skin::FormatPictureId(entry.identifier)));
         ui_->Label5->setText(QString::number(entry.recordLength - skin::kRecordDimensionsSize) + kSelectedSuffix);
         showDimensions(entry);
+        emit pictureShown(index);
     });
+}
+
+void TForm1::selectPicture(int index) {
+    if (index < 0 || index >= ui_->ListBox1->count()) return;
+    ui_->ListBox1->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void TForm1::Button1Click() {
@@ -191,18 +208,66 @@ void TForm1::Button2Click() {
         if (index < 0) return;
         const std::optional<QString> chosen = interaction_.openFileName(kBmpFilter, QString());
         if (!chosen) return;
-        // A failure leaves the entry as it was.
-        skin::ReplacePicture(doc_, static_cast<size_t>(index), toPath(*chosen));
-        const skin::PictureEntry& entry = entryAt(index);
-        ui_->Image1->setPicture(entry.picture);
-        ui_->Label5->setText(QString::number(entry.recordLength - skin::kRecordDimensionsSize) + kReplacedSuffix);
-        showDimensions(entry);
+        uploadOverSelected(*chosen);
     });
+}
+
+void TForm1::uploadOverSelected(const QString& bmpPath) {
+    const int index = selectedIndex();
+    if (index < 0) return;
+    replacePicture(index, bmpPath);
+    showReplaced(index);
+}
+
+void TForm1::uploadOverSelected(std::vector<unsigned char> bmp) {
+    const int index = selectedIndex();
+    if (index < 0) return;
+    replacePicture(index, std::move(bmp));
+    showReplaced(index);
+}
+
+void TForm1::showReplaced(int index) {
+    const skin::PictureEntry& entry = entryAt(index);
+    ui_->Image1->setPicture(entry.picture);
+    ui_->Label5->setText(QString::number(entry.recordLength - skin::kRecordDimensionsSize) + kReplacedSuffix);
+    showDimensions(entry);
+}
+
+void TForm1::replacePicture(int index, const QString& bmpPath) {
+    if (index < 0) throw skin::listIndexOutOfBounds(index);
+    // A failure leaves the entry as it was.
+    skin::ReplacePicture(doc_, static_cast<size_t>(index), toPath(bmpPath));
+    noteReplaced(index);
+}
+
+void TForm1::replacePicture(int index, std::vector<unsigned char> bmp) {
+    if (index < 0) throw skin::listIndexOutOfBounds(index);
+    skin::ReplacePicture(doc_, static_cast<size_t>(index), std::move(bmp));
+    noteReplaced(index);
+}
+
+void TForm1::noteReplaced(int index) {
+    replacedSinceSave_.insert(index);
+    emit pictureReplaced(index);
+}
+
+int TForm1::unsavedReplacements() const {
+    // An entry counts when it is replaced and either was not replaced at the
+    // last save or was replaced again since. Entries replaced through the core
+    // directly are caught by the first half.
+    int count = 0;
+    const std::vector<skin::PictureEntry>& entries = doc_.entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].replaced) continue;
+        const bool savedReplaced = i < replacedAtSave_.size() && replacedAtSave_[i];
+        if (!savedReplaced || replacedSinceSave_.count(static_cast<int>(i)) > 0) ++count;
+    }
+    return count;
 }
 
 void TForm1::SaveGCFasClick() {
     zorm::guarded(interaction_, [&] {
-        const QString suggestion = fromPath(skin::SkinStem(doc_.path())) + QStringLiteral("_new.gcf");
+        const QString suggestion = zorm::SuggestedSaveName(fromPath(doc_.path()));
         std::optional<QString> chosen = interaction_.saveFileName(kGcfFilter, suggestion);
         if (!chosen) return;
         const QString target = withExtension(*chosen, QStringLiteral(".GCF"));
@@ -212,6 +277,10 @@ void TForm1::SaveGCFasClick() {
             return;
         }
         skin::WriteSkin(doc_, doc_.path(), toPath(target), *observer_);
+        // Everything replaced so far is in a file now.
+        replacedAtSave_.clear();
+        for (const skin::PictureEntry& entry : doc_.entries()) replacedAtSave_.push_back(entry.replaced);
+        replacedSinceSave_.clear();
         interaction_.message(QStringLiteral("File was saved!\n") + target, QStringLiteral("Info"));
     });
 }
@@ -233,9 +302,35 @@ void TForm1::ExtractAllBMPClick() {
     });
 }
 
+bool TForm1::mayEndRun() {
+    const int unsaved = unsavedReplacements();
+    if (unsaved == 0) return true;
+    const QString text =
+        unsaved == 1 ? QStringLiteral(
+                           "1 picture was replaced and has not been saved.\nThe replacement will be lost. Exit anyway?")
+                     : QStringLiteral(
+                           "%1 pictures were replaced and have not been saved.\n"
+                           "The replacements will be lost. Exit anyway?")
+                           .arg(unsaved);
+    return interaction_.askYesNo(text, kApplicationTitle);
+}
+
 void TForm1::N3Click() {
-    // Ends the run at once: nothing is asked and nothing is saved.
+    // Ends the run at once, nothing saved; only replacements not yet saved
+    // are worth a question.
+    if (!mayEndRun()) return;
+    endConfirmed_ = true;
+    close();
     QCoreApplication::exit(0);
+}
+
+void TForm1::Overview1Click() {
+    zorm::guarded(interaction_, [&] {
+        if (!overview_) overview_ = new OverviewWindow(*this);
+        overview_->show();
+        overview_->raise();
+        overview_->activateWindow();
+    });
 }
 
 void TForm1::N5Click() {
@@ -247,7 +342,13 @@ void TForm1::N5Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // Closing the main window ends the application, About window included.
+    if (!endConfirmed_ && !mayEndRun()) {
+        event->ignore();
+        return;
+    }
+    endConfirmed_ = true;
+    // Closing the main window ends the application, About and overview included.
     if (about_) about_->hide();
+    if (overview_) overview_->close();
     event->accept();
 }

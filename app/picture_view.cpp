@@ -45,6 +45,10 @@ void PictureView::paintEvent(QPaintEvent*) {
     if (image_.isNull()) return;
     const zorm::PictureRect r = zorm::FitPicture(image_.width(), image_.height(), width(), height());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Scaled down, the picture is smoothed; at its own size it is drawn pixel
+    // for pixel, which on a screen of scale factor 2 enlarges each pixel to a
+    // sharp square instead of blurring it.
+    const bool ownSize = r.width == image_.width() && r.height == image_.height();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !ownSize);
     painter.drawImage(QRect(r.left, r.top, r.width, r.height), image_);
 }

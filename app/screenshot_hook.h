@@ -3,7 +3,8 @@
 // out of the installed program: zorm-screenshot SKIN OUT (built next to the
 // window, never installed) opens SKIN through the ordinary Open command (the
 // dialog answered with the path, the Info box dismissed), saves a grab of the
-// main window as the PNG file OUT and quits.
+// main window (or, with --overview, of View > Overview) as the PNG file OUT
+// and quits.
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@ class TForm1;
 struct ScreenshotRequest {
     QString skin;
     QString out;
+    bool overview = false;  // grab the overview window instead of the main window
 };
 
 // Answers the Open dialog with the skin and every box with OK; failures are

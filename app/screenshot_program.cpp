@@ -1,5 +1,5 @@
-// zorm-screenshot SKIN OUT: the main window with SKIN open, saved as the PNG
-// file OUT (scripts/screenshot.sh). Exit status 0, or 1 when the skin failed
+// zorm-screenshot [--overview] SKIN OUT: the main window (or the overview)
+// with SKIN open, saved as the PNG file OUT (scripts/screenshot.sh). Exit status 0, or 1 when the skin failed
 // or the picture could not be written, 2 for bad arguments.
 
 #include <QApplication>
@@ -13,12 +13,13 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
-    const QStringList args = QApplication::arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: zorm-screenshot SKIN OUT.png\n");
+    QStringList args = QApplication::arguments().mid(1);
+    const bool overview = args.removeAll(QStringLiteral("--overview")) > 0;
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: zorm-screenshot [--overview] SKIN OUT.png\n");
         return 2;
     }
-    const ScreenshotRequest request{args[1], args[2]};
+    const ScreenshotRequest request{args[0], args[1], overview};
     ScreenshotInteraction answers(request.skin);
     TForm1 form1(answers);
     TForm2 form2(&form1);

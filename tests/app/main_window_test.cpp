@@ -118,11 +118,13 @@ void MainWindowTest::menuItems() {
     QVERIFY(owner);
     QCOMPARE(owner->title(), menu);
 
-    // The menu bar holds File then Help; File has a separator before Exit.
+    // The menu bar holds File, View (an addition) and Help; File has a
+    // separator before Exit.
     const QList<QAction*> bar = w.form.menuBar()->actions();
-    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar.size(), 3);
     QCOMPARE(bar[0]->text(), QString("File"));
-    QCOMPARE(bar[1]->text(), QString("Help"));
+    QCOMPARE(bar[1]->text(), QString("View"));
+    QCOMPARE(bar[2]->text(), QString("Help"));
     const QList<QAction*> file = bar[0]->menu()->actions();
     QCOMPARE(file.size(), 5);
     QVERIFY(file[3]->isSeparator());

@@ -27,6 +27,8 @@ private slots:
     void selectionShowsTheEntry_data();
     void selectionShowsTheEntry();
     void selectionReportWithoutSelectionChangesNothing();
+    void selectedRowIsKept_data();
+    void selectedRowIsKept();
     void downloadName_data();
     void downloadName();
     void downloadCancelledWritesNothing();
@@ -86,6 +88,57 @@ void PicturePanelTest::selectionReportWithoutSelectionChangesNothing() {
     w.list()->clearSelection();  // the list's type-ahead can leave no item selected
     w.form.ListBox1Click();
     QCOMPARE(w.text("Label6"), QString("2 x 3"));
+    QVERIFY(w.ui.failures().empty());
+}
+
+void PicturePanelTest::selectedRowIsKept_data() {
+    QTest::addColumn<int>("chosen");   // the row chosen before, -1: the first row as Open selects it
+    QTest::addColumn<QString>("how");  // how the selection is to be taken away
+    QTest::newRow("Ctrl+click on the row Open selected") << -1 << "ctrl-click";
+    QTest::newRow("Ctrl+Space on the row Open selected") << -1 << "ctrl-space";
+    QTest::newRow("Ctrl+click on a row chosen by a click") << 2 << "ctrl-click";
+    QTest::newRow("Ctrl+Space on a row chosen by a click") << 2 << "ctrl-space";
+    QTest::newRow("click below the last row") << 2 << "click-below";
+    QTest::newRow("clearSelection()") << -1 << "clear";
+}
+
+void PicturePanelTest::selectedRowIsKept() {
+    QFETCH(int, chosen);
+    QFETCH(QString, how);
+    WindowFixture w;
+    w.open(SkinOfPictures(4));
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QListWidget* list = w.list();
+    const int row = chosen < 0 ? 0 : chosen;
+    if (chosen >= 0)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QCOMPARE(w.form.selectedPicture(), row);
+
+    if (how == "ctrl-click") {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(row)).center());
+    } else if (how == "click-below") {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
+    } else if (how == "clear") {
+        list->clearSelection();
+    } else {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    }
+
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().front()->text(), QString("Img-%1").arg(row + 1));
+    QCOMPARE(w.form.selectedPicture(), row);
+    QCOMPARE(w.text("Label6"), QString("%1 x %2").arg(row + 2).arg(row + 3));
+    // Download and Upload act on that row.
+    w.ui.fileAnswers.push_back(std::nullopt);
+    w.form.Button1Click();
+    QCOMPARE(w.ui.dialogs.back().initialName, QString("Img-%1.bmp").arg(row + 1));
+    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(9, 5)));
+    w.form.Button2Click();
+    QCOMPARE(w.text("Label6"), QString("9 x 5"));
+    QCOMPARE(w.form.document().entries()[size_t(row)].width, uint16_t(9));
     QVERIFY(w.ui.failures().empty());
 }
 

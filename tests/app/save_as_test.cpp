@@ -1,5 +1,6 @@
 // File > Save as...: the suggested name, the extension rule, the refusals and
 // what reaches the new skin.
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -13,7 +14,8 @@ const QString kTitle = "ZORM Skin Manager v1.1";
 class SaveAsTest : public QObject {
     Q_OBJECT
 private slots:
-    void suggestsTheStemWithNewGcf();
+    void suggestedName_data();
+    void suggestedName();
     void extensionRule_data();
     void extensionRule();
     void cancelWritesNothing();
@@ -23,15 +25,45 @@ private slots:
     void replacedPictureIsWrittenWithItsNewDimensions();
 };
 
-void SaveAsTest::suggestsTheStemWithNewGcf() {
+void SaveAsTest::suggestedName_data() {
+    QTest::addColumn<QString>("opened");  // inside the test folder
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("4-character extension") << "night.gcf"
+                                           << "night_new.gcf";
+    QTest::newRow("other 4-character extension") << "night.bin"
+                                                 << "night_new.gcf";
+    QTest::newRow("extension in upper case") << "NIGHT.GCF"
+                                             << "NIGHT_new.gcf";
+    QTest::newRow("longer extension") << "night.skin"
+                                      << "night.skin_new.gcf";
+    QTest::newRow("shorter extension") << "night.gc"
+                                       << "night.gc_new.gcf";
+    QTest::newRow("no extension") << "night"
+                                  << "night_new.gcf";
+    QTest::newRow("name of 5 characters") << "n.gcf"
+                                          << "n_new.gcf";
+    QTest::newRow("name that is only an extension") << ".gcf"
+                                                    << ".gcf_new.gcf";
+    QTest::newRow("dot in the folder, not the name") << "v1.gcf/night"
+                                                     << "v1.gcf/night_new.gcf";
+    QTest::newRow("Cyrillic name") << QString::fromUtf8("\u043d\u043e\u0447\u044c.gcf")
+                                   << QString::fromUtf8("\u043d\u043e\u0447\u044c_new.gcf");
+}
+
+void SaveAsTest::suggestedName() {
+    QFETCH(QString, opened);
+    QFETCH(QString, suggested);
     WindowFixture w;
-    w.open(SkinOfPictures(1));
+    if (opened.contains('/')) QVERIFY(QDir().mkpath(QFileInfo(w.path(opened)).path()));
+    w.writeFile(opened, SkinOfPictures(1).bytes);
+    w.openPath(w.path(opened));
+    QCOMPARE(w.ui.boxes.back().text, QString("Done. File was opened!"));
     w.ui.dialogs.clear();
     w.ui.fileAnswers.push_back(std::nullopt);
     w.form.SaveGCFasClick();
     QCOMPARE(int(w.ui.dialogs.size()), 1);
     QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Save);
-    QCOMPARE(w.ui.dialogs[0].initialName, w.path("night_new.gcf"));
+    QCOMPARE(w.ui.dialogs[0].initialName, w.path(suggested));
     QCOMPARE(w.ui.dialogs[0].filter, QString("*.gcf"));
 }
 

@@ -1,0 +1,219 @@
+// Files dropped on the main window: a picture on the picture panel replaces
+// the selected picture after a question, a skin anywhere opens it while no
+// skin is open; anything else is refused.
+#include <QDir>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include "picture_drop.h"
+#include "window_fixture.h"
+
+namespace {
+const QString kTitle = "ZORM Skin Manager v1.1";
+const QString kByteWord = QString::fromUtf8(" \u0431\u0430\u0439\u0442");  // " байт"
+
+// Delivers a drag over place and a drop there, as Qt delivers them to the
+// window (the only widget that takes drops); true when the drop was taken.
+bool dropOn(TForm1& form, const QString& place, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QPoint at(380, 200);  // the picture view
+    if (place == "list") at = QPoint(100, 200);
+    else if (place == "information") at = QPoint(300, 400);
+    const QPointF position(form.centralWidget()->mapTo(&form, at));
+    QDragEnterEvent enter(position.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&form, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(position.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&form, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(position, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&form, &drop);
+    return drop.isAccepted();
+}
+
+bool dropOn(TForm1& form, const QString& place, const QString& path) {
+    return dropOn(form, place, QList<QUrl>{QUrl::fromLocalFile(path)});
+}
+
+QString writePng(const QString& path, QSize size, QImage::Format format) {
+    QImage image(size, format);
+    if (format == QImage::Format_Indexed8) {
+        image.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+        image.fill(1);
+        image.setPixel(0, 0, 0);
+    } else {
+        image.fill(QColor(0, 0, 255));
+        image.setPixel(0, 0, qRgb(255, 0, 0));
+    }
+    image.save(path, "PNG");
+    return path;
+}
+}  // namespace
+
+class PictureDropTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pictureOnThePanel_data();
+    void pictureOnThePanel();
+    void refusedDrops_data();
+    void refusedDrops();
+    void skinOnTheWindow_data();
+    void skinOnTheWindow();
+};
+
+void PictureDropTest::pictureOnThePanel_data() {
+    QTest::addColumn<QString>("kind");  // bmp, png, indexed png
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("BMP on the view, Yes") << "bmp"
+                                          << "view" << true;
+    QTest::newRow("BMP on the information frame, Yes") << "bmp"
+                                                       << "information" << true;
+    QTest::newRow("PNG on the view, Yes") << "png"
+                                          << "view" << true;
+    QTest::newRow("PNG with a palette, Yes") << "indexed png"
+                                             << "view" << true;
+    QTest::newRow("BMP on the view, No") << "bmp"
+                                         << "view" << false;
+}
+
+void PictureDropTest::pictureOnThePanel() {
+    QFETCH(QString, kind);
+    QFETCH(QString, place);
+    QFETCH(bool, answer);
+    WindowFixture w;
+    w.open(SkinOfPictures(3));
+    w.select(1);
+    const skin::PictureEntry before = w.form.document().entries()[1];
+    QString file;
+    if (kind == "bmp") file = w.writeFile("new.BMP", Bmp24(7, 5, 3));
+    else if (kind == "png") file = writePng(w.path("new.png"), QSize(7, 5), QImage::Format_RGB32);
+    else file = writePng(w.path("new.png"), QSize(7, 5), QImage::Format_Indexed8);
+    w.ui.boxes.clear();
+    w.ui.yesNoAnswers.push_back(answer);
+
+    QVERIFY(dropOn(w.form, place, file));
+    // The question comes once the drop is over.
+    QVERIFY(w.ui.boxes.empty());
+    QTRY_COMPARE(int(w.ui.boxes.size()), 1);
+    const std::vector<ShownBox> expected = {{ShownBox::Question, "Replace Img-2 with " + file + "?", kTitle}};
+    QCOMPARE(w.ui.boxes, expected);
+    QVERIFY(w.ui.dialogs.size() == 1);  // only Open's: a drop needs no dialog
+
+    const skin::PictureEntry& after = w.form.document().entries()[1];
+    if (!answer) {
+        QCOMPARE(after.recordLength, before.recordLength);
+        QVERIFY(!after.replaced);
+        QCOMPARE(w.text("Label5"), QString::number(before.recordLength - 4) + " bytes");
+        QCOMPARE(w.form.unsavedReplacements(), 0);
+        return;
+    }
+    // As Upload does: the entry, the view and the labels.
+    QVERIFY(after.replaced);
+    QCOMPARE(after.width, uint16_t(7));
+    QCOMPARE(after.height, uint16_t(5));
+    QCOMPARE(w.text("Label6"), QString("7 x 5"));
+    QCOMPARE(w.text("Label5"), QString::number(after.recordLength - 4) + kByteWord);
+    QCOMPARE(w.view()->image().size(), QSize(7, 5));
+    QCOMPARE(w.form.unsavedReplacements(), 1);
+    if (kind == "bmp") {
+        QCOMPARE(after.recordLength, uint32_t(ReadAll(file).size() + 4));
+    } else {
+        // Stored as an uncompressed BMP with the PNG's pixels.
+        if (kind == "png") QCOMPARE(after.picture.bitsPerPixel(), 24);
+        else QVERIFY(after.picture.bitsPerPixel() <= 8);
+        const std::vector<uint32_t> pixels = after.picture.toRgb32();
+        QCOMPARE(pixels[0] & 0xFFFFFFu, 0xFF0000u);
+        QCOMPARE(pixels[1] & 0xFFFFFFu, 0x0000FFu);
+    }
+    QVERIFY(w.ui.failures().empty());
+}
+
+void PictureDropTest::refusedDrops_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("skinOpen");
+    QTest::newRow("picture on the list") << "bmp"
+                                         << "list" << true;
+    QTest::newRow("picture while no skin is open") << "bmp"
+                                                   << "view" << false;
+    QTest::newRow("text file on the view") << "txt"
+                                           << "view" << true;
+    QTest::newRow("two pictures at once") << "two"
+                                          << "view" << true;
+    QTest::newRow("a web address") << "web"
+                                   << "view" << true;
+    QTest::newRow("skin while a skin is open") << "gcf"
+                                               << "list" << true;
+}
+
+void PictureDropTest::refusedDrops() {
+    QFETCH(QString, what);
+    QFETCH(QString, place);
+    QFETCH(bool, skinOpen);
+    WindowFixture w;
+    if (skinOpen) w.open(SkinOfPictures(2));
+    const QString bmp = w.writeFile("new.bmp", Bmp24(7, 5));
+    QList<QUrl> urls;
+    if (what == "bmp") urls = {QUrl::fromLocalFile(bmp)};
+    else if (what == "txt") urls = {QUrl::fromLocalFile(w.writeFile("notes.txt", {'h', 'i'}))};
+    else if (what == "two") urls = {QUrl::fromLocalFile(bmp), QUrl::fromLocalFile(bmp)};
+    else if (what == "web") urls = {QUrl("https://example.org/new.bmp")};
+    else urls = {QUrl::fromLocalFile(w.writeFile("other.gcf", SkinOfPictures(1).bytes))};
+    w.ui.boxes.clear();
+    QVERIFY(!dropOn(w.form, place, urls));
+    QCoreApplication::processEvents();
+    QVERIFY(w.ui.boxes.empty());
+    QCOMPARE(w.form.unsavedReplacements(), 0);
+    if (skinOpen) QCOMPARE(QString::fromStdString(w.form.document().path()), w.path("night.gcf"));
+}
+
+void PictureDropTest::skinOnTheWindow_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("sound skin on the list") << "sound"
+                                            << "list"
+                                            << "Done. File was opened!"
+                                            << "Info";
+    QTest::newRow("sound skin on the view") << "sound"
+                                            << "view"
+                                            << "Done. File was opened!"
+                                            << "Info";
+    QTest::newRow("folder named as a skin") << "folder"
+                                            << "view"
+                                            << "Can't open file!"
+                                            << "Error";
+}
+
+void PictureDropTest::skinOnTheWindow() {
+    QFETCH(QString, kind);
+    QFETCH(QString, place);
+    QFETCH(QString, message);
+    QFETCH(QString, caption);
+    WindowFixture w;
+    QString skin = w.path("night.GCF");
+    if (kind == "folder") QVERIFY(QDir().mkpath(skin));
+    else w.writeFile("night.GCF", SkinOfPictures(3).bytes);
+    QVERIFY(dropOn(w.form, place, skin));
+    QTRY_COMPARE(int(w.ui.boxes.size()), 1);
+    const std::vector<ShownBox> expected = {{ShownBox::Message, message, caption}};
+    QCOMPARE(w.ui.boxes, expected);
+    QVERIFY(w.ui.dialogs.empty());
+    // Recorded as the Open command records it: Open is off for the rest of the run.
+    QCOMPARE(QString::fromStdString(w.form.document().path()), skin);
+    w.form.File1Click();
+    QVERIFY(!w.form.findChild<QAction*>("Open1")->isEnabled());
+    if (kind == "sound") {
+        QCOMPARE(w.names(), QStringList({"Img-1", "Img-2", "Img-3"}));
+        QCOMPARE(w.form.selectedPicture(), 0);
+        QCOMPARE(w.text("Label6"), QString("2 x 3"));
+    }
+}
+
+QTEST_MAIN(PictureDropTest)
+#include "picture_drop_test.moc"
