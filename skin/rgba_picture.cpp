@@ -65,17 +65,17 @@ RgbaPicture ToRgba(const Bitmap& picture) {
 
     const std::vector<unsigned char> rows = pixel_rows::BottomUp(l);
     const size_t stride = static_cast<size_t>(l.stride);
-    bool anyAlpha = false;
-    for (size_t y = 0; y < l.height && !anyAlpha; ++y) {
+    // Alpha only when the fourth bytes say something: neither all clear nor all opaque.
+    bool anyNotClear = false, anyNotOpaque = false;
+    for (size_t y = 0; y < l.height && !(anyNotClear && anyNotOpaque); ++y) {
         const unsigned char* row = rows.data() + (l.height - 1 - y) * stride;
         for (uint32_t x = 0; x < l.width; ++x) {
-            if ((pixel_rows::LoadPixel(row, x, 32) & alphaBits) != 0) {
-                anyAlpha = true;
-                break;
-            }
+            const uint32_t alpha = pixel_rows::LoadPixel(row, x, 32) & alphaBits;
+            anyNotClear = anyNotClear || alpha != 0;
+            anyNotOpaque = anyNotOpaque || alpha != alphaBits;
         }
     }
-    if (!anyAlpha) return out;
+    if (!(anyNotClear && anyNotOpaque)) return out;
     out.hasAlpha = true;
     for (size_t y = 0; y < l.height; ++y) {
         const unsigned char* row = rows.data() + (l.height - 1 - y) * stride;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/bmp_fields.h"
 #include "skin/byte_stream.h"
 #include "skin/keep_format.h"
 #include "skin/rgba_picture.h"
@@ -70,9 +71,14 @@ TEST_P(FourthByteTest, ComesFromTheSourcesAlphaOrTheStoredPicture) {
     const RgbaPicture source = c.sourceAlpha ? pattern(c.resized ? 5 : 4, 2, 77, 0x30)
                                              : pattern(c.resized ? 5 : 4, 2, 77);
     const KeptFormat kept = EncodeInStoredFormat(stored, source);
-    const RgbaPicture result = ToRgba(Bitmap::decode(kept.bmp));
+    // The fourth bytes as stored: 4-byte pixels, rows bottom-up after the headers.
+    const uint32_t width = c.resized ? 5 : 4;
+    const size_t pixelOffset = loadU32LE(kept.bmp.data() + bmp::kPixelOffsetField);
+    ASSERT_EQ(kept.bmp.size(), pixelOffset + 4 * width * 2);
     std::vector<uint8_t> fourth;
-    for (const uint32_t p : result.pixels) fourth.push_back(static_cast<uint8_t>(result.hasAlpha ? p >> 24 : 0));
+    for (size_t y = 0; y < 2; ++y) {
+        for (size_t x = 0; x < width; ++x) fourth.push_back(kept.bmp[pixelOffset + 4 * (width * (1 - y) + x) + 3]);
+    }
     EXPECT_EQ(fourth, c.expected);
     EXPECT_EQ(kept.inexactPixels, 0u) << "32 bits show every colour";
 }

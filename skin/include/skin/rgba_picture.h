@@ -24,9 +24,9 @@ void RequireConsistent(const RgbaPicture& picture);
 
 // The picture's pixels with the alpha it carries. Only a 32-bit picture
 // carries alpha: the fourth byte of each pixel (the top byte, when the colour
-// masks leave it free), and only when that byte is not 0 everywhere. A
-// picture whose fourth bytes are all 0 is an ordinary opaque picture whose
-// spare byte was left clear, the common case.
+// masks leave it free), and only when those bytes are neither all 0 nor all
+// 255. All 0 is an ordinary opaque picture whose spare byte was left clear,
+// the common case; all 255 says no more than opaque.
 RgbaPicture ToRgba(const Bitmap& picture);
 
 // An RGBA picture as a BMP file of its own: 24 bits, or 32 bits with the
