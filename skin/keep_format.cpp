@@ -22,14 +22,28 @@ namespace {
 // One colour channel of a 16- or 32-bit pixel, written rounded to nearest.
 struct ChannelWriter {
     unsigned shift = 0;
+    unsigned bits = 0;
     uint32_t limit = 0;  // the channel's largest value
     explicit ChannelWriter(uint32_t mask) {
         if (mask == 0) return;
         shift = static_cast<unsigned>(std::countr_zero(mask));
         limit = mask >> shift;
+        bits = static_cast<unsigned>(std::bit_width(limit));
     }
-    uint32_t operator()(uint32_t value8) const {
-        return static_cast<uint32_t>((uint64_t{value8} * limit + 127) / 255) << shift;
+    uint32_t level(uint32_t value8) const { return static_cast<uint32_t>((uint64_t{value8} * limit + 127) / 255); }
+    uint32_t operator()(uint32_t value8) const { return level(value8) << shift; }
+    // Whether value8 is a value the channel shows for its level: our own
+    // scaling, or one of the two expansions other programs use (the level
+    // shifted left, or its bits repeated). An editor that opened a 5-6-5
+    // picture shows it in one of these, and its unedited pixels are exact.
+    bool exact(uint32_t value8) const {
+        if (limit == 0) return value8 == 0;
+        const uint32_t q = level(value8);
+        if (bits >= 8) return (q >> (bits - 8)) == value8;
+        uint32_t repeated = 0;
+        for (int s = 8 - static_cast<int>(bits); s > -static_cast<int>(bits); s -= static_cast<int>(bits))
+            repeated |= s >= 0 ? q << s : q >> -s;
+        return value8 == (q << (8 - bits)) || value8 == (repeated & 0xFF) || value8 == (q * 255 + limit / 2) / limit;
     }
 };
 
@@ -110,8 +124,9 @@ private:
     std::unordered_map<uint32_t, unsigned> cache_;
 };
 
-void convertIndexed(const Bitmap::Layout& l, const RgbaPicture& source, bool sameSize, unsigned char* rows,
-                    size_t stride) {
+uint64_t convertIndexed(const Bitmap::Layout& l, const RgbaPicture& source, bool sameSize, unsigned char* rows,
+                        size_t stride) {
+    uint64_t inexact = 0;
     const std::array<uint32_t, 256> colours = bitmap_detail::paletteColours(l);
     const unsigned usable = std::min<unsigned>(std::min<uint32_t>(l.colourCount, 256), 1u << l.bitsPerPixel);
     NearestColour nearest(colours, usable);
@@ -124,9 +139,12 @@ void convertIndexed(const Bitmap::Layout& l, const RgbaPicture& source, bool sam
                 const unsigned own = pixel_rows::LoadIndex(row, x, l.bitsPerPixel);
                 if (own < usable && (colours[own] & 0xFFFFFFu) == rgb) continue;
             }
-            pixel_rows::StoreIndex(row, x, l.bitsPerPixel, nearest(rgb));
+            const unsigned index = nearest(rgb);
+            if ((colours[index] & 0xFFFFFFu) != rgb) ++inexact;
+            pixel_rows::StoreIndex(row, x, l.bitsPerPixel, index);
         }
     }
+    return inexact;
 }
 
 void convert24(const RgbaPicture& source, unsigned char* rows, size_t stride) {
@@ -157,8 +175,9 @@ uint32_t mostCommonSpare(const Bitmap::Layout& l, uint32_t spare) {
     return best;
 }
 
-void convertMasked(const Bitmap::Layout& l, const RgbaPicture& source, bool sameSize, unsigned char* rows,
-                   size_t stride) {
+uint64_t convertMasked(const Bitmap::Layout& l, const RgbaPicture& source, bool sameSize, unsigned char* rows,
+                       size_t stride) {
+    uint64_t inexact = 0;
     const ChannelWriter red(l.redMask), green(l.greenMask), blue(l.blueMask);
     const uint32_t colourBits = l.redMask | l.greenMask | l.blueMask;
     const uint32_t spare = pixel_rows::SpareBits(l);
@@ -176,8 +195,10 @@ void convertMasked(const Bitmap::Layout& l, const RgbaPicture& source, bool same
             pixel |= kept & ~colourBits;
             if (alphaBits != 0) pixel = (pixel & ~alphaBits) | (c & alphaBits);
             pixel_rows::StorePixel(row, x, bits, pixel);
+            if (!red.exact((c >> 16) & 0xFF) || !green.exact((c >> 8) & 0xFF) || !blue.exact(c & 0xFF)) ++inexact;
         }
     }
+    return inexact;
 }
 
 }  // namespace
@@ -210,16 +231,10 @@ KeptFormat EncodeInStoredFormat(const Bitmap& stored, const RgbaPicture& source)
     switch (l.bitsPerPixel) {
     case 24: convert24(source, rows, static_cast<size_t>(stride)); break;
     case 16:
-    case 32: convertMasked(l, source, keepOwn, rows, static_cast<size_t>(stride)); break;
-    default: convertIndexed(l, source, keepOwn, rows, static_cast<size_t>(stride)); break;
+    case 32: result.inexactPixels = convertMasked(l, source, keepOwn, rows, static_cast<size_t>(stride)); break;
+    default: result.inexactPixels = convertIndexed(l, source, keepOwn, rows, static_cast<size_t>(stride)); break;
     }
     result.uncompressed = l.isRle();
-
-    // What the result shows, compared with what was asked for.
-    const std::vector<uint32_t> shown = Bitmap::decode(result.bmp).toRgb32();
-    for (size_t i = 0; i < shown.size(); ++i) {
-        if (((shown[i] ^ source.pixels[i]) & 0xFFFFFFu) != 0) ++result.inexactPixels;
-    }
     return result;
 }
 

@@ -195,10 +195,11 @@ TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
             EXPECT_EQ(Bitmap::decode(row.bmp).bitsPerPixel(), doc.entry(i).picture.bitsPerPixel()) << "stored format kept";
         }
     }
-    // Inexact: the pixels with a channel that 5 bits cannot show (5-5-5 shows v * 255 / 31, rounded).
+    // Inexact: the pixels with a channel that 5 bits cannot show (level q shows as q * 255 / 31
+    // rounded, or as q << 3, or as q's bits repeated).
     const auto shownBy5Bits = [](uint32_t v) {
         for (uint32_t q = 0; q <= 31; ++q) {
-            if ((q * 255 + 15) / 31 == v) return true;
+            if ((q * 255 + 15) / 31 == v || q << 3 == v || ((q << 3) | (q >> 2)) == v) return true;
         }
         return false;
     };

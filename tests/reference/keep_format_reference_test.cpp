@@ -6,8 +6,8 @@
 //     shows a narrow channel shifted left, v << (8 - n); we recover v);
 //   - 1, 4 and 8 bits: the nearest colour of the stored table, as QImage
 //     reads that table from the stored file.
-// The count of inexact pixels must be the number of pixels QImage shows
-// differently from the source, and an unedited picture converts back to its
+// The count of inexact pixels must be the number of pixels whose colour the
+// stored format cannot show (see sourceIsExact), and an unedited picture converts back to its
 // stored encoding byte for byte.
 
 #include <QImage>
@@ -125,18 +125,22 @@ bool isExpected(uint32_t shown, uint32_t c, const StoredFormat& f, const QList<Q
     return shown == out;
 }
 
-// The source colour as the stored format shows it at full range (what our
-// own decoder shows), from QImage's value.
-uint32_t fullRange(uint32_t qt, const StoredFormat& f) {
-    if (f.bits != 16) return qt & 0xFFFFFFu;
-    uint32_t out = 0;
+// Whether the source colour c is one the stored format shows, judged from
+// what QImage shows (shown): the same colour, or for a 16-bit channel of n
+// bits with level q = shown >> (8 - n), one of q's usual expansions: q * 255
+// / (2^n - 1) rounded, q shifted left, or q's bits repeated.
+bool sourceIsExact(uint32_t c, uint32_t shown, const StoredFormat& f) {
+    if (f.bits != 16) return (c & 0xFFFFFFu) == shown;
     const int widths[3] = {f.blue, f.green, f.red};
     for (int k = 0; k < 3; ++k) {
-        const uint32_t limit = (1u << widths[k]) - 1;
-        const uint32_t v = ((qt >> (8 * k)) & 0xFF) >> (8 - widths[k]);
-        out |= ((v * 255 + limit / 2) / limit) << (8 * k);
+        const int n = widths[k];
+        const uint32_t limit = (1u << n) - 1;
+        const uint32_t q = ((shown >> (8 * k)) & 0xFF) >> (8 - n);
+        const uint32_t v = (c >> (8 * k)) & 0xFF;
+        const uint32_t repeated = ((q << (8 - n)) | (q >> (2 * n - 8))) & 0xFF;
+        if (v != (q * 255 + limit / 2) / limit && v != q << (8 - n) && v != repeated) return false;
     }
-    return out;
+    return true;
 }
 
 std::vector<unsigned char> encodingOf(const skin::Bitmap& picture) {
@@ -193,7 +197,7 @@ TEST_P(KeepFormatReferenceTest, QImageSeesTheStoredFormatsNearestColours) {
                 ADD_FAILURE() << f.file << " (" << x << "," << y << "): source " << std::hex << c << " shown "
                               << shown;
             }
-            if (fullRange(shown, f) != (c & 0xFFFFFFu)) ++differing;
+            if (!sourceIsExact(c, shown, f)) ++differing;
         }
     }
     EXPECT_EQ(mismatches, 0u);

@@ -30,7 +30,10 @@ namespace skin {
 
 struct KeptFormat {
     std::vector<unsigned char> bmp;  // the BMP file to store
-    uint64_t inexactPixels = 0;      // pixels whose colour the stored format cannot show exactly
+    // Pixels whose colour the stored format cannot show: not a table colour,
+    // or a channel value that is none of the ways a program shows the
+    // channel's nearest level (scaled to 255, shifted, or its bits repeated).
+    uint64_t inexactPixels = 0;
     bool uncompressed = false;       // the stored picture was RLE and is now stored uncompressed
 };
 
