@@ -37,6 +37,8 @@ public slots:
     void Open1Click();
     void SaveGCFasClick();
     void ExtractAllBMPClick();
+    void ImportFolderClick();
+    void ExportAllPNGClick();
     void N3Click();
     void N5Click();
     void ListBox1Click();

@@ -137,7 +137,8 @@ void judge(ImportRow& row, const PictureEntry& entry, const Candidate& file, con
         }
         if (kept.inexactPixels != 0) {
             row.warnings.push_back({ImportWarning::Inexact, std::to_string(kept.inexactPixels) +
-                                                                " pixels not exact in the stored format"});
+                                                                (kept.inexactPixels == 1 ? " pixel" : " pixels") +
+                                                                " not exact in the stored format"});
         }
         if (kept.uncompressed) {
             row.warnings.push_back(
