@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
+#include <exception>
 
 #include "ui_import_dialog.h"
 
@@ -39,7 +40,25 @@ ImportDialog::~ImportDialog() = default;
 bool ImportDialog::keepFormat() const { return ui_->KeepFormat->isChecked(); }
 
 void ImportDialog::replan() {
-    plan_ = planner_(keepFormat());
+    if (!planned_) {
+        // The first plan's failure is the command's (shown by the window).
+        plan_ = planner_(keepFormat());
+        planned_ = true;
+        fillTable();
+        return;
+    }
+    // A later plan runs inside a Qt slot, where no failure may pass: it is
+    // shown in the dialog instead, and nothing can be applied.
+    try {
+        plan_ = planner_(keepFormat());
+    } catch (const std::exception& failure) {
+        plan_ = skin::ImportPlan{};
+        fillTable();
+        ui_->SummaryLabel->setText(QString::fromStdString(failure.what()));
+        ui_->Buttons->button(QDialogButtonBox::Apply)->setEnabled(false);
+        return;
+    }
+    ui_->Buttons->button(QDialogButtonBox::Apply)->setEnabled(true);
     fillTable();
 }
 

@@ -36,4 +36,5 @@ private:
     std::unique_ptr<Ui::ImportDialog> ui_;
     Planner planner_;
     skin::ImportPlan plan_;
+    bool planned_ = false;
 };

@@ -2,6 +2,9 @@
 // "Download this Picture", driven through the scripted dialogs.
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -39,6 +42,7 @@ private slots:
     void applyReplacesTheCheckedRowsAndRefreshesThePanel();
     void theFormatCheckBoxReplansAndCancelChangesNothing();
     void cancelledFolderDialogShowsNoPlan();
+    void aFailingReplanIsShownInTheDialog();
     void exportWritesAPngOfEveryPicture();
     void downloadOffersPngAsASecondType();
 };
@@ -151,6 +155,31 @@ void ImportFolderTest::cancelledFolderDialogShowsNoPlan() {
     w.form.ImportFolderClick();
     QCOMPARE(w.ui.importDialogsShown, 0);
     QCOMPARE(w.ui.unanswered, 0);
+}
+
+void ImportFolderTest::aFailingReplanIsShownInTheDialog() {
+    WindowFixture w;
+    w.open(SkinOfPictures(1));
+    QDir().mkpath(w.path("night"));
+    w.writeFile("night/Img-1.bmp", Bmp24(5, 5, 7));
+    w.ui.fileAnswers.push_back(w.path("night"));
+    QString summary;
+    bool applyEnabled = true;
+    int rows = -1;
+    w.ui.importScript = [&](ImportDialog& dialog) {
+        QDir(w.path("night")).removeRecursively();  // gone before the user unchecks the box
+        dialog.findChild<QCheckBox*>("KeepFormat")->setChecked(false);
+        summary = dialog.findChild<QLabel*>("SummaryLabel")->text();
+        applyEnabled = dialog.findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Apply)->isEnabled();
+        rows = table(dialog)->rowCount();
+        return false;
+    };
+    w.form.ImportFolderClick();
+    QCOMPARE(summary, "Cannot open file " + w.path("night"));
+    QVERIFY(!applyEnabled);
+    QCOMPARE(rows, 0);
+    QVERIFY(w.ui.failures().empty());
+    QVERIFY(!w.form.document().entry(0).replaced);
 }
 
 void ImportFolderTest::exportWritesAPngOfEveryPicture() {
