@@ -30,7 +30,9 @@ ImportDialog::ImportDialog(const QString& folder, Planner planner, QWidget* pare
     ui_->PlanTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->PlanTable->horizontalHeader()->setStretchLastSection(true);
     connect(ui_->KeepFormat, &QCheckBox::toggled, this, &ImportDialog::replan);
-    connect(ui_->Buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* apply = ui_->Buttons->button(QDialogButtonBox::Apply);
+    apply->setDefault(true);  // Enter applies, as in the window's other dialogs Enter confirms
+    connect(apply, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     replan();
 }
