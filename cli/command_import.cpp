@@ -115,6 +115,8 @@ int runImport(const ImportOptions& options) {
 
     const std::string refused = refusal(plan, options.strict);
     const bool write = refused.empty() && !options.dryRun;
+    // The table comes first, so that it is seen also when writing fails.
+    if (!options.json) printTable(plan);
     size_t replaced = 0;
     if (write) {
         replaced = skin::ApplyImport(doc, plan, skin::ReplaceRows(plan));
@@ -128,13 +130,11 @@ int runImport(const ImportOptions& options) {
         out["written"] = write ? nlohmann::ordered_json(options.target) : nullptr;
         out["replaced"] = replaced;
         std::printf("%s\n", out.dump().c_str());
-    } else {
-        printTable(plan);
-        if (write)
-            std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), doc.entries().size(),
-                        replaced);
-        else if (refused.empty())
-            std::printf("Dry run: nothing written\n");
+    } else if (write) {
+        std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), doc.entries().size(),
+                    replaced);
+    } else if (refused.empty()) {
+        std::printf("Dry run: nothing written\n");
     }
     if (!refused.empty()) throw CommandFailure("Not written: " + refused);
     return kExitOk;

@@ -137,6 +137,7 @@ protected:
         {.width = 8, .height = 3, .bitsPerPixel = 16, .seed = 6},  // Img-6
         {.width = 2, .height = 2, .bitsPerPixel = 32, .seed = 7},  // Img-7
         {.width = 3, .height = 1, .bitsPerPixel = 1, .seed = 8},   // Img-8
+        {.width = 2, .height = 2, .bitsPerPixel = 24, .seed = 9},  // Img-9
     };
     TempDir dir;
     std::string skinPath;
@@ -161,7 +162,9 @@ TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
     write("Img-7.png", EncodeRgbaAsBmp(edited(6)));
     fs::last_write_time(file("Img-7.bmp"), fs::last_write_time(file("Img-7.png")) - std::chrono::hours(1));
     write("Img-8.png", storedBytes(7));                                        // a PNG of the stored pixels
-    for (const char* name : {"Img-0.bmp", "Img-9.bmp", "Img-01.bmp", "notes.txt", "Img-2.jpg"}) write(name, {1});
+    // Wider than a record's 16-bit width field can say.
+    write("Img-9.bmp", makeBmp({.width = 70000, .height = 1, .bitsPerPixel = 1}));
+    for (const char* name : {"Img-0.bmp", "Img-10.bmp", "Img-01.bmp", "notes.txt", "Img-2.jpg"}) write(name, {1});
     fs::create_directory(file("Img-3.png"));
 
     const ImportPlan plan = PlanImport(doc, folder(), options());
@@ -176,6 +179,8 @@ TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
         {.action = ImportAction::Replace, .warnings = {ImportWarning::Format, ImportWarning::Inexact}, .file = "Img-6.bmp"},
         {.action = ImportAction::Replace, .warnings = {ImportWarning::BothFiles}, .file = "Img-7.png"},
         {.action = ImportAction::Unchanged, .warnings = {}, .file = "Img-8.png"},
+        {.action = ImportAction::Refused, .warnings = {}, .file = "Img-9.bmp",
+         .reason = "Picture file too large for a skin record: Img-9.bmp (70000 x 1)"},
     };
     // clang-format on
     ASSERT_EQ(plan.rows.size(), expected.size());
@@ -213,7 +218,7 @@ TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
 
     std::vector<std::string> ignored;
     for (const IgnoredFile& f : plan.ignored) ignored.push_back(f.name);
-    EXPECT_EQ(ignored, (std::vector<std::string>{"Img-0.bmp", "Img-01.bmp", "Img-2.jpg", "Img-3.png", "Img-9.bmp",
+    EXPECT_EQ(ignored, (std::vector<std::string>{"Img-0.bmp", "Img-01.bmp", "Img-10.bmp", "Img-2.jpg", "Img-3.png",
                                                  "notes.txt"}));
 }
 
