@@ -136,8 +136,10 @@ uint64_t convertIndexed(const Bitmap::Layout& l, const RgbaPicture& source, bool
         for (uint32_t x = 0; x < source.width; ++x) {
             const uint32_t rgb = in[x] & 0xFFFFFFu;
             if (sameSize) {
+                // The stored index stays when it shows this colour, also an
+                // index beyond the table, which shows black.
                 const unsigned own = pixel_rows::LoadIndex(row, x, l.bitsPerPixel);
-                if (own < usable && (colours[own] & 0xFFFFFFu) == rgb) continue;
+                if ((colours[own] & 0xFFFFFFu) == rgb) continue;
             }
             const unsigned index = nearest(rgb);
             if ((colours[index] & 0xFFFFFFu) != rgb) ++inexact;
