@@ -189,7 +189,7 @@ void TForm1::Button1Click() {
         const int index = selectedIndex();
         if (index < 0) throw skin::listIndexOutOfBounds(index);
         const QString suggestion = ui_->ListBox1->item(index)->text() + QStringLiteral(".bmp");
-        // BMP first, as specified; PNG is offered as a second file type.
+        // BMP stays the first type and the one selected; PNG is offered after it.
         const std::optional<SaveChoice> chosen = interaction_.saveFileNameOfType(kBmpFilter, {kPngFilter}, suggestion);
         if (!chosen) return;
         if (chosen->type == kPngFilter) {
