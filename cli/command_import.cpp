@@ -94,7 +94,8 @@ nlohmann::ordered_json planJson(const skin::ImportPlan& plan) {
         rows.push_back(std::move(item));
     }
     nlohmann::ordered_json ignored = nlohmann::ordered_json::array();
-    for (const skin::IgnoredFile& file : plan.ignored) ignored.push_back({{"name", file.name}, {"reason", file.reason}});
+    for (const skin::IgnoredFile& file : plan.ignored)
+        ignored.push_back({{"name", file.name}, {"reason", file.reason}});
     return {{"folder", plan.folder},
             {"keepFormat", plan.keepFormat},
             {"rows", std::move(rows)},

@@ -55,8 +55,7 @@ skin::RgbaPicture DecodePng(const std::vector<unsigned char>& bytes) {
     // The dimensions come from the file: the decoded size is checked before
     // anything is allocated for it.
     const std::optional<uint64_t> pixelCount = skin::checkedMul(ihdr.width, ihdr.height);
-    const std::optional<uint64_t> decodedBytes =
-        pixelCount ? skin::checkedMul(*pixelCount, kChannels) : std::nullopt;
+    const std::optional<uint64_t> decodedBytes = pixelCount ? skin::checkedMul(*pixelCount, kChannels) : std::nullopt;
     if (!decodedBytes || *decodedBytes > skin::kMaxDecodedPixelBytes || *decodedBytes == 0)
         throw invalidPng(std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + " pixels");
     size_t length = 0;
@@ -106,8 +105,8 @@ std::vector<unsigned char> EncodePng(const skin::RgbaPicture& picture) {
     ihdr.width = picture.width;
     ihdr.height = picture.height;
     ihdr.bit_depth = 8;
-    ihdr.color_type = static_cast<uint8_t>(picture.hasAlpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA
-                                                            : SPNG_COLOR_TYPE_TRUECOLOR);
+    ihdr.color_type =
+        static_cast<uint8_t>(picture.hasAlpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR);
     check(spng_set_ihdr(ctx.get(), &ihdr));
     check(spng_encode_image(ctx.get(), raw.data(), raw.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
 

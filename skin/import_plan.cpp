@@ -43,12 +43,9 @@ std::optional<uint64_t> pictureNumber(const std::string& name, FileKind& kind) {
     static const std::string kPrefix = "Img-";
     if (name.size() <= kPrefix.size() + 4 || name.compare(0, kPrefix.size(), kPrefix) != 0) return std::nullopt;
     const std::string extension = lower(name.substr(name.size() - 4));
-    if (extension == ".bmp")
-        kind = FileKind::Bmp;
-    else if (extension == ".png")
-        kind = FileKind::Png;
-    else
-        return std::nullopt;
+    if (extension == ".bmp") kind = FileKind::Bmp;
+    else if (extension == ".png") kind = FileKind::Png;
+    else return std::nullopt;
     const std::string digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - 4);
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
@@ -70,8 +67,7 @@ std::string formatOf(const Bitmap& picture) {
     if (l == nullptr) return "no picture";
     std::string text = std::to_string(l->bitsPerPixel) + " bits";
     if (l->isRle()) text += ", RLE";
-    if (l->bitFields())
-        text += ", bit fields " + hex(l->redMask) + "/" + hex(l->greenMask) + "/" + hex(l->blueMask);
+    if (l->bitFields()) text += ", bit fields " + hex(l->redMask) + "/" + hex(l->greenMask) + "/" + hex(l->blueMask);
     if (l->colourCount != 0) text += ", " + std::to_string(l->colourCount) + " colours";
     return text;
 }
@@ -114,8 +110,8 @@ void judge(ImportRow& row, const PictureEntry& entry, const Candidate& file, con
     const std::vector<unsigned char> storedBytes = encodingOf(stored);
     if (source.width != static_cast<uint32_t>(stored.width()) ||
         source.height != static_cast<uint32_t>(stored.height())) {
-        row.warnings.push_back({ImportWarning::Size, "size " + sizeOf(source.width, source.height) +
-                                                         ", stored " + sizeOf(entry.width, entry.height)});
+        row.warnings.push_back({ImportWarning::Size, "size " + sizeOf(source.width, source.height) + ", stored " +
+                                                         sizeOf(entry.width, entry.height)});
     }
 
     if (options.keepFormat) {
@@ -132,8 +128,8 @@ void judge(ImportRow& row, const PictureEntry& entry, const Candidate& file, con
             return;
         }
         if (own && formatOf(*own) != formatOf(stored)) {
-            row.warnings.push_back({ImportWarning::Format, "format " + formatOf(*own) + ", stored " +
-                                                               formatOf(stored) + "; converted to the stored format"});
+            row.warnings.push_back({ImportWarning::Format, "format " + formatOf(*own) + ", stored " + formatOf(stored) +
+                                                               "; converted to the stored format"});
         }
         if (kept.inexactPixels != 0) {
             row.warnings.push_back({ImportWarning::Inexact, std::to_string(kept.inexactPixels) +
@@ -141,8 +137,7 @@ void judge(ImportRow& row, const PictureEntry& entry, const Candidate& file, con
                                                                 " not exact in the stored format"});
         }
         if (kept.uncompressed) {
-            row.warnings.push_back(
-                {ImportWarning::Uncompressed, "stored compressed (RLE); written uncompressed"});
+            row.warnings.push_back({ImportWarning::Uncompressed, "stored compressed (RLE); written uncompressed"});
         }
         row.inexactPixels = kept.inexactPixels;
         row.bmp = std::move(kept.bmp);
@@ -157,7 +152,8 @@ void judge(ImportRow& row, const PictureEntry& entry, const Candidate& file, con
             return;
         }
         if (formatOf(stores) != formatOf(stored))
-            row.warnings.push_back({ImportWarning::Format, "format " + formatOf(stores) + ", stored " + formatOf(stored)});
+            row.warnings.push_back(
+                {ImportWarning::Format, "format " + formatOf(stores) + ", stored " + formatOf(stored)});
     }
     row.action = ImportAction::Replace;
 }
@@ -255,9 +251,10 @@ ImportPlan PlanImport(const SkinDocument& doc, const std::string& folder, const 
             }
             if (row.action == ImportAction::Refused) {
                 row.bmp.clear();
-                row.warnings.erase(std::remove_if(row.warnings.begin(), row.warnings.end(),
-                                                  [](const ImportNote& n) { return n.kind != ImportWarning::BothFiles; }),
-                                   row.warnings.end());
+                row.warnings.erase(
+                    std::remove_if(row.warnings.begin(), row.warnings.end(),
+                                   [](const ImportNote& n) { return n.kind != ImportWarning::BothFiles; }),
+                    row.warnings.end());
             }
         }
         observer.progressPosition(static_cast<int>(i));

@@ -24,10 +24,8 @@ inline uint32_t LoadPixel(const unsigned char* row, uint32_t x, uint16_t bits) {
     return bits == 16 ? loadU16LE(row + 2 * size_t{x}) : loadU32LE(row + 4 * size_t{x});
 }
 inline void StorePixel(unsigned char* row, uint32_t x, uint16_t bits, uint32_t value) {
-    if (bits == 16)
-        storeU16LE(row + 2 * size_t{x}, static_cast<uint16_t>(value));
-    else
-        storeU32LE(row + 4 * size_t{x}, value);
+    if (bits == 16) storeU16LE(row + 2 * size_t{x}, static_cast<uint16_t>(value));
+    else storeU32LE(row + 4 * size_t{x}, value);
 }
 
 // Index of pixel x of a 1-, 2-, 4- or 8-bit row, and its replacement.

@@ -95,8 +95,8 @@ std::vector<unsigned char> EncodeRgbaAsBmp(const RgbaPicture& picture) {
     const std::optional<uint64_t> imageSize = checkedMul(stride, picture.height);
     constexpr uint32_t kPixelOffset = bmp::kFileHeaderSize + bmp::kInfoHeaderSize;
     const std::optional<uint64_t> total = imageSize ? checkedAdd(*imageSize, kPixelOffset) : std::nullopt;
-    if (!total || *total > kMaxRecordBmpLength) throw pictureTooLarge("(" + std::to_string(picture.width) + " x " +
-                                                                      std::to_string(picture.height) + ")");
+    if (!total || *total > kMaxRecordBmpLength)
+        throw pictureTooLarge("(" + std::to_string(picture.width) + " x " + std::to_string(picture.height) + ")");
 
     std::vector<unsigned char> out(static_cast<size_t>(*total), 0);
     unsigned char* p = out.data();

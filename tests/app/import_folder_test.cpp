@@ -3,11 +3,11 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -91,7 +91,8 @@ void ImportFolderTest::applyReplacesTheCheckedRowsAndRefreshesThePanel() {
     w.ui.importScript = [&](ImportDialog& dialog) {
         shown = rowsShown(dialog);
         keepFormatOn = dialog.findChild<QCheckBox*>("KeepFormat")->isChecked();
-        for (int r = 0; r < table(dialog)->rowCount(); ++r) marked.push_back(!table(dialog)->item(r, 3)->icon().isNull());
+        for (int r = 0; r < table(dialog)->rowCount(); ++r)
+            marked.push_back(!table(dialog)->item(r, 3)->icon().isNull());
         table(dialog)->item(1, 0)->setCheckState(Qt::Unchecked);  // the user leaves Img-2 out
         return true;
     };
@@ -102,8 +103,7 @@ void ImportFolderTest::applyReplacesTheCheckedRowsAndRefreshesThePanel() {
     QCOMPARE(w.ui.dialogs[0].initialName, w.path("night"));
     QVERIFY(keepFormatOn);
     const QStringList expected = {"Img-1 | Img-1.bmp | replace | ",
-                                  "Img-2 | Img-2.bmp | replace | size 7 x 7, stored 3 x 4",
-                                  "Img-3 |  | no file | "};
+                                  "Img-2 | Img-2.bmp | replace | size 7 x 7, stored 3 x 4", "Img-3 |  | no file | "};
     QCOMPARE(shown, expected);
     QCOMPARE(marked, std::vector<bool>({false, true, false}));
     QVERIFY(w.ui.failures().empty());
@@ -188,14 +188,15 @@ void ImportFolderTest::exportWritesAPngOfEveryPicture() {
     w.ui.boxes.clear();
     w.ui.fileAnswers.push_back(w.path("pictures"));
     w.form.ExportAllPNGClick();
-    const std::vector<ShownBox> expected = {
-        {.kind = ShownBox::Message, .text = "2 pictures were exported as PNG to folder: " + w.path("pictures"),
-         .caption = "Info"}};
+    const std::vector<ShownBox> expected = {{.kind = ShownBox::Message,
+                                             .text = "2 pictures were exported as PNG to folder: " + w.path("pictures"),
+                                             .caption = "Info"}};
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(QDir(w.path("pictures")).entryList(QDir::Files, QDir::Name), QStringList({"Img-1.png", "Img-2.png"}));
     for (int i = 0; i < 2; ++i) {
         // Read by QImage, the PNG shows the picture's pixels.
-        const QImage png = QImage(w.path("pictures") + QString("/Img-%1.png").arg(i + 1)).convertToFormat(QImage::Format_RGB32);
+        const QImage png =
+            QImage(w.path("pictures") + QString("/Img-%1.png").arg(i + 1)).convertToFormat(QImage::Format_RGB32);
         const skin::Bitmap& picture = w.form.document().entry(size_t(i)).picture;
         QCOMPARE(png.size(), QSize(picture.width(), picture.height()));
         const std::vector<uint32_t> rgb = picture.toRgb32();

@@ -27,8 +27,8 @@ std::optional<QString> ScriptedInteraction::saveFileName(const QString& filter, 
 
 std::optional<SaveChoice> ScriptedInteraction::saveFileNameOfType(const QString& filter, const QStringList& otherTypes,
                                                                   const QString& initialName) {
-    const std::optional<QString> name = nextFile(
-        {.kind = DialogRequest::Save, .filter = filter, .initialName = initialName, .otherTypes = otherTypes});
+    const std::optional<QString> name =
+        nextFile({.kind = DialogRequest::Save, .filter = filter, .initialName = initialName, .otherTypes = otherTypes});
     QString type = filter;
     if (!typeAnswers.empty()) {
         type = typeAnswers.front();

@@ -88,7 +88,8 @@ TEST_F(GcftoolRoundTrip, EditedPicturesComeBackInTheirStoredFormats) {
     const std::string out = dir.file("edited.gcf");
     const auto outcome = runGcftool({"import", skin, folder, out});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_NE(outcome.out.find("Img-5      Img-5.bmp      replace    format 24 bits, stored 16 bits"), std::string::npos)
+    EXPECT_NE(outcome.out.find("Img-5      Img-5.bmp      replace    format 24 bits, stored 16 bits"),
+              std::string::npos)
         << outcome.out;
     EXPECT_NE(outcome.out.find("Img-3      Img-3.png      replace"), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find(out + " written with 7 pictures, 2 replaced"), std::string::npos) << outcome.out;

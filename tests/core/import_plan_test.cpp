@@ -52,9 +52,9 @@ RgbaPicture pattern(uint32_t width, uint32_t height, uint32_t seed, std::optiona
 
 struct FourthByteCase {
     const char* name;
-    std::vector<uint8_t> stored;  // fourth bytes of the stored 4 x 2 picture, rows top to bottom
-    bool sourceAlpha = false;     // the source carries alpha 0x30 + x
-    bool resized = false;         // the source is 5 x 2
+    std::vector<uint8_t> stored;    // fourth bytes of the stored 4 x 2 picture, rows top to bottom
+    bool sourceAlpha = false;       // the source carries alpha 0x30 + x
+    bool resized = false;           // the source is 5 x 2
     std::vector<uint8_t> expected;  // fourth bytes of the result, rows top to bottom
 };
 
@@ -68,8 +68,8 @@ TEST_P(FourthByteTest, ComesFromTheSourcesAlphaOrTheStoredPicture) {
     const Bitmap stored = Bitmap::decode(EncodeRgbaAsBmp(storedPixels));
     ASSERT_EQ(stored.bitsPerPixel(), 32);
 
-    const RgbaPicture source = c.sourceAlpha ? pattern(c.resized ? 5 : 4, 2, 77, 0x30)
-                                             : pattern(c.resized ? 5 : 4, 2, 77);
+    const RgbaPicture source =
+        c.sourceAlpha ? pattern(c.resized ? 5 : 4, 2, 77, 0x30) : pattern(c.resized ? 5 : 4, 2, 77);
     const KeptFormat kept = EncodeInStoredFormat(stored, source);
     // The fourth bytes as stored: 4-byte pixels, rows bottom-up after the headers.
     const uint32_t width = c.resized ? 5 : 4;
@@ -152,16 +152,16 @@ struct ExpectedRow {
 };
 
 TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
-    write("Img-1.bmp", storedBytes(0));                                        // extracted as stored
+    write("Img-1.bmp", storedBytes(0));                                             // extracted as stored
     write("Img-2.bmp", EncodeInStoredFormat(doc.entry(1).picture, edited(1)).bmp);  // edited, same format
-    write("Img-3.bmp", Bytes{'B', 'M', 0, 0});                                 // does not decode
+    write("Img-3.bmp", Bytes{'B', 'M', 0, 0});                                      // does not decode
     // Img-4: no file
-    write("Img-5.bmp", EncodeRgbaAsBmp(pattern(9, 2, 5)));                     // another size
-    write("Img-6.bmp", EncodeRgbaAsBmp(edited(5)));                            // 24 bits over 16
-    write("Img-7.bmp", storedBytes(6));                                        // both: the PNG is newer
+    write("Img-5.bmp", EncodeRgbaAsBmp(pattern(9, 2, 5)));  // another size
+    write("Img-6.bmp", EncodeRgbaAsBmp(edited(5)));         // 24 bits over 16
+    write("Img-7.bmp", storedBytes(6));                     // both: the PNG is newer
     write("Img-7.png", EncodeRgbaAsBmp(edited(6)));
     fs::last_write_time(file("Img-7.bmp"), fs::last_write_time(file("Img-7.png")) - std::chrono::hours(1));
-    write("Img-8.png", storedBytes(7));                                        // a PNG of the stored pixels
+    write("Img-8.png", storedBytes(7));  // a PNG of the stored pixels
     // Wider than a record's 16-bit width field can say.
     write("Img-9.bmp", makeBmp({.width = 70000, .height = 1, .bitsPerPixel = 1}));
     for (const char* name : {"Img-0.bmp", "Img-10.bmp", "Img-01.bmp", "notes.txt", "Img-2.jpg"}) write(name, {1});
@@ -197,7 +197,8 @@ TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
         const bool carriesPicture = row.action == ImportAction::Replace || row.action == ImportAction::Unchanged;
         EXPECT_EQ(!row.bmp.empty(), carriesPicture);
         if (carriesPicture) {
-            EXPECT_EQ(Bitmap::decode(row.bmp).bitsPerPixel(), doc.entry(i).picture.bitsPerPixel()) << "stored format kept";
+            EXPECT_EQ(Bitmap::decode(row.bmp).bitsPerPixel(), doc.entry(i).picture.bitsPerPixel())
+                << "stored format kept";
         }
     }
     // Inexact: the pixels with a channel that 5 bits cannot show (level q shows as q * 255 / 31

@@ -10,9 +10,9 @@
 // stored format cannot show (see sourceIsExact), and an unedited picture converts back to its
 // stored encoding byte for byte.
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QString>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +31,7 @@ const std::filesystem::path kGoodDir = std::filesystem::path(ZORM_BMPSUITE_DIR) 
 
 struct StoredFormat {
     const char* file;
-    int bits;             // the stored bits per pixel
+    int bits;                          // the stored bits per pixel
     int red = 8, green = 8, blue = 8;  // channel widths of 16-bit pictures
     bool compressed = false;
 };
@@ -194,8 +194,7 @@ TEST_P(KeepFormatReferenceTest, QImageSeesTheStoredFormatsNearestColours) {
             const uint32_t c = source.pixels[y * source.width + x];
             const uint32_t shown = line[x] & 0xFFFFFFu;
             if (!isExpected(shown, c, f, table) && ++mismatches <= 5) {
-                ADD_FAILURE() << f.file << " (" << x << "," << y << "): source " << std::hex << c << " shown "
-                              << shown;
+                ADD_FAILURE() << f.file << " (" << x << "," << y << "): source " << std::hex << c << " shown " << shown;
             }
             if (!sourceIsExact(c, shown, f)) ++differing;
         }

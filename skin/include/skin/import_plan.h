@@ -37,8 +37,8 @@ struct ImportNote {
 };
 
 struct ImportRow {
-    size_t index = 0;   // the picture, 0-based (Img-(index + 1))
-    std::string file;   // the file used, a path inside the folder; empty for NoFile
+    size_t index = 0;  // the picture, 0-based (Img-(index + 1))
+    std::string file;  // the file used, a path inside the folder; empty for NoFile
     ImportAction action = ImportAction::NoFile;
     std::string reason;  // Refused: the failure's message
     std::vector<ImportNote> warnings;
@@ -58,8 +58,8 @@ struct IgnoredFile {
 struct ImportPlan {
     std::string folder;
     bool keepFormat = true;
-    size_t pictureCount = 0;  // the document's entries when planned
-    std::vector<ImportRow> rows;  // one per entry, in order
+    size_t pictureCount = 0;           // the document's entries when planned
+    std::vector<ImportRow> rows;       // one per entry, in order
     std::vector<IgnoredFile> ignored;  // sorted by name
 
     size_t count(ImportAction action) const;

@@ -34,7 +34,7 @@ struct KeptFormat {
     // or a channel value that is none of the ways a program shows the
     // channel's nearest level (scaled to 255, shifted, or its bits repeated).
     uint64_t inexactPixels = 0;
-    bool uncompressed = false;       // the stored picture was RLE and is now stored uncompressed
+    bool uncompressed = false;  // the stored picture was RLE and is now stored uncompressed
 };
 
 // Raises std::invalid_argument for an empty stored picture or source (there
