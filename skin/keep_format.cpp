@@ -177,8 +177,11 @@ uint32_t mostCommonSpare(const Bitmap::Layout& l, uint32_t spare) {
     return best;
 }
 
-uint64_t convertMasked(const Bitmap::Layout& l, const RgbaPicture& source, bool sameSize, unsigned char* rows,
-                       size_t stride) {
+// shown: the stored picture's colours (toRgb32) when the size is unchanged,
+// else empty.
+uint64_t convertMasked(const Bitmap::Layout& l, const RgbaPicture& source, const std::vector<uint32_t>& shown,
+                       unsigned char* rows, size_t stride) {
+    const bool sameSize = !shown.empty();
     uint64_t inexact = 0;
     const ChannelWriter red(l.redMask), green(l.greenMask), blue(l.blueMask);
     const uint32_t colourBits = l.redMask | l.greenMask | l.blueMask;
@@ -191,13 +194,22 @@ uint64_t convertMasked(const Bitmap::Layout& l, const RgbaPicture& source, bool 
         const uint32_t* in = source.pixels.data() + y * source.width;
         for (uint32_t x = 0; x < source.width; ++x) {
             const uint32_t c = in[x];
-            uint32_t pixel = (red((c >> 16) & 0xFF) & l.redMask) | (green((c >> 8) & 0xFF) & l.greenMask) |
-                             (blue(c & 0xFF) & l.blueMask);
-            const uint32_t kept = sameSize ? pixel_rows::LoadPixel(row, x, bits) & spare : fill;
-            pixel |= kept & ~colourBits;
+            uint32_t pixel = 0;
+            if (sameSize && ((shown[y * source.width + x] ^ c) & 0xFFFFFFu) == 0) {
+                // An unedited pixel stays exactly as stored, whatever its
+                // masks (wider than 8 bits, overlapping or scattered ones
+                // included, which no rounding would give back).
+                pixel = pixel_rows::LoadPixel(row, x, bits);
+            } else {
+                pixel = (red((c >> 16) & 0xFF) & l.redMask) | (green((c >> 8) & 0xFF) & l.greenMask) |
+                        (blue(c & 0xFF) & l.blueMask);
+                const uint32_t kept = sameSize ? pixel_rows::LoadPixel(row, x, bits) & spare : fill;
+                pixel |= kept & ~colourBits;
+                if (!red.exact((c >> 16) & 0xFF) || !green.exact((c >> 8) & 0xFF) || !blue.exact(c & 0xFF))
+                    ++inexact;
+            }
             if (alphaBits != 0) pixel = (pixel & ~alphaBits) | (c & alphaBits);
             pixel_rows::StorePixel(row, x, bits, pixel);
-            if (!red.exact((c >> 16) & 0xFF) || !green.exact((c >> 8) & 0xFF) || !blue.exact(c & 0xFF)) ++inexact;
         }
     }
     return inexact;
@@ -233,7 +245,11 @@ KeptFormat EncodeInStoredFormat(const Bitmap& stored, const RgbaPicture& source)
     switch (l.bitsPerPixel) {
     case 24: convert24(source, rows, static_cast<size_t>(stride)); break;
     case 16:
-    case 32: result.inexactPixels = convertMasked(l, source, keepOwn, rows, static_cast<size_t>(stride)); break;
+    case 32:
+        result.inexactPixels =
+            convertMasked(l, source, keepOwn ? stored.toRgb32() : std::vector<uint32_t>{}, rows,
+                          static_cast<size_t>(stride));
+        break;
     default: result.inexactPixels = convertIndexed(l, source, keepOwn, rows, static_cast<size_t>(stride)); break;
     }
     result.uncompressed = l.isRle();

@@ -4,13 +4,16 @@
 // the format its firmware reads.
 //
 //   24 bits                copied.
-//   16 and 32 bits         each channel into the stored masks, rounded to
-//                          nearest. The bits no mask covers (the fourth byte
-//                          of a 32-bit pixel, the top bit of 5-5-5) take the
-//                          source's alpha when it has alpha and they are the
-//                          top byte of a 32-bit pixel; otherwise the stored
-//                          pixel's own bits when the size is unchanged, else
-//                          the stored picture's most common value of them.
+//   16 and 32 bits         a pixel that shows the stored pixel's colour stays
+//                          as stored; any other has each channel put into the
+//                          stored masks, rounded to nearest, and the bits no
+//                          mask covers (the top bit of 5-5-5) kept from the
+//                          stored pixel when the size is unchanged, else set
+//                          to the stored picture's most common value of them.
+//                          The fourth byte of a 32-bit pixel, when no mask
+//                          reaches into it, takes the source's alpha when the
+//                          source has alpha, and follows the rule of spare
+//                          bits otherwise: it never turns from 0 into 255.
 //   1, 2, 4 and 8 bits     the stored colour table; each pixel becomes the
 //                          nearest table colour (the stored pixel's own index
 //                          when it shows that colour exactly).
