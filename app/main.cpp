@@ -10,11 +10,14 @@
 #include "overview_window.h"
 #include "picture_drop.h"
 #include "save_name.h"
+#include "import_dialog.h"
 #include "skin/extractor.h"
 #include "skin/failure.h"
+#include "skin/import_plan.h"
 #include "skin/replace_picture.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
+#include "skin_png/png_codec.h"
 #include "ui_main.h"
 #include "window_style.h"
 
@@ -22,6 +25,7 @@ namespace {
 
 const QString kGcfFilter = QStringLiteral("*.gcf");
 const QString kBmpFilter = QStringLiteral("*.bmp");
+const QString kPngFilter = QStringLiteral("*.png");
 // " байт": the length suffix shown after a replacement.
 const QString kReplacedSuffix = QString::fromUtf8(" \u0431\u0430\u0439\u0442");
 const QString kSelectedSuffix = QStringLiteral(" bytes");
@@ -66,6 +70,8 @@ TForm1::TForm1(UserInteraction& interaction, QWidget* parent)
     connect(ui_->Open1, &QAction::triggered, this, &TForm1::Open1Click);
     connect(ui_->SaveGCFas, &QAction::triggered, this, &TForm1::SaveGCFasClick);
     connect(ui_->ExtractAllBMP, &QAction::triggered, this, &TForm1::ExtractAllBMPClick);
+    connect(ui_->ImportFolder, &QAction::triggered, this, &TForm1::ImportFolderClick);
+    connect(ui_->ExportAllPNG, &QAction::triggered, this, &TForm1::ExportAllPNGClick);
     connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(ui_->Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
@@ -77,7 +83,8 @@ TForm1::TForm1(UserInteraction& interaction, QWidget* parent)
     connect(ui_->ListBox1, &QListWidget::itemClicked, this, &TForm1::ListBox1Click);
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    for (QAction* item : {ui_->Open1, ui_->SaveGCFas, ui_->ExtractAllBMP, ui_->N3}) bindFileShortcut(item);
+    for (QAction* item : {ui_->Open1, ui_->SaveGCFas, ui_->ExtractAllBMP, ui_->N3, ui_->ImportFolder})
+        bindFileShortcut(item);
 
     zorm::AcceptPictureDrops(*this, {ui_->GroupBox_Image, ui_->GroupBox2});
 
@@ -117,6 +124,9 @@ void TForm1::File1Click() {
         const bool skinRecorded = !doc_.empty();
         ui_->SaveGCFas->setEnabled(skinRecorded);
         ui_->ExtractAllBMP->setEnabled(skinRecorded);
+        // The round-trip items follow Save as and Extract All Images.
+        ui_->ImportFolder->setEnabled(skinRecorded);
+        ui_->ExportAllPNG->setEnabled(skinRecorded);
         ui_->Open1->setEnabled(!skinRecorded);
     });
 }
@@ -196,9 +206,15 @@ void TForm1::Button1Click() {
         const int index = selectedIndex();
         if (index < 0) throw skin::listIndexOutOfBounds(index);
         const QString suggestion = ui_->ListBox1->item(index)->text() + QStringLiteral(".bmp");
-        const std::optional<QString> chosen = interaction_.saveFileName(kBmpFilter, suggestion);
+        // BMP stays the first type and the one selected; PNG is offered after it.
+        const std::optional<SaveChoice> chosen = interaction_.saveFileNameOfType(kBmpFilter, {kPngFilter}, suggestion);
         if (!chosen) return;
-        ui_->Image1->picture().encodeToFile(toPath(withExtension(*chosen, QStringLiteral(".BMP"))));
+        if (chosen->type == kPngFilter) {
+            skinpng::WritePngFile(toPath(withExtension(chosen->name, QStringLiteral(".PNG"))),
+                                  skin::ToRgba(ui_->Image1->picture()));
+            return;
+        }
+        ui_->Image1->picture().encodeToFile(toPath(withExtension(chosen->name, QStringLiteral(".BMP"))));
     });
 }
 
@@ -313,6 +329,43 @@ bool TForm1::mayEndRun() {
                            "The replacements will be lost. Exit anyway?")
                            .arg(unsaved);
     return interaction_.askYesNo(text, kApplicationTitle);
+}
+
+void TForm1::ImportFolderClick() {
+    zorm::guarded(interaction_, [&] {
+        const std::optional<QString> folder = interaction_.folderName(fromPath(skin::SkinStem(doc_.path())));
+        if (!folder) return;
+        const std::string folderPath = toPath(*folder);
+        ImportDialog dialog(
+            *folder,
+            [&](bool keepFormat) {
+                skin::ImportPlan plan = skin::PlanImport(
+                    doc_, folderPath, {.keepFormat = keepFormat, .decodePng = skinpng::DecodePng}, *observer_);
+                ui_->ProgressBar->setValue(ui_->ProgressBar->minimum());
+                return plan;
+            },
+            this);
+        if (!interaction_.reviewImport(dialog)) return;
+        // Replaced in memory, as an upload is; every row is checked before any changes.
+        const std::vector<size_t> chosen = dialog.chosenRows();
+        skin::ApplyImport(doc_, dialog.plan(), chosen, *observer_);
+        // Rows are entries, in order: each replaced one counts as unsaved and
+        // has its thumbnail made again.
+        for (const size_t row : chosen) noteReplaced(static_cast<int>(row));
+        ui_->ProgressBar->setValue(ui_->ProgressBar->minimum());
+        ListBox1Click();
+    });
+}
+
+void TForm1::ExportAllPNGClick() {
+    zorm::guarded(interaction_, [&] {
+        const std::optional<QString> folder = interaction_.folderName(fromPath(skin::SkinStem(doc_.path())));
+        if (!folder) return;
+        const size_t written = skinpng::ExportAllPictures(doc_, toPath(*folder), *observer_);
+        ui_->ProgressBar->setValue(ui_->ProgressBar->minimum());
+        interaction_.message(QStringLiteral("%1 pictures were exported as PNG to folder: ").arg(written) + *folder,
+                             QStringLiteral("Info"));
+    });
 }
 
 void TForm1::N3Click() {

@@ -63,6 +63,8 @@ public slots:
     void Open1Click();
     void SaveGCFasClick();
     void ExtractAllBMPClick();
+    void ImportFolderClick();
+    void ExportAllPNGClick();
     void N3Click();
     void N5Click();
     void Overview1Click();

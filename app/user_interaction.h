@@ -6,7 +6,17 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+class ImportDialog;
+
+// A name chosen in a save dialog that offers several file types, with the
+// type left selected (one of the filters offered).
+struct SaveChoice {
+    QString name;
+    QString type;
+};
 
 class UserInteraction {
 public:
@@ -15,6 +25,15 @@ public:
     virtual std::optional<QString> openFileName(const QString& filter, const QString& initialName) = 0;
     // A file name chosen in the save dialog, or nothing when cancelled.
     virtual std::optional<QString> saveFileName(const QString& filter, const QString& initialName) = 0;
+    // The save dialog offering filter first (selected at first) and then
+    // otherTypes; nothing when cancelled.
+    virtual std::optional<SaveChoice> saveFileNameOfType(const QString& filter, const QStringList& otherTypes,
+                                                         const QString& initialName) = 0;
+    // A folder chosen in a folder dialog that starts at initialFolder (or the
+    // nearest folder above it that exists), or nothing when cancelled.
+    virtual std::optional<QString> folderName(const QString& initialFolder) = 0;
+    // Shows the import plan; true when the user applies it.
+    virtual bool reviewImport(ImportDialog& dialog) = 0;
     // An OK-only box without icon.
     virtual void message(const QString& text, const QString& caption) = 0;
     // A Yes/No box without icon; true for Yes.
@@ -33,6 +52,10 @@ public:
 
     std::optional<QString> openFileName(const QString& filter, const QString& initialName) override;
     std::optional<QString> saveFileName(const QString& filter, const QString& initialName) override;
+    std::optional<SaveChoice> saveFileNameOfType(const QString& filter, const QStringList& otherTypes,
+                                                 const QString& initialName) override;
+    std::optional<QString> folderName(const QString& initialFolder) override;
+    bool reviewImport(ImportDialog& dialog) override;
     void message(const QString& text, const QString& caption) override;
     bool askYesNo(const QString& text, const QString& caption) override;
     void showFailure(const QString& text) override;
@@ -44,4 +67,5 @@ private:
     QPointer<QWidget> owner_;
     QPointer<QFileDialog> openDialog_;
     QPointer<QFileDialog> saveDialog_;
+    QPointer<QFileDialog> folderDialog_;
 };

@@ -27,6 +27,23 @@ struct SaveOptions {
 };
 int runSave(const SaveOptions& options);
 
+struct ExportOptions {
+    std::string skin;
+    std::string folder;  // empty: the folder named after the skin
+};
+int runExport(const ExportOptions& options);
+
+struct ImportOptions {
+    std::string skin;
+    std::string folder;
+    std::string target;  // may be empty with dryRun
+    bool asIs = false;
+    bool strict = false;
+    bool dryRun = false;
+    bool json = false;
+};
+int runImport(const ImportOptions& options);
+
 struct VerifyOptions {
     std::string skin;
 };

@@ -20,7 +20,9 @@ constexpr const char* kUsage =
     "usage: gcftool info SKIN [--json]\n"
     "       gcftool extract SKIN [FOLDER]\n"
     "       gcftool save SKIN OUT [--replace N=FILE.bmp]...\n"
-    "       gcftool verify SKIN\n";
+    "       gcftool verify SKIN\n"
+    "       gcftool export SKIN [FOLDER]\n"
+    "       gcftool import SKIN FOLDER OUT [--as-is] [--strict] [--dry-run] [--json]\n";
 
 int usageFailure(const std::string& message) {
     std::fprintf(stderr, "gcftool: %s\n%s", message.c_str(), kUsage);
@@ -63,6 +65,24 @@ int main(int argc, char** argv) {
     auto* verifyCommand = app.add_subcommand("verify", "Check the skin's structure; exit 1 with one line per finding");
     verifyCommand->add_option("SKIN", verify.skin, "Skin file")->required();
     verifyCommand->callback([&] { command = [&] { return runVerify(verify); }; });
+
+    ExportOptions exportOptions;
+    auto* exportCommand = app.add_subcommand("export", "Write every picture to FOLDER/Img-N.png");
+    exportCommand->add_option("SKIN", exportOptions.skin, "Skin file")->required();
+    exportCommand->add_option("FOLDER", exportOptions.folder, "Destination folder (default: the skin's name)");
+    exportCommand->callback([&] { command = [&] { return runExport(exportOptions); }; });
+
+    ImportOptions import;
+    auto* importCommand = app.add_subcommand(
+        "import", "Write a new skin with the pictures of FOLDER (Img-N.bmp or Img-N.png) in their stored formats");
+    importCommand->add_option("SKIN", import.skin, "Skin file")->required();
+    importCommand->add_option("FOLDER", import.folder, "Folder of Img-N.bmp / Img-N.png files")->required();
+    importCommand->add_option("OUT", import.target, "New skin file (not needed with --dry-run)");
+    importCommand->add_flag("--as-is", import.asIs, "Store each file's own encoding instead of the stored format");
+    importCommand->add_flag("--strict", import.strict, "Write nothing when a picture has a size or format warning");
+    importCommand->add_flag("--dry-run", import.dryRun, "Only print the plan");
+    importCommand->add_flag("--json", import.json, "Print the plan as one JSON object");
+    importCommand->callback([&] { command = [&] { return runImport(import); }; });
 
     try {
         app.parse(argc, argv);

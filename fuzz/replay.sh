@@ -6,7 +6,7 @@
 #   -malloc_limit_mb any single allocation: a size taken from a header that
 #                    claims gigabytes fails here at once.
 #
-#   fuzz/replay.sh [TARGET...]        targets: decode normalise roundtrip load_skin
+#   fuzz/replay.sh [TARGET...]        targets: decode normalise roundtrip load_skin keep_format
 #
 # Normalisation runs with a 1 MB allocation limit: no buffer is ever sized by
 # a field, only by bytes the input really holds, and the inputs here are at
@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin)
+[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format)
 
 nice -n 19 cmake --preset fuzz >/dev/null
 nice -n 19 cmake --build --preset fuzz -j2 >/dev/null
@@ -30,7 +30,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 status=0
 for target in "${targets[@]}"; do
     case $target in
-        decode|roundtrip) seeds=(fuzz/corpus/decode); rss=256; malloc=64 ;;
+        decode|roundtrip|keep_format) seeds=(fuzz/corpus/decode); rss=256; malloc=64 ;;
         normalise) seeds=(fuzz/corpus/decode fuzz/corpus/normalise); rss=128; malloc=1 ;;
         load_skin) seeds=(fuzz/corpus/load_skin); rss=256; malloc=64 ;;
         *) echo "unknown target $target" >&2; exit 2 ;;

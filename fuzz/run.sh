@@ -2,7 +2,7 @@
 # Fuzzing campaign: builds the "fuzz" preset (clang, libFuzzer, ASan, UBSan)
 # and runs every target for MINUTES minutes, or only the targets named.
 #
-#   fuzz/run.sh MINUTES [TARGET...]      targets: decode normalise roundtrip load_skin
+#   fuzz/run.sh MINUTES [TARGET...]      targets: decode normalise roundtrip load_skin keep_format
 #   JOBS=2 fuzz/run.sh 15                run two targets at a time
 #
 # Everything found goes to fuzz/findings/ (git-ignored):
@@ -23,7 +23,7 @@ fi
 minutes=$1
 shift
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin)
+[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format)
 jobs=${JOBS:-1}
 
 nice -n 19 cmake --preset fuzz >/dev/null
@@ -31,7 +31,7 @@ nice -n 19 cmake --build --preset fuzz -j2
 
 seeds_for() {
     case $1 in
-        decode|roundtrip) echo fuzz/corpus/decode ;;
+        decode|roundtrip|keep_format) echo fuzz/corpus/decode ;;
         normalise) echo "fuzz/corpus/decode fuzz/corpus/normalise" ;;
         load_skin) echo fuzz/corpus/load_skin ;;
     esac

@@ -25,6 +25,32 @@ std::optional<QString> ScriptedInteraction::saveFileName(const QString& filter, 
     return nextFile({.kind = DialogRequest::Save, .filter = filter, .initialName = initialName});
 }
 
+std::optional<SaveChoice> ScriptedInteraction::saveFileNameOfType(const QString& filter, const QStringList& otherTypes,
+                                                                  const QString& initialName) {
+    const std::optional<QString> name =
+        nextFile({.kind = DialogRequest::Save, .filter = filter, .initialName = initialName, .otherTypes = otherTypes});
+    QString type = filter;
+    if (!typeAnswers.empty()) {
+        type = typeAnswers.front();
+        typeAnswers.pop_front();
+    }
+    if (!name) return std::nullopt;
+    return SaveChoice{*name, type};
+}
+
+std::optional<QString> ScriptedInteraction::folderName(const QString& initialFolder) {
+    return nextFile({.kind = DialogRequest::Folder, .filter = QString(), .initialName = initialFolder});
+}
+
+bool ScriptedInteraction::reviewImport(ImportDialog& dialog) {
+    ++importDialogsShown;
+    if (!importScript) {
+        ++unanswered;
+        return false;
+    }
+    return importScript(dialog);
+}
+
 void ScriptedInteraction::show(ShownBox box) {
     boxes.push_back(box);
     if (whileShown) whileShown(box);

@@ -4,6 +4,7 @@
 // dialog and box is recorded in the order it was shown.
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -19,16 +20,24 @@ struct ShownBox {
 };
 
 struct DialogRequest {
-    enum Kind { Open, Save };
+    enum Kind { Open, Save, Folder };
     Kind kind;
-    QString filter;
-    QString initialName;
+    QString filter;       // the first file type offered
+    QString initialName;  // Folder: the folder it starts at
+    QStringList otherTypes{};
 };
 
 class ScriptedInteraction final : public UserInteraction {
 public:
     std::deque<std::optional<QString>> fileAnswers;  // nullopt: Cancel
     std::deque<bool> yesNoAnswers;
+    // The file type left selected in a save dialog that offers several; the
+    // first type offered when empty.
+    std::deque<QString> typeAnswers;
+    // Plays the user's part in the import dialog; returns true for Apply.
+    // Without it the dialog counts as unanswered and is cancelled.
+    std::function<bool(ImportDialog&)> importScript;
+    int importDialogsShown = 0;
     std::vector<DialogRequest> dialogs;
     std::vector<ShownBox> boxes;
     // Runs while a box is shown, before it is dismissed.
@@ -38,6 +47,10 @@ public:
 
     std::optional<QString> openFileName(const QString& filter, const QString& initialName) override;
     std::optional<QString> saveFileName(const QString& filter, const QString& initialName) override;
+    std::optional<SaveChoice> saveFileNameOfType(const QString& filter, const QStringList& otherTypes,
+                                                 const QString& initialName) override;
+    std::optional<QString> folderName(const QString& initialFolder) override;
+    bool reviewImport(ImportDialog& dialog) override;
     void message(const QString& text, const QString& caption) override;
     bool askYesNo(const QString& text, const QString& caption) override;
     void showFailure(const QString& text) override;

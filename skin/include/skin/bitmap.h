@@ -56,6 +56,9 @@ public:
     std::vector<uint32_t> toRgb32() const;
 
     struct Layout;  // decoded header facts (bitmap_layout.h)
+    // The decoded facts, for the core's own converters; null for the empty
+    // picture. Layout is defined only in the core's private header.
+    const Layout* layout() const { return layout_.get(); }
 
 private:
     explicit Bitmap(std::shared_ptr<const Layout> layout) : layout_(std::move(layout)) {}

@@ -1,0 +1,26 @@
+// gcftool export SKIN [FOLDER]: every decoded picture as FOLDER/Img-N.png
+// (by default the folder named after the skin), with alpha where the picture
+// has it, ready for an ordinary image editor.
+
+#include <cstdio>
+
+#include "commands.h"
+#include "open_skin.h"
+#include "progress_bar.h"
+#include "skin_png/png_codec.h"
+
+namespace gcftool {
+
+int runExport(const ExportOptions& options) {
+    skin::SkinDocument doc;
+    loadSkinOrFail(doc, options.skin);
+    const std::string folder = options.folder.empty() ? skin::SkinStem(options.skin) : options.folder;
+
+    ProgressBar progress("Exporting");
+    const size_t written = skinpng::ExportAllPictures(doc, folder, progress);
+    progress.finish();
+    std::printf("%zu pictures exported to %s\n", written, folder.c_str());
+    return 0;
+}
+
+}  // namespace gcftool

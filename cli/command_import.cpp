@@ -1,0 +1,144 @@
+// gcftool import SKIN FOLDER OUT: the pictures of FOLDER (Img-N.bmp or
+// Img-N.png, as extract and export write them) back into the skin, each in
+// its stored picture's format unless --as-is, written to OUT through the same
+// writer as save. The plan is printed first, as a table or as JSON.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "command_failure.h"
+#include "commands.h"
+#include "open_skin.h"
+#include "progress_bar.h"
+#include "skin/import_plan.h"
+#include "skin/skin_writer.h"
+#include "skin_png/png_codec.h"
+
+namespace gcftool {
+
+namespace {
+
+const char* warningName(skin::ImportWarning kind) {
+    switch (kind) {
+    case skin::ImportWarning::BothFiles: return "both";
+    case skin::ImportWarning::Size: return "size";
+    case skin::ImportWarning::Format: return "format";
+    case skin::ImportWarning::Inexact: return "inexact";
+    case skin::ImportWarning::Uncompressed: return "uncompressed";
+    }
+    return "?";
+}
+
+std::string fileName(const std::string& path) {
+    return path.empty() ? "-" : std::filesystem::path(path).filename().string();
+}
+
+// The row's warnings, or the reason it was refused, on one line.
+std::string notes(const skin::ImportRow& row) {
+    std::string text = row.reason;
+    for (const skin::ImportNote& note : row.warnings) text += (text.empty() ? "" : "; ") + note.text;
+    return text;
+}
+
+// Why the plan may not be written, or empty when it may.
+std::string refusal(const skin::ImportPlan& plan, bool strict) {
+    const size_t refused = plan.count(skin::ImportAction::Refused);
+    if (refused != 0) return std::to_string(refused) + (refused == 1 ? " file" : " files") + " refused";
+    if (!strict) return {};
+    size_t warned = 0;
+    for (const skin::ImportRow& row : plan.rows) warned += row.hasFormatOrSizeWarning() ? 1 : 0;
+    if (warned == 0) return {};
+    return std::to_string(warned) + (warned == 1 ? " picture has" : " pictures have") +
+           " a size or format warning (--strict)";
+}
+
+void printTable(const skin::ImportPlan& plan) {
+    std::printf("%-10s %-14s %-10s %s\n", "Picture", "File", "Action", "Notes");
+    for (const skin::ImportRow& row : plan.rows) {
+        std::string line = skin::DisplayName(row.index);
+        line.resize(11, ' ');
+        line += fileName(row.file);
+        line.resize(std::max<size_t>(line.size() + 1, 26), ' ');
+        line += skin::ActionName(row.action);
+        const std::string text = notes(row);
+        if (!text.empty()) {
+            line.resize(std::max<size_t>(line.size() + 1, 37), ' ');
+            line += text;
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    for (const skin::IgnoredFile& file : plan.ignored)
+        std::printf("Ignored: %s (%s)\n", file.name.c_str(), file.reason.c_str());
+    std::printf("\n%zu to replace, %zu unchanged, %zu refused, %zu without a file; %s\n",
+                plan.count(skin::ImportAction::Replace), plan.count(skin::ImportAction::Unchanged),
+                plan.count(skin::ImportAction::Refused), plan.count(skin::ImportAction::NoFile),
+                plan.keepFormat ? "keeping each picture's stored format" : "storing each file as it is");
+}
+
+nlohmann::ordered_json planJson(const skin::ImportPlan& plan) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const skin::ImportRow& row : plan.rows) {
+        nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+        for (const skin::ImportNote& note : row.warnings)
+            warnings.push_back({{"kind", warningName(note.kind)}, {"text", note.text}});
+        nlohmann::ordered_json item = {{"name", skin::DisplayName(row.index)},
+                                       {"file", row.file.empty() ? nullptr : nlohmann::ordered_json(row.file)},
+                                       {"action", skin::ActionName(row.action)},
+                                       {"warnings", std::move(warnings)},
+                                       {"inexactPixels", row.inexactPixels}};
+        if (row.action == skin::ImportAction::Refused) item["reason"] = row.reason;
+        rows.push_back(std::move(item));
+    }
+    nlohmann::ordered_json ignored = nlohmann::ordered_json::array();
+    for (const skin::IgnoredFile& file : plan.ignored)
+        ignored.push_back({{"name", file.name}, {"reason", file.reason}});
+    return {{"folder", plan.folder},
+            {"keepFormat", plan.keepFormat},
+            {"rows", std::move(rows)},
+            {"ignored", std::move(ignored)}};
+}
+
+}  // namespace
+
+int runImport(const ImportOptions& options) {
+    if (options.target.empty() && !options.dryRun) throw UsageError("import needs OUT unless --dry-run is given");
+
+    skin::SkinDocument doc;
+    loadSkinOrFail(doc, options.skin);
+    skin::ImportOptions planOptions{.keepFormat = !options.asIs, .decodePng = skinpng::DecodePng};
+    ProgressBar reading("Reading");
+    skin::ImportPlan plan = skin::PlanImport(doc, options.folder, planOptions, reading);
+    reading.finish();
+
+    const std::string refused = refusal(plan, options.strict);
+    const bool write = refused.empty() && !options.dryRun;
+    // The table comes first, so that it is seen also when writing fails.
+    if (!options.json) printTable(plan);
+    size_t replaced = 0;
+    if (write) {
+        replaced = skin::ApplyImport(doc, plan, skin::ReplaceRows(plan));
+        ProgressBar saving("Saving");
+        skin::WriteSkin(doc, options.skin, options.target, saving);
+        saving.finish();
+    }
+
+    if (options.json) {
+        nlohmann::ordered_json out = planJson(plan);
+        out["written"] = write ? nlohmann::ordered_json(options.target) : nullptr;
+        out["replaced"] = replaced;
+        std::printf("%s\n", out.dump().c_str());
+    } else if (write) {
+        std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), doc.entries().size(),
+                    replaced);
+    } else if (refused.empty()) {
+        std::printf("Dry run: nothing written\n");
+    }
+    if (!refused.empty()) throw CommandFailure("Not written: " + refused);
+    return kExitOk;
+}
+
+}  // namespace gcftool

@@ -1,0 +1,148 @@
+// PNG through libspng.
+
+#include "skin_png/png_codec.h"
+
+#include <spng.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "skin/checked_math.h"
+#include "skin/failure.h"
+#include "skin/temporary_file.h"
+
+namespace skinpng {
+
+namespace {
+
+// Ancillary chunks are not used; these bound what a hostile file can make
+// the decoder keep of them.
+constexpr size_t kChunkSizeLimit = size_t{1} << 20;
+constexpr size_t kChunkCacheLimit = size_t{8} << 20;
+constexpr unsigned kChannels = 4;  // RGBA8, as decoded
+
+skin::SkinError invalidPng(const std::string& why) {
+    return skin::SkinError(skin::FailureKind::InvalidImage, "PNG image is not valid (" + why + ")");
+}
+
+struct ContextFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextFree>;
+
+Context newContext(int flags) {
+    Context ctx(spng_ctx_new(flags));
+    if (!ctx) throw std::bad_alloc();
+    return ctx;
+}
+
+void check(int error) {
+    if (error != 0) throw invalidPng(spng_strerror(error));
+}
+
+}  // namespace
+
+skin::RgbaPicture DecodePng(const std::vector<unsigned char>& bytes) {
+    Context ctx = newContext(0);
+    check(spng_set_chunk_limits(ctx.get(), kChunkSizeLimit, kChunkCacheLimit));
+    check(spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()));
+    spng_ihdr ihdr{};
+    check(spng_get_ihdr(ctx.get(), &ihdr));
+
+    // The dimensions come from the file: the decoded size is checked before
+    // anything is allocated for it.
+    const std::optional<uint64_t> pixelCount = skin::checkedMul(ihdr.width, ihdr.height);
+    const std::optional<uint64_t> decodedBytes = pixelCount ? skin::checkedMul(*pixelCount, kChannels) : std::nullopt;
+    if (!decodedBytes || *decodedBytes > skin::kMaxDecodedPixelBytes || *decodedBytes == 0)
+        throw invalidPng(std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + " pixels");
+    size_t length = 0;
+    check(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &length));
+    if (length != *decodedBytes) throw invalidPng("unexpected decoded size");
+
+    std::vector<unsigned char> rgba(length);
+    check(spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
+
+    spng_trns trns{};
+    const bool declaresAlpha = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
+                               ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+                               spng_get_trns(ctx.get(), &trns) == 0;
+
+    skin::RgbaPicture picture;
+    picture.width = ihdr.width;
+    picture.height = ihdr.height;
+    picture.pixels.resize(static_cast<size_t>(*pixelCount));
+    bool translucent = false;
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        const unsigned char* p = rgba.data() + kChannels * i;
+        const uint32_t alpha = declaresAlpha ? p[3] : 0xFFu;
+        translucent = translucent || alpha != 0xFF;
+        picture.pixels[i] = alpha << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+    // An alpha that is opaque everywhere says nothing: many editors add one.
+    picture.hasAlpha = translucent;
+    return picture;
+}
+
+std::vector<unsigned char> EncodePng(const skin::RgbaPicture& picture) {
+    skin::RequireConsistent(picture);
+    if (picture.width == 0 || picture.height == 0) throw invalidPng("an empty picture has no PNG");
+    const unsigned channels = picture.hasAlpha ? 4 : 3;
+    std::vector<unsigned char> raw;
+    raw.reserve(picture.pixels.size() * channels);
+    for (const uint32_t c : picture.pixels) {
+        raw.push_back(static_cast<unsigned char>(c >> 16));
+        raw.push_back(static_cast<unsigned char>(c >> 8));
+        raw.push_back(static_cast<unsigned char>(c));
+        if (picture.hasAlpha) raw.push_back(static_cast<unsigned char>(c >> 24));
+    }
+
+    Context ctx = newContext(SPNG_CTX_ENCODER);
+    check(spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1));
+    spng_ihdr ihdr{};
+    ihdr.width = picture.width;
+    ihdr.height = picture.height;
+    ihdr.bit_depth = 8;
+    ihdr.color_type =
+        static_cast<uint8_t>(picture.hasAlpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR);
+    check(spng_set_ihdr(ctx.get(), &ihdr));
+    check(spng_encode_image(ctx.get(), raw.data(), raw.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
+
+    size_t length = 0;
+    int error = 0;
+    std::unique_ptr<unsigned char, decltype(&std::free)> buffer(
+        static_cast<unsigned char*>(spng_get_png_buffer(ctx.get(), &length, &error)), &std::free);
+    check(error);
+    if (!buffer) throw invalidPng("no encoded data");
+    return {buffer.get(), buffer.get() + length};
+}
+
+void WritePngFile(const std::string& path, const skin::RgbaPicture& picture) {
+    const std::vector<unsigned char> png = EncodePng(picture);
+    skin::WriteFileReplacing(path, [&](skin::ByteStream& out) { out.write(png.data(), png.size()); });
+}
+
+size_t ExportAllPictures(const skin::SkinDocument& doc, const std::string& folder, skin::SkinObserver& observer) {
+    const std::vector<skin::PictureEntry>& entries = doc.entries();
+    observer.progressRange(0, static_cast<int>(entries.size()), 0);
+    // A folder that cannot be made shows as the first file that cannot be created.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    size_t written = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].picture.empty()) {
+            const std::string file = (std::filesystem::path(folder) / (skin::DisplayName(i) + ".png")).string();
+            const std::vector<unsigned char> png = EncodePng(skin::ToRgba(entries[i].picture));
+            // Copies of pictures kept in the skin: no need to sync each one.
+            skin::WriteFileReplacing(
+                file, [&](skin::ByteStream& out) { out.write(png.data(), png.size()); }, skin::Durability::Unsynced);
+            ++written;
+        }
+        observer.progressPosition(static_cast<int>(i));
+    }
+    return written;
+}
+
+}  // namespace skinpng

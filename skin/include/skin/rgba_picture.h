@@ -1,0 +1,37 @@
+#pragma once
+// A picture as plain 8-bit red, green, blue and alpha values: what the folder
+// import reads from any picture file, and what the PNG export writes.
+
+#include <cstdint>
+#include <vector>
+
+#include "skin/bitmap.h"
+
+namespace skin {
+
+struct RgbaPicture {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    // width x height values 0xAARRGGBB, rows top to bottom.
+    std::vector<uint32_t> pixels;
+    // False: every alpha is 0xFF and the source had no alpha to give.
+    bool hasAlpha = false;
+};
+
+// Raises std::invalid_argument unless pixels holds width x height values: a
+// fault of the caller, never of a file.
+void RequireConsistent(const RgbaPicture& picture);
+
+// The picture's pixels with the alpha it carries. Only a 32-bit picture
+// carries alpha: the fourth byte of each pixel (the top byte, when the colour
+// masks leave it free), and only when those bytes are neither all 0 nor all
+// 255. All 0 is an ordinary opaque picture whose spare byte was left clear,
+// the common case; all 255 says no more than opaque.
+RgbaPicture ToRgba(const Bitmap& picture);
+
+// An RGBA picture as a BMP file of its own: 24 bits, or 32 bits with the
+// alpha in the fourth byte when it has alpha. What a PNG becomes when it is
+// stored as it is.
+std::vector<unsigned char> EncodeRgbaAsBmp(const RgbaPicture& picture);
+
+}  // namespace skin

@@ -1,0 +1,234 @@
+// File > Import Folder..., File > Export All as PNG... and the PNG type of
+// "Download this Picture", driven through the scripted dialogs.
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "import_dialog.h"
+#include "skin/rgba_picture.h"
+#include "skin_png/png_codec.h"
+#include "window_fixture.h"
+
+namespace {
+
+QAction* action(const TForm1& form, const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
+QTableWidget* table(ImportDialog& dialog) { return dialog.findChild<QTableWidget*>(QStringLiteral("PlanTable")); }
+
+// Picture, file, action and warnings of every row, as the table shows them.
+QStringList rowsShown(ImportDialog& dialog) {
+    QStringList rows;
+    QTableWidget* t = table(dialog);
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < t->columnCount(); ++c) cells << t->item(r, c)->text();
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows;
+}
+
+}  // namespace
+
+class ImportFolderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void itemsSitBelowASeparatorAndFollowTheFileMenuRule();
+    void applyReplacesTheCheckedRowsAndRefreshesThePanel();
+    void theFormatCheckBoxReplansAndCancelChangesNothing();
+    void cancelledFolderDialogShowsNoPlan();
+    void aFailingReplanIsShownInTheDialog();
+    void exportWritesAPngOfEveryPicture();
+    void downloadOffersPngAsASecondType();
+};
+
+void ImportFolderTest::itemsSitBelowASeparatorAndFollowTheFileMenuRule() {
+    WindowFixture w;
+    QCOMPARE(action(w.form, "ImportFolder")->text(), QString("Import Folder..."));
+    QCOMPARE(action(w.form, "ImportFolder")->shortcut(), QKeySequence("Ctrl+I"));
+    QCOMPARE(action(w.form, "ExportAllPNG")->text(), QString("Export All as PNG..."));
+    const QList<QAction*> file = w.form.findChild<QMenu*>("File1")->actions();
+    QVERIFY(file[file.size() - 3]->isSeparator());
+    QCOMPARE(file[file.size() - 2], action(w.form, "ImportFolder"));
+    QCOMPARE(file[file.size() - 1], action(w.form, "ExportAllPNG"));
+
+    w.form.File1Click();
+    QVERIFY(!action(w.form, "ImportFolder")->isEnabled());
+    QVERIFY(!action(w.form, "ExportAllPNG")->isEnabled());
+    w.openPath(w.path("missing.gcf"));  // a recorded path enables them, whatever the load gave
+    w.form.File1Click();
+    QVERIFY(action(w.form, "ImportFolder")->isEnabled());
+    QVERIFY(action(w.form, "ExportAllPNG")->isEnabled());
+
+    // Ctrl+I runs the rule first, then opens the folder dialog.
+    w.ui.dialogs.clear();
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QTest::keySequence(&w.form, QKeySequence("Ctrl+I"));
+    QCOMPARE(int(w.ui.dialogs.size()), 1);
+    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Folder);
+    QCOMPARE(w.ui.dialogs[0].initialName, w.path("missing"));
+}
+
+void ImportFolderTest::applyReplacesTheCheckedRowsAndRefreshesThePanel() {
+    WindowFixture w;
+    w.open(SkinOfPictures(3));  // 24 bits: 2 x 3, 3 x 4, 4 x 5
+    QDir().mkpath(w.path("night"));
+    w.writeFile("night/Img-1.bmp", Bmp24(2, 3, 99));  // new pixels, same size
+    w.writeFile("night/Img-2.bmp", Bmp24(7, 7, 98));  // another size
+    w.writeFile("night/notes.txt", {'x'});
+    w.select(0);
+    w.ui.dialogs.clear();
+    w.ui.fileAnswers.push_back(w.path("night"));
+    QStringList shown;
+    bool keepFormatOn = false;
+    std::vector<bool> marked;  // the rows with a warning are marked
+    w.ui.importScript = [&](ImportDialog& dialog) {
+        shown = rowsShown(dialog);
+        keepFormatOn = dialog.findChild<QCheckBox*>("KeepFormat")->isChecked();
+        for (int r = 0; r < table(dialog)->rowCount(); ++r)
+            marked.push_back(!table(dialog)->item(r, 3)->icon().isNull());
+        table(dialog)->item(1, 0)->setCheckState(Qt::Unchecked);  // the user leaves Img-2 out
+        return true;
+    };
+    QSignalSpy replaced(&w.form, &TForm1::pictureReplaced);
+    w.form.ImportFolderClick();
+
+    QCOMPARE(w.ui.importDialogsShown, 1);
+    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Folder);
+    QCOMPARE(w.ui.dialogs[0].initialName, w.path("night"));
+    QVERIFY(keepFormatOn);
+    const QStringList expected = {"Img-1 | Img-1.bmp | replace | ",
+                                  "Img-2 | Img-2.bmp | replace | size 7 x 7, stored 3 x 4", "Img-3 |  | no file | "};
+    QCOMPARE(shown, expected);
+    QCOMPARE(marked, std::vector<bool>({false, true, false}));
+    QVERIFY(w.ui.failures().empty());
+
+    const skin::SkinDocument& doc = w.form.document();
+    QVERIFY(doc.entry(0).replaced);
+    QVERIFY(!doc.entry(1).replaced);
+    QCOMPARE(doc.entry(0).picture.toRgb32(), skin::Bitmap::decode(Bmp24(2, 3, 99)).toRgb32());
+    QCOMPARE(w.list()->count(), 3);
+    // The panel shows the new picture of the selected row.
+    QCOMPARE(w.view()->image().pixel(0, 0), doc.entry(0).picture.toRgb32()[0]);
+    QCOMPARE(w.text("Label5"), QString::number(doc.entry(0).recordLength - 4) + " bytes");
+    // An imported picture is a replacement like an upload: the overview makes
+    // its thumbnail again and ending the run asks first.
+    QCOMPARE(replaced.count(), 1);
+    QCOMPARE(replaced[0][0].toInt(), 0);
+    QCOMPARE(w.form.unsavedReplacements(), 1);
+}
+
+void ImportFolderTest::theFormatCheckBoxReplansAndCancelChangesNothing() {
+    WindowFixture w;
+    testsupport::SkinBuilder builder;
+    builder.addPicture({.width = 6, .height = 2, .bitsPerPixel = 8, .seed = 3});
+    w.open(builder.build());
+    QDir().mkpath(w.path("night"));
+    skin::RgbaPicture edited = skin::ToRgba(w.form.document().entry(0).picture);
+    edited.pixels[0] = 0xFF123456u;
+    w.writeFile("night/Img-1.bmp", skin::EncodeRgbaAsBmp(edited));  // 24 bits over 8
+
+    for (const bool apply : {false, true}) {
+        w.ui.fileAnswers.push_back(w.path("night"));
+        QStringList kept, asIs;
+        w.ui.importScript = [&](ImportDialog& dialog) {
+            kept = rowsShown(dialog);
+            dialog.findChild<QCheckBox*>("KeepFormat")->setChecked(false);
+            asIs = rowsShown(dialog);
+            return apply;
+        };
+        w.form.ImportFolderClick();
+        QVERIFY(w.ui.failures().empty());
+        QCOMPARE(kept, QStringList({"Img-1 | Img-1.bmp | replace | format 24 bits, stored 8 bits, 256 colours; "
+                                    "converted to the stored format; 1 pixel not exact in the stored format"}));
+        QCOMPARE(asIs, QStringList({"Img-1 | Img-1.bmp | replace | format 24 bits, stored 8 bits, 256 colours"}));
+        const skin::PictureEntry& entry = w.form.document().entry(0);
+        QCOMPARE(entry.replaced, apply);
+        QCOMPARE(entry.picture.bitsPerPixel(), apply ? 24 : 8);  // applied as the file is, once unchecked
+    }
+}
+
+void ImportFolderTest::cancelledFolderDialogShowsNoPlan() {
+    WindowFixture w;
+    w.open(SkinOfPictures(1));
+    w.ui.fileAnswers.push_back(std::nullopt);
+    w.form.ImportFolderClick();
+    QCOMPARE(w.ui.importDialogsShown, 0);
+    QCOMPARE(w.ui.unanswered, 0);
+}
+
+void ImportFolderTest::aFailingReplanIsShownInTheDialog() {
+    WindowFixture w;
+    w.open(SkinOfPictures(1));
+    QDir().mkpath(w.path("night"));
+    w.writeFile("night/Img-1.bmp", Bmp24(5, 5, 7));
+    w.ui.fileAnswers.push_back(w.path("night"));
+    QString summary;
+    bool applyEnabled = true;
+    int rows = -1;
+    w.ui.importScript = [&](ImportDialog& dialog) {
+        QDir(w.path("night")).removeRecursively();  // gone before the user unchecks the box
+        dialog.findChild<QCheckBox*>("KeepFormat")->setChecked(false);
+        summary = dialog.findChild<QLabel*>("SummaryLabel")->text();
+        applyEnabled = dialog.findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Apply)->isEnabled();
+        rows = table(dialog)->rowCount();
+        return false;
+    };
+    w.form.ImportFolderClick();
+    QCOMPARE(summary, "Cannot open file " + w.path("night"));
+    QVERIFY(!applyEnabled);
+    QCOMPARE(rows, 0);
+    QVERIFY(w.ui.failures().empty());
+    QVERIFY(!w.form.document().entry(0).replaced);
+}
+
+void ImportFolderTest::exportWritesAPngOfEveryPicture() {
+    WindowFixture w;
+    w.open(SkinOfPictures(2));
+    w.ui.boxes.clear();
+    w.ui.fileAnswers.push_back(w.path("pictures"));
+    w.form.ExportAllPNGClick();
+    const std::vector<ShownBox> expected = {{.kind = ShownBox::Message,
+                                             .text = "2 pictures were exported as PNG to folder: " + w.path("pictures"),
+                                             .caption = "Info"}};
+    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(QDir(w.path("pictures")).entryList(QDir::Files, QDir::Name), QStringList({"Img-1.png", "Img-2.png"}));
+    for (int i = 0; i < 2; ++i) {
+        // Read by QImage, the PNG shows the picture's pixels.
+        const QImage png =
+            QImage(w.path("pictures") + QString("/Img-%1.png").arg(i + 1)).convertToFormat(QImage::Format_RGB32);
+        const skin::Bitmap& picture = w.form.document().entry(size_t(i)).picture;
+        QCOMPARE(png.size(), QSize(picture.width(), picture.height()));
+        const std::vector<uint32_t> rgb = picture.toRgb32();
+        for (int y = 0; y < png.height(); ++y) {
+            for (int x = 0; x < png.width(); ++x) QCOMPARE(png.pixel(x, y), rgb[size_t(y * png.width() + x)]);
+        }
+    }
+}
+
+void ImportFolderTest::downloadOffersPngAsASecondType() {
+    WindowFixture w;
+    w.open(SkinOfPictures(2));
+    w.select(1);
+    w.ui.dialogs.clear();
+    w.ui.fileAnswers.push_back(w.path("pic"));
+    w.ui.typeAnswers.push_back("*.png");
+    w.form.Button1Click();
+    QVERIFY(w.ui.failures().empty());
+    QCOMPARE(int(w.ui.dialogs.size()), 1);
+    QCOMPARE(w.ui.dialogs[0].filter, QString("*.bmp"));
+    QCOMPARE(w.ui.dialogs[0].otherTypes, QStringList({"*.png"}));
+    const skin::RgbaPicture png = skinpng::DecodePng(ReadAll(w.path("pic.png")));
+    QCOMPARE(png.pixels, w.form.document().entry(1).picture.toRgb32());
+    QVERIFY(!QFile::exists(w.path("pic.bmp")));
+}
+
+QTEST_MAIN(ImportFolderTest)
+#include "import_folder_test.moc"
