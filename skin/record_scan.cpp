@@ -1,5 +1,6 @@
 #include "skin/record_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,8 @@
 namespace skin {
 
 namespace {
+
+constexpr size_t kMinimumBuffer = size_t{1} << 20;
 
 // The bytes normalisation may rewrite in place: the file-size and image-size
 // fields. Kept aside so that the visit sees the image as stored.
@@ -46,9 +49,11 @@ public:
 
     void readRecord(ByteStream& skin, uint64_t, size_t index, PictureEntry& entry, size_t bmpLength) override {
         if (bmpLength > capacity_) {
+            // Grown by doubling from 1 MiB, so that a skin's growing records
+            // do not each map a new buffer and fault its pages in again.
             buffer_.reset();
-            buffer_.reset(new unsigned char[bmpLength]);
-            capacity_ = bmpLength;
+            capacity_ = std::max({bmpLength, 2 * capacity_, kMinimumBuffer});
+            buffer_.reset(new unsigned char[capacity_]);
         }
         unsigned char* bmp = buffer_.get();
         skin.read(bmp, bmpLength);

@@ -71,11 +71,14 @@ public:
 
 private:
     void flushBuffer();
+    size_t readDirect(void* dst, size_t n);
 
     std::string path_;
     int fd_ = -1;
     uint64_t position_ = 0;
     std::vector<unsigned char> writeBuffer_;  // pending bytes at position_ - size
+    std::vector<unsigned char> readAhead_;    // the file's bytes from readStart_ on, read ahead for small reads
+    uint64_t readStart_ = 0;
 };
 
 // A stream over an owned byte buffer.
