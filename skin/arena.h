@@ -1,7 +1,7 @@
 #pragma once
-// One block for every record a load reads, sized from the file: the records
-// together may not exceed it (the load's bound), so it never grows. Not
-// zero-filled, since every byte handed out is read into before it is used.
+// A block the load reads records into, bounded by the file: the records
+// together may not exceed it (the load's bound). Not zero-filled, since every
+// byte handed out is read into before it is used.
 // Large arenas are aligned to 2 MiB and advised for transparent huge pages,
 // so that filling them costs one page fault per 2 MiB rather than per 4 KiB;
 // without huge pages they work the same.
@@ -25,6 +25,7 @@ public:
 
     // The next n bytes; the read error when fewer are left.
     unsigned char* take(size_t n);
+    size_t left() const { return capacity_ - used_; }
     uint64_t capacity() const { return capacity_; }
     bool hugePagesAdvised() const { return advised_; }
 
