@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
     std::vector<double> medians;
     for (const auto& runs : perPicture) medians.push_back(bench::median(runs));
     const double slowest = bench::slowest(medians);
+    std::vector<double> sorted = medians;
+    std::sort(sorted.begin(), sorted.end());
+    const double p95 = sorted[sorted.size() * 95 / 100];
+    const auto over = std::count_if(medians.begin(), medians.end(), [](double m) { return m > 0.005; });
 
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -100,7 +105,10 @@ int main(int argc, char** argv) {
     bench::printRow({"window: open to list filled", bench::format("%.1f ms", open * 1e3), "-", "-", "-", true});
     bench::printRow({"window: select to shown, median over pictures",
                      bench::format("%.2f ms", bench::median(medians) * 1e3),
-                     bench::format("slowest picture: %.2f ms", slowest * 1e3), "-", "<= 5 ms", slowest <= 0.005});
+                     bench::format("95th percentile %.2f ms, ", p95 * 1e3) +
+                         bench::format("slowest %.2f ms, ", slowest * 1e3) +
+                         bench::format("%.0f pictures over 5 ms", static_cast<double>(over)),
+                     "-", "<= 5 ms", slowest <= 0.005});
     bench::printRow({"window: peak resident memory", bench::format("%.1f MiB", peakMiB),
                      bench::format("file size: %.1f MiB", fileMiB), bench::format("%+.1f MiB", peakMiB - fileMiB),
                      "<= file + 64 MiB", peakMiB <= fileMiB + 64});
