@@ -1,9 +1,9 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the size curve that bench/run.sh writes (curve.csv) as a PNG.
 
-usage: python3 bench/plot_curve.py BUILD/bench-work/curve.csv docs/performance-curve.png
+usage: /usr/bin/python3 bench/plot_curve.py BUILD/bench-work/curve.csv docs/performance-curve.png
 
-Needs matplotlib (Debian: python3-matplotlib); nothing in the build or the
+Needs matplotlib (Debian: python3-matplotlib, for the system /usr/bin/python3); nothing in the build or the
 tests runs it.
 """
 import csv

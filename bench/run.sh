@@ -52,7 +52,7 @@ if [ "${ZORM_BENCH_CURVE:-1}" = 1 ]; then
   echo "|---:|---:|---:|---:|---:|---:|---:|"
   tail -n +2 "$curve" | awk -F, '{ printf "| %.0f MiB | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f |\n", $1, $2, $3, $4, $5, $6, $5 / $6 }'
   echo
-  echo "Plot: python3 bench/plot_curve.py $curve docs/performance-curve.png"
+  echo "Plot: /usr/bin/python3 bench/plot_curve.py $curve docs/performance-curve.png"
 fi
 
 if [ -x "$build/bin/show-bench" ]; then
