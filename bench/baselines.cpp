@@ -97,7 +97,7 @@ HugeBytes& HugeBytes::operator=(HugeBytes&& other) noexcept {
     return *this;
 }
 HugeBytes::~HugeBytes() {
-    if (bytes) ::operator delete(bytes, std::align_val_t{kHugePage});
+    if (bytes) ::operator delete (bytes, std::align_val_t{kHugePage});
 }
 
 HugeBytes readWholeFileHuge(const std::string& path) {
@@ -108,7 +108,7 @@ HugeBytes readWholeFileHuge(const std::string& path) {
     HugeBytes file;
     file.size = static_cast<uint64_t>(st.st_size);
     const size_t rounded = (file.size + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
-    file.bytes = static_cast<unsigned char*>(::operator new(rounded, std::align_val_t{kHugePage}));
+    file.bytes = static_cast<unsigned char*>(::operator new (rounded, std::align_val_t{kHugePage}));
     ::madvise(file.bytes, rounded, MADV_HUGEPAGE);
     readAll(fd, file.bytes, file.size);
     ::close(fd);

@@ -68,8 +68,9 @@ Options parse(int argc, char** argv) {
     const bool knownProfile = o.profile.empty() || o.profile == "load" || o.profile == "save" || o.profile == "extract";
     if (bad || o.skin.empty() || o.work.empty() || o.repetitions < 1 || !knownProfile ||
         (o.profile.empty() && o.gcftool.empty())) {
-        std::fprintf(stderr, "usage: skin-bench --skin FILE --work DIR --gcftool PATH [--repetitions N] [--curve]\n"
-                             "       skin-bench --skin FILE --work DIR --profile load|save|extract [--repetitions N]\n");
+        std::fprintf(stderr,
+                     "usage: skin-bench --skin FILE --work DIR --gcftool PATH [--repetitions N] [--curve]\n"
+                     "       skin-bench --skin FILE --work DIR --profile load|save|extract [--repetitions N]\n");
         std::exit(2);
     }
     return o;
@@ -79,8 +80,8 @@ constexpr double kMs = 1e3;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 std::string timeOf(const std::vector<double>& runs) {
-    return bench::format("%.1f ms", bench::median(runs) * kMs) +
-           bench::format(" (%.0f", bench::fastest(runs) * kMs) + bench::format("-%.0f)", bench::slowest(runs) * kMs);
+    return bench::format("%.1f ms", bench::median(runs) * kMs) + bench::format(" (%.0f", bench::fastest(runs) * kMs) +
+           bench::format("-%.0f)", bench::slowest(runs) * kMs);
 }
 
 bench::ReportRow ratioRow(const std::string& operation, const std::string& baseline, const bench::Timings& t,
@@ -258,12 +259,12 @@ int main(int argc, char** argv) {
     bench::printRow(ratioRow("gcftool save", "cp + sync", bench::compare(n, save, cpSync), 1.5));
     bench::printRow(ratioRow("gcftool save", "copy the records + fsync + rename", bench::compare(n, save, copyRecords),
                              std::nullopt));
-    bench::printRow(ratioRow("gcftool extract", "copy the images to " + files,
-                             bench::compare(n, extract, copyImages(false)), 1.3));
+    bench::printRow(
+        ratioRow("gcftool extract", "copy the images to " + files, bench::compare(n, extract, copyImages(false)), 1.3));
     bench::printRow(ratioRow("gcftool extract", "the same, each file renamed into place",
                              bench::compare(n, extract, copyImages(true)), std::nullopt));
     bench::printRow(ratioRow("gcftool extract", "cp + sync", bench::compare(n, extract, cpSync), std::nullopt));
-    bench::printRow(ratioRow("gcftool verify", "read into huge-page buffer", bench::compare(n, verify, hugeRead),
-                             std::nullopt));
+    bench::printRow(
+        ratioRow("gcftool verify", "read into huge-page buffer", bench::compare(n, verify, hugeRead), std::nullopt));
     return 0;
 }

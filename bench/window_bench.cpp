@@ -103,16 +103,16 @@ int main(int argc, char** argv) {
     std::printf("Window, offscreen, on %s: %d pictures, %.1f MiB\n\n", skinPath.c_str(), count, fileMiB);
     bench::printHeader();
     bench::printRow({"window: open to list filled", bench::format("%.1f ms", open * 1e3), "-", "-", "-", true});
-    bench::printRow({"window: select to shown, median over pictures",
-                     bench::format("%.2f ms", bench::median(medians) * 1e3),
-                     bench::format("95th percentile %.2f ms, ", p95 * 1e3) +
-                         bench::format("slowest %.2f ms, ", slowest * 1e3) +
-                         bench::format("%.0f pictures over 5 ms", static_cast<double>(over)),
-                     "-", "<= 5 ms", slowest <= 0.005});
+    bench::printRow(
+        {"window: select to shown, median over pictures", bench::format("%.2f ms", bench::median(medians) * 1e3),
+         bench::format("95th percentile %.2f ms, ", p95 * 1e3) + bench::format("slowest %.2f ms, ", slowest * 1e3) +
+             bench::format("%.0f pictures over 5 ms", static_cast<double>(over)),
+         "-", "<= 5 ms", slowest <= 0.005});
     bench::printRow({"window: peak resident memory", bench::format("%.1f MiB", peakMiB),
                      bench::format("file size: %.1f MiB", fileMiB), bench::format("%+.1f MiB", peakMiB - fileMiB),
                      "<= file + 64 MiB", peakMiB <= fileMiB + 64});
-    std::printf("\nThe overview (first paint <= 100 ms, no scroll step over 50 ms) does not exist in this "
-                "window yet; nothing to time.\n");
+    std::printf(
+        "\nThe overview (first paint <= 100 ms, no scroll step over 50 ms) does not exist in this "
+        "window yet; nothing to time.\n");
     return 0;
 }

@@ -18,8 +18,8 @@ int runExtract(const ExtractOptions& options) {
     const std::string folder = options.folder.empty() ? skin::SkinStem(options.skin) : options.folder;
     skin::SkinScan scan;
     ProgressBar progress("Extracting");
-    const std::exception_ptr failure = walkKeepingFailure(
-        [&] { return skin::ScanAndExtract(scan, options.skin, folder, progress); }, options.skin);
+    const std::exception_ptr failure =
+        walkKeepingFailure([&] { return skin::ScanAndExtract(scan, options.skin, folder, progress); }, options.skin);
     progress.finish();
     std::printf("%zu pictures extracted to %s\n", scan.complete, folder.c_str());
     std::fflush(stdout);

@@ -60,10 +60,8 @@ int runInfo(const InfoOptions& options) {
     const std::exception_ptr failure =
         walkKeepingFailure([&] { return skin::ScanSkin(scan, options.skin, progress); }, options.skin);
     progress.finish();
-    if (options.json)
-        printJson(scan);
-    else
-        printText(scan);
+    if (options.json) printJson(scan);
+    else printText(scan);
     std::fflush(stdout);
     rethrowIfFailed(failure);
     return 0;

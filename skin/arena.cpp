@@ -25,7 +25,7 @@ std::shared_ptr<Arena> Arena::create(uint64_t capacity) {
     if (capacity >= kHugePageMinimum) {
         // Rounded up to whole huge pages so that the last one can be one too.
         const size_t rounded = (arena->capacity_ + kHugePage - 1) / kHugePage * kHugePage;
-        arena->bytes_ = static_cast<unsigned char*>(::operator new(rounded, std::align_val_t{kHugePage}));
+        arena->bytes_ = static_cast<unsigned char*>(::operator new (rounded, std::align_val_t{kHugePage}));
         arena->alignment_ = kHugePage;
         // Advice only: without transparent huge pages the arena fills 4 KiB at a time.
         arena->advised_ = ::madvise(arena->bytes_, rounded, MADV_HUGEPAGE) == 0;
@@ -37,7 +37,7 @@ std::shared_ptr<Arena> Arena::create(uint64_t capacity) {
 
 Arena::~Arena() {
     if (alignment_ != 0) {
-        ::operator delete(bytes_, std::align_val_t{alignment_});
+        ::operator delete (bytes_, std::align_val_t{alignment_});
     } else {
         delete[] bytes_;
     }

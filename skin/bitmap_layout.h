@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "skin/bitmap.h"
-#include "skin/byte_view.h"
 #include "skin/bmp_fields.h"
+#include "skin/byte_view.h"
 
 namespace skin {
 

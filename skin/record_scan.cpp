@@ -60,11 +60,15 @@ public:
         const SizeFields stored(bmp, bmpLength);
         DecodeStoredPicture(nullptr, bmp, bmpLength);  // the load's checks; the picture is not kept
         stored.restore(bmp);
-        if (visit_) visit_(ScannedRecord{.index = index, .entry = &entry, .bmp = bmp, .bmpLength = bmpLength, .sharesWith = std::nullopt});
+        if (visit_)
+            visit_(ScannedRecord{
+                .index = index, .entry = &entry, .bmp = bmp, .bmpLength = bmpLength, .sharesWith = std::nullopt});
         complete_ = index + 1;
     }
     void sharedRecord(size_t index, const PictureEntry& entry, size_t earlier) override {
-        if (visit_) visit_(ScannedRecord{.index = index, .entry = &entry, .bmp = nullptr, .bmpLength = 0, .sharesWith = earlier});
+        if (visit_)
+            visit_(
+                ScannedRecord{.index = index, .entry = &entry, .bmp = nullptr, .bmpLength = 0, .sharesWith = earlier});
         complete_ = index + 1;
     }
 
@@ -106,8 +110,7 @@ LoadResult ScanSkin(SkinScan& scan, ByteStream& skin, SkinObserver& observer, co
     return scanGuarded(scan, skin, observer, visit);
 }
 
-LoadResult ScanAndExtract(SkinScan& scan, const std::string& path, const std::string& folder,
-                          SkinObserver& observer) {
+LoadResult ScanAndExtract(SkinScan& scan, const std::string& path, const std::string& folder, SkinObserver& observer) {
     const std::filesystem::path base(folder);
     bool folderMade = false;
     // Most often the folder exists already. A folder that cannot be made

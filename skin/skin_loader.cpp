@@ -24,8 +24,7 @@ namespace {
 // that overlap cannot multiply one file's bytes in memory (4096 records a
 // few bytes apart, each reading to the end of a 1 MiB file, would take
 // 4 GiB).
-size_t checkRecord(ByteStream& skin, uint64_t skinSize, uint32_t dataStart, PictureEntry& entry,
-                   uint64_t& heldBytes) {
+size_t checkRecord(ByteStream& skin, uint64_t skinSize, uint32_t dataStart, PictureEntry& entry, uint64_t& heldBytes) {
     const RecordHeader header = ReadRecordHeader(skin, RecordPosition(dataStart, entry.recordOffset));
     entry.recordLength = header.length;
     entry.width = header.width;

@@ -81,7 +81,8 @@ std::vector<RecordPlan> planRecords(const SkinDocument& doc) {
             throw notSavable("The pictures do not fit in a skin file of 4 GiB; it cannot be saved.");
         }
         plan.push_back({*length, static_cast<uint32_t>(offset)});
-        offset += kRecordHeaderSize - kRecordDimensionsSize + uint64_t{*length};  // marker and length field, then the rest
+        offset +=
+            kRecordHeaderSize - kRecordDimensionsSize + uint64_t{*length};  // marker and length field, then the rest
     }
     return plan;
 }

@@ -52,7 +52,8 @@ Bytes notABmp() {
 
 const DamageCase kDamage[] = {
     {.name = "record_runs_past_the_end",
-     .record = [] { return testsupport::RecordSpec{.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0x00FFFFFF}; },
+     .record =
+         [] { return testsupport::RecordSpec{.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0x00FFFFFF}; },
      .message = "Stream read error\n"},
     {.name = "image_not_a_bmp",
      .record = [] { return testsupport::RecordSpec{.bmp = notABmp(), .width = 1, .height = 1}; },
@@ -109,7 +110,8 @@ TEST(GcftoolDamagedTest, SharedRecordsAreExtractedOncePerPicture) {
     const std::string path = b.build().writeTo(dir.file("same.gcf"));
     auto outcome = runGcftool({"extract", path, dir.file("same")});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(testsupport::readFile(dir.file("same/Img-" + std::to_string(i + 1) + ".bmp")), bmp) << i;
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(testsupport::readFile(dir.file("same/Img-" + std::to_string(i + 1) + ".bmp")), bmp) << i;
 }
 
 }  // namespace

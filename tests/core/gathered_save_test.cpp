@@ -29,8 +29,11 @@ TEST(GatheredSaveTest, WritesWhatTheSaveWritesOneWriteAtATime) {
     const size_t count = 1500;  // about three pieces a picture: several calls of at most IOV_MAX pieces
     for (size_t i = 0; i < count; ++i) {
         const auto bits = static_cast<uint16_t>(std::vector<int>{1, 4, 8, 16, 24, 32}[i % 6]);
-        builder.addPicture(BmpSpec{.width = static_cast<int32_t>(1 + i % 37), .height = static_cast<int32_t>(1 + i % 5),
-                                   .bitsPerPixel = bits, .extraBytes = i % 3, .seed = static_cast<unsigned char>(i)});
+        builder.addPicture(BmpSpec{.width = static_cast<int32_t>(1 + i % 37),
+                                   .height = static_cast<int32_t>(1 + i % 5),
+                                   .bitsPerPixel = bits,
+                                   .extraBytes = i % 3,
+                                   .seed = static_cast<unsigned char>(i)});
     }
     const std::string source = builder.build().writeTo(dir.file("many.gcf"));
     skin::SkinDocument doc;

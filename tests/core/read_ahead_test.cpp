@@ -21,8 +21,8 @@ Bytes pattern(size_t n) {
 }
 
 struct ReadStep {
-    uint64_t seekTo;             // where the reads start
-    std::vector<size_t> lengths; // consecutive reads from there
+    uint64_t seekTo;              // where the reads start
+    std::vector<size_t> lengths;  // consecutive reads from there
 };
 
 class ReadAheadTest : public ::testing::TestWithParam<ReadStep> {};
@@ -46,10 +46,10 @@ TEST_P(ReadAheadTest, ConsecutiveReadsGiveTheFilesBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, ReadAheadTest,
-    ::testing::Values(ReadStep{.seekTo = 0, .lengths = {16, 4, 2, 2, 4096, 3}},      // small, then across the page
-                      ReadStep{.seekTo = 4090, .lengths = {4, 4, 8000}},             // small reads across the page end
-                      ReadStep{.seekTo = 100, .lengths = {5000, 2, 2}},              // a large read first
-                      ReadStep{.seekTo = 19990, .lengths = {4, 6}}));                // up to the end of the file
+    ::testing::Values(ReadStep{.seekTo = 0, .lengths = {16, 4, 2, 2, 4096, 3}},  // small, then across the page
+                      ReadStep{.seekTo = 4090, .lengths = {4, 4, 8000}},         // small reads across the page end
+                      ReadStep{.seekTo = 100, .lengths = {5000, 2, 2}},          // a large read first
+                      ReadStep{.seekTo = 19990, .lengths = {4, 6}}));            // up to the end of the file
 
 TEST(ReadAheadChangeTest, ASeekReadsAFileChangedMeanwhileAfresh) {
     testsupport::TempDir dir;

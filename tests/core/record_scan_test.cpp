@@ -42,8 +42,8 @@ testsupport::BuiltSkin damagedSkin(const std::function<void(testsupport::SkinBui
     b.objects(1);
     // Trailing bytes after the rows: normalisation rewrites the size fields
     // of the copy it decodes, never the stored image.
-    const size_t first = b.addRecord({.bmp = makeBmp({.width = 3, .height = 2, .extraBytes = 2, .seed = 1}),
-                                      .width = 3, .height = 2});
+    const size_t first =
+        b.addRecord({.bmp = makeBmp({.width = 3, .height = 2, .extraBytes = 2, .seed = 1}), .width = 3, .height = 2});
     b.addEntry(first);
     b.addPicture(BmpSpec{.width = 5, .height = 4, .bitsPerPixel = 8, .seed = 2});
     b.addEntry(first);
@@ -61,27 +61,31 @@ struct ScanCase {
 const ScanCase kCases[] = {
     {.name = "sound", .damage = [](testsupport::SkinBuilder&) {}, .failure = std::nullopt},
     {.name = "record_runs_past_the_end",
-     .damage = [](testsupport::SkinBuilder& b) {
-         b.addEntry(b.addRecord({.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0x00FFFFFF}));
-     },
+     .damage =
+         [](testsupport::SkinBuilder& b) {
+             b.addEntry(b.addRecord({.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0x00FFFFFF}));
+         },
      .failure = skin::FailureKind::Read},
     {.name = "length_below_4",
-     .damage = [](testsupport::SkinBuilder& b) {
-         b.addEntry(b.addRecord({.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 3}));
-     },
+     .damage =
+         [](testsupport::SkinBuilder& b) {
+             b.addEntry(b.addRecord({.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 3}));
+         },
      .failure = skin::FailureKind::Read},
     {.name = "not_a_bmp",
-     .damage = [](testsupport::SkinBuilder& b) {
-         // Pixel offset 0: passed on as stored, then refused by the decoder.
-         Bytes notBmp(20, 0);
-         notBmp[0] = 'B', notBmp[1] = 'X';
-         b.addEntry(b.addRecord({.bmp = notBmp, .width = 1, .height = 1}));
-     },
+     .damage =
+         [](testsupport::SkinBuilder& b) {
+             // Pixel offset 0: passed on as stored, then refused by the decoder.
+             Bytes notBmp(20, 0);
+             notBmp[0] = 'B', notBmp[1] = 'X';
+             b.addEntry(b.addRecord({.bmp = notBmp, .width = 1, .height = 1}));
+         },
      .failure = skin::FailureKind::InvalidImage},
     {.name = "rows_missing",
-     .damage = [](testsupport::SkinBuilder& b) {
-         b.addPicture(BmpSpec{.width = 4, .height = 4, .missingBytes = 5, .seed = 3});
-     },
+     .damage =
+         [](testsupport::SkinBuilder& b) {
+             b.addPicture(BmpSpec{.width = 4, .height = 4, .missingBytes = 5, .seed = 3});
+         },
      .failure = skin::FailureKind::Read},
     {.name = "record_offset_past_the_end",
      .damage = [](testsupport::SkinBuilder& b) { b.addRawEntry(0x7FFFFFF0); },
@@ -107,7 +111,8 @@ TEST_P(ScanFollowsLoad, SameResultSameEntriesAndTheStoredBytesOfEachWholePicture
     };
     if (GetParam().failure) {
         const auto loadFailure = testsupport::captureFailure([&] { skin::LoadSkin(doc, path); });
-        const auto scanFailure = testsupport::captureFailure([&] { skin::ScanSkin(scan, path, skin::silentObserver(), visit); });
+        const auto scanFailure =
+            testsupport::captureFailure([&] { skin::ScanSkin(scan, path, skin::silentObserver(), visit); });
         ASSERT_TRUE(loadFailure && scanFailure);
         EXPECT_EQ(loadFailure->kind(), *GetParam().failure);
         EXPECT_EQ(scanFailure->kind(), loadFailure->kind());
