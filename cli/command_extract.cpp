@@ -21,6 +21,7 @@ int runExtract(const ExtractOptions& options) {
     const std::exception_ptr failure =
         walkKeepingFailure([&] { return skin::ScanAndExtract(scan, options.skin, folder, progress); }, options.skin);
     progress.finish();
+    if (!scan.headerRead) rethrowIfFailed(failure);  // nothing was read, nothing to count
     std::printf("%zu pictures extracted to %s\n", scan.complete, folder.c_str());
     std::fflush(stdout);
     rethrowIfFailed(failure);

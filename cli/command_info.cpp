@@ -60,6 +60,8 @@ int runInfo(const InfoOptions& options) {
     const std::exception_ptr failure =
         walkKeepingFailure([&] { return skin::ScanSkin(scan, options.skin, progress); }, options.skin);
     progress.finish();
+    // A file that fails inside its header has nothing to list.
+    if (!scan.headerRead) rethrowIfFailed(failure);
     if (options.json) printJson(scan);
     else printText(scan);
     std::fflush(stdout);

@@ -20,6 +20,9 @@ namespace skin::detail {
 class RecordReader {
 public:
     virtual ~RecordReader() = default;
+    // The header's values are read and stored in head (a file cut short
+    // inside the header fails before this).
+    virtual void headerRead() {}
     // Reads the bmpLength bytes at the stream's position, the BMP of entry
     // index (its header fields are filled). bmpLength has been checked
     // against what the stream still holds and, with the records read before

@@ -45,7 +45,9 @@ private:
 // visit and lets the picture go.
 class ScanReader final : public detail::RecordReader {
 public:
-    ScanReader(const RecordVisitor& visit, size_t& complete) : visit_(visit), complete_(complete) {}
+    ScanReader(const RecordVisitor& visit, SkinScan& scan) : visit_(visit), scan_(scan) {}
+
+    void headerRead() override { scan_.headerRead = true; }
 
     void readRecord(ByteStream& skin, uint64_t, size_t index, PictureEntry& entry, size_t bmpLength) override {
         if (bmpLength > capacity_) {
@@ -63,25 +65,25 @@ public:
         if (visit_)
             visit_(ScannedRecord{
                 .index = index, .entry = &entry, .bmp = bmp, .bmpLength = bmpLength, .sharesWith = std::nullopt});
-        complete_ = index + 1;
+        scan_.complete = index + 1;
     }
     void sharedRecord(size_t index, const PictureEntry& entry, size_t earlier) override {
         if (visit_)
             visit_(
                 ScannedRecord{.index = index, .entry = &entry, .bmp = nullptr, .bmpLength = 0, .sharesWith = earlier});
-        complete_ = index + 1;
+        scan_.complete = index + 1;
     }
 
 private:
     const RecordVisitor& visit_;
-    size_t& complete_;
+    SkinScan& scan_;
     std::unique_ptr<unsigned char[]> buffer_;
     size_t capacity_ = 0;
 };
 
 LoadResult scanGuarded(SkinScan& scan, ByteStream& skin, SkinObserver& observer, const RecordVisitor& visit) {
     try {
-        ScanReader reader(visit, scan.complete);
+        ScanReader reader(visit, scan);
         const LoadResult result = detail::WalkSkin(scan.head, scan.entries, scan.size, skin, observer, reader);
         scan.state = result == LoadResult::Loaded ? LoadState::Loaded : LoadState::Refused;
         return result;

@@ -48,6 +48,7 @@ LoadResult WalkSkin(THead& head, std::vector<PictureEntry>& entries, uint64_t& s
     head.headerWord = read.headerWord;
     head.dataStart = read.dataStart;
     head.objectCount = read.objectCount;
+    reader.headerRead();
     if (head.pictureCount > kMaxPictures) return LoadResult::TooManyPictures;
 
     const int count = head.pictureCount;

@@ -101,6 +101,22 @@ TEST_P(GcftoolDamaged, InfoListsThePicturesReadThenReportsTheFailure) {
 INSTANTIATE_TEST_SUITE_P(Skins, GcftoolDamaged, ::testing::ValuesIn(kDamage),
                          [](const auto& param) { return param.param.name; });
 
+TEST(GcftoolDamagedTest, HeaderCutShortListsNothing) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("cut.gcf");
+    Bytes header = testsupport::SkinBuilder().build().bytes;
+    header.resize(30);  // the picture count is there, the object count is not
+    testsupport::writeFile(path, header);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"info", path}, {"info", path, "--json"}, {"extract", path, dir.file("cut")}}) {
+        auto outcome = runGcftool(arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << arguments[0];
+        EXPECT_EQ(outcome.err, "Stream read error\n") << arguments[0];
+        EXPECT_EQ(outcome.out, "") << arguments[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("cut")));
+}
+
 TEST(GcftoolDamagedTest, SharedRecordsAreExtractedOncePerPicture) {
     testsupport::TempDir dir;
     const Bytes bmp = makeBmp({.width = 4, .height = 3, .bitsPerPixel = 16, .seed = 7});

@@ -127,6 +127,7 @@ TEST_P(ScanFollowsLoad, SameResultSameEntriesAndTheStoredBytesOfEachWholePicture
         EXPECT_EQ(scan.complete, scan.entries.size());
     }
     EXPECT_EQ(scan.size, built.bytes.size());
+    EXPECT_TRUE(scan.headerRead);
     EXPECT_EQ(scan.head.pictureCount, doc.head().pictureCount);
     EXPECT_EQ(scan.head.dataStart, doc.head().dataStart);
     EXPECT_EQ(scan.head.objectCount, doc.head().objectCount);
@@ -170,6 +171,7 @@ TEST(ScanFollowsLoadTest, TooManyPicturesIsRefusedWithTheCountsRead) {
     skin::SkinScan scan;
     EXPECT_EQ(skin::ScanSkin(scan, path), skin::LoadResult::TooManyPictures);
     EXPECT_EQ(scan.state, skin::LoadState::Refused);
+    EXPECT_TRUE(scan.headerRead);
     EXPECT_EQ(scan.head.pictureCount, 4097);
     EXPECT_EQ(scan.head.objectCount, 2);
     EXPECT_TRUE(scan.entries.empty());

@@ -23,6 +23,7 @@ namespace skin {
 struct SkinScan {
     THead head;
     uint64_t size = 0;                  // the skin's size in bytes
+    bool headerRead = false;            // head holds the header's values (false: the file failed before them)
     std::vector<PictureEntry> entries;  // as the load lists them; after a failure the failing one is last
     size_t complete = 0;                // leading entries whose record passed the load's checks (and the visit)
     LoadState state = LoadState::Empty;
