@@ -1,7 +1,9 @@
-// make-large-skin OUT.gcf [DIVISOR]: writes a skin like the largest ones seen
-// on head units: 1,500 pictures, about 300 MB. DIVISOR > 1 writes a skin with
-// that many times fewer pictures of each kind (for profiling under a slow
-// tool). The same arguments always give the same bytes.
+// make-large-skin OUT.gcf [DIVISOR | --mib N]: writes a skin like the largest
+// ones seen on head units: 1,500 pictures, about 300 MB. DIVISOR > 1 writes a
+// skin with that many times fewer pictures of each kind (for profiling under
+// a slow tool); --mib N scales the count of each kind so that the skin holds
+// about N MiB (the size curve of the benchmark). The same arguments always
+// give the same bytes.
 
 #include <algorithm>
 #include <cstdint>
@@ -35,10 +37,12 @@ constexpr uint16_t kObjectCount = 240;
 constexpr int kTrailingEvery = 50;  // every 50th picture carries 2 bytes after its rows
 
 // Directory order mixes the kinds, as skins list pictures screen by screen.
-std::vector<PictureKind> pictureOrder(int divisor) {
+constexpr double kFullMiB = 290.1;  // the skin of the full mix
+
+std::vector<PictureKind> pictureOrder(int divisor, double scale) {
     std::vector<PictureKind> order;
     for (const KindCount& k : kMix) {
-        const int n = std::max(1, k.count / divisor);
+        const int n = scale > 0 ? std::max(1, static_cast<int>(k.count * scale + 0.5)) : std::max(1, k.count / divisor);
         for (int i = 0; i < n; ++i) order.push_back(k.kind);
     }
     uint32_t state = 12345;
@@ -78,13 +82,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: make-large-skin OUT.gcf [DIVISOR]\n");
+    const bool sized = argc == 4 && std::string(argv[2]) == "--mib";
+    if (argc < 2 || argc > 4 || (argc == 4 && !sized)) {
+        std::fprintf(stderr, "usage: make-large-skin OUT.gcf [DIVISOR | --mib N]\n");
         return 2;
     }
     const int divisor = argc == 3 ? std::atoi(argv[2]) : 1;
+    const double scale = sized ? std::atof(argv[3]) / kFullMiB : 0;
     if (divisor < 1) Output::fail("DIVISOR must be 1 or more");
-    const std::vector<PictureKind> order = pictureOrder(divisor);
+    if (sized && (scale <= 0 || scale * 1500 > 4096)) Output::fail("--mib N: N from 1 to about 790");
+    const std::vector<PictureKind> order = pictureOrder(divisor, scale);
     const auto pictureCount = static_cast<uint16_t>(order.size());
     const uint64_t directory = skin::pictureDirectoryOffset(kObjectCount);
     const auto dataStart = static_cast<uint32_t>(directory + skin::kPictureEntrySize * pictureCount);

@@ -23,7 +23,10 @@ inline void printHeader() {
 
 inline void printRow(const ReportRow& r) {
     std::printf("| %s | %s | %s | %s | %s | %s |\n", r.operation.c_str(), r.time.c_str(), r.baseline.c_str(),
-                r.ratio.c_str(), r.target.c_str(), r.met ? "yes" : "NO");
+                r.ratio.c_str(), r.target.c_str(),
+                r.target == "-" ? "-"
+                : r.met         ? "yes"
+                                : "NO");
     std::fflush(stdout);
 }
 

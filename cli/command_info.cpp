@@ -1,4 +1,8 @@
 // gcftool info SKIN [--json]: the skin summary and one line per picture.
+//
+// The skin is walked as the load walks it, without keeping its pictures. A
+// skin that fails part-way lists the pictures read before the failure, then
+// reports it (exit 1).
 
 #include <cstdio>
 
@@ -6,6 +10,8 @@
 
 #include "commands.h"
 #include "open_skin.h"
+#include "progress_bar.h"
+#include "skin/record_scan.h"
 
 namespace gcftool {
 
@@ -16,31 +22,31 @@ uint32_t shownLength(const skin::PictureEntry& entry) {
     return entry.recordLength - skin::kRecordDimensionsSize;
 }
 
-void printJson(const skin::SkinDocument& doc, int64_t size) {
+void printJson(const skin::SkinScan& scan) {
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (size_t i = 0; i < doc.entries().size(); ++i) {
-        const skin::PictureEntry& e = doc.entries()[i];
+    for (size_t i = 0; i < scan.complete; ++i) {
+        const skin::PictureEntry& e = scan.entries[i];
         entries.push_back({{"name", skin::DisplayName(i)},
                            {"id", skin::FormatPictureId(e.identifier)},
                            {"length", shownLength(e)},
                            {"width", e.width},
                            {"height", e.height}});
     }
-    nlohmann::ordered_json out = {{"size", size},
-                                  {"objects", doc.head().objectCount},
-                                  {"pictures", doc.head().pictureCount},
+    nlohmann::ordered_json out = {{"size", scan.size},
+                                  {"objects", scan.head.objectCount},
+                                  {"pictures", scan.head.pictureCount},
                                   {"entries", std::move(entries)}};
     std::printf("%s\n", out.dump().c_str());
 }
 
-void printText(const skin::SkinDocument& doc, int64_t size) {
-    std::printf("Size:     %lld bytes\n", static_cast<long long>(size));
-    std::printf("Objects:  %u\n", unsigned{doc.head().objectCount});
-    std::printf("Pictures: %u\n", unsigned{doc.head().pictureCount});
-    if (doc.entries().empty()) return;
+void printText(const skin::SkinScan& scan) {
+    std::printf("Size:     %llu bytes\n", static_cast<unsigned long long>(scan.size));
+    std::printf("Objects:  %u\n", unsigned{scan.head.objectCount});
+    std::printf("Pictures: %u\n", unsigned{scan.head.pictureCount});
+    if (scan.complete == 0) return;
     std::printf("\n%-10s %-32s %10s  %s\n", "Name", "Identifier", "Length", "Width x Height");
-    for (size_t i = 0; i < doc.entries().size(); ++i) {
-        const skin::PictureEntry& e = doc.entries()[i];
+    for (size_t i = 0; i < scan.complete; ++i) {
+        const skin::PictureEntry& e = scan.entries[i];
         std::printf("%-10s %-32s %10u  %u x %u\n", skin::DisplayName(i).c_str(), skin::FormatPictureId(e.identifier).c_str(),
                     shownLength(e), unsigned{e.width}, unsigned{e.height});
     }
@@ -49,12 +55,17 @@ void printText(const skin::SkinDocument& doc, int64_t size) {
 }  // namespace
 
 int runInfo(const InfoOptions& options) {
-    skin::SkinDocument doc;
-    const int64_t size = loadSkinOrFail(doc, options.skin);
-    if (options.json)
-        printJson(doc, size);
-    else
-        printText(doc, size);
+    skin::SkinScan scan;
+    ProgressBar progress("Loading");
+    const std::exception_ptr failure =
+        walkKeepingFailure([&] { return skin::ScanSkin(scan, options.skin, progress); }, options.skin);
+    progress.finish();
+    // A file that fails inside its header has nothing to list.
+    if (!scan.headerRead) rethrowIfFailed(failure);
+    if (options.json) printJson(scan);
+    else printText(scan);
+    std::fflush(stdout);
+    rethrowIfFailed(failure);
     return 0;
 }
 

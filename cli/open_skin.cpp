@@ -22,13 +22,34 @@ public:
 };
 }  // namespace
 
+void failUnlessLoaded(skin::LoadResult result, const std::string& path) {
+    if (result == skin::LoadResult::CannotOpen) throw skin::cannotOpen(path);
+    if (result == skin::LoadResult::TooManyPictures) throw CommandFailure("Skin includes more than 4096 pictures.");
+}
+
 int64_t loadSkinOrFail(skin::SkinDocument& doc, const std::string& path) {
     LoadReports reports;
     const skin::LoadResult result = skin::LoadSkin(doc, path, reports);
     reports.bar.finish();
-    if (result == skin::LoadResult::CannotOpen) throw skin::cannotOpen(path);
-    if (result == skin::LoadResult::TooManyPictures) throw CommandFailure("Skin includes more than 4096 pictures.");
+    failUnlessLoaded(result, path);
     return reports.size;
+}
+
+std::exception_ptr walkKeepingFailure(const std::function<skin::LoadResult()>& walk, const std::string& path) {
+    skin::LoadResult result{};
+    try {
+        result = walk();
+    } catch (const skin::SkinError&) {
+        // Only the walk's own failures wait for the report; the refusals
+        // below and anything else go out at once.
+        return std::current_exception();
+    }
+    failUnlessLoaded(result, path);
+    return nullptr;
+}
+
+void rethrowIfFailed(const std::exception_ptr& failure) {
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace gcftool

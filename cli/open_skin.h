@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "skin/observer.h"
 #include "skin/picture_table.h"
+#include "skin/record_scan.h"
+#include "skin/skin_loader.h"
 
 namespace gcftool {
 
@@ -12,5 +16,15 @@ namespace gcftool {
 // Read and decode failures of the load are raised as they come. Returns the
 // skin's size in bytes as the load reported it.
 int64_t loadSkinOrFail(skin::SkinDocument& doc, const std::string& path);
+
+// The refused load results as failures, the same two as above.
+void failUnlessLoaded(skin::LoadResult result, const std::string& path);
+
+// Runs walk (a ScanSkin or ScanAndExtract on scan) and turns its refused
+// results into failures as above. A read or decode failure part-way is kept,
+// not raised: scan then holds the pictures walked before it, for the command
+// to report before it raises the failure with rethrowIfFailed.
+std::exception_ptr walkKeepingFailure(const std::function<skin::LoadResult()>& walk, const std::string& path);
+void rethrowIfFailed(const std::exception_ptr& failure);
 
 }  // namespace gcftool

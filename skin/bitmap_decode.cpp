@@ -69,7 +69,7 @@ bool supportedFormat(uint16_t bits, BmpCompression compression) {
 }
 
 // Reads the file header and the info header into layout (all but the bytes).
-void readHeaders(const std::vector<unsigned char>& b, Bitmap::Layout& layout) {
+void readHeaders(const ByteView& b, Bitmap::Layout& layout) {
     const uint64_t size = b.size();
     // BITMAPFILEHEADER (14 bytes) + the info header's size field (4 bytes).
     if (size < bmp::kInfoSizeField + sizeof(uint32_t) || b[bmp::kSignatureField] != bmp::kSignature[0] ||
@@ -171,6 +171,11 @@ void readHeaders(const std::vector<unsigned char>& b, Bitmap::Layout& layout) {
 }  // namespace
 
 Bitmap Bitmap::decode(std::vector<unsigned char> bytes) {
+    if (bytes.empty()) return Bitmap();
+    return decodeShared(ByteView::adopt(std::move(bytes)));
+}
+
+Bitmap Bitmap::decodeShared(ByteView bytes) {
     if (bytes.empty()) return Bitmap();
     auto layout = std::make_shared<Layout>();
     readHeaders(bytes, *layout);

@@ -81,7 +81,7 @@ void writeRowsReversed(const Bitmap::Layout& l, ByteStream& out) {
     for (uint64_t row = l.height; row-- > 0;) {
         const uint64_t start = row * l.stride;  // within imageSize, checked at decode
         const uint64_t present = start >= available ? 0 : std::min<uint64_t>(l.stride, available - start);
-        if (present != 0) out.write(l.bytes.data() + l.pixelOffset + start, static_cast<size_t>(present));
+        if (present != 0) out.writeRetained(l.bytes.data() + l.pixelOffset + start, static_cast<size_t>(present));
         writeZeros(out, l.stride - present);
     }
 }
@@ -92,7 +92,7 @@ void Bitmap::encode(ByteStream& out) const {
     if (empty()) return;
     const Layout& l = *layout_;
     if (l.isRle()) {
-        out.write(l.bytes.data(), l.bytes.size());
+        out.writeRetained(l.bytes.data(), l.bytes.size());
         return;
     }
     const std::vector<unsigned char> headers = encodeHeaders(l);
@@ -107,7 +107,7 @@ void Bitmap::encode(ByteStream& out) const {
     }
     // Bottom-up rows in one write, then zeros for the bytes the source lacked.
     const uint64_t stored = std::min<uint64_t>(l.imageSize, l.pixelBytesAvailable());
-    if (stored != 0) out.write(l.bytes.data() + l.pixelOffset, static_cast<size_t>(stored));
+    if (stored != 0) out.writeRetained(l.bytes.data() + l.pixelOffset, static_cast<size_t>(stored));
     writeZeros(out, l.imageSize - stored);
 }
 

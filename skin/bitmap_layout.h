@@ -12,6 +12,7 @@
 
 #include "skin/bitmap.h"
 #include "skin/bmp_fields.h"
+#include "skin/byte_view.h"
 
 namespace skin {
 
@@ -29,7 +30,7 @@ using bmp::kInfoHeaderSize;
 using bmp::kMaskBytes;
 
 struct Bitmap::Layout {
-    std::vector<unsigned char> bytes;  // the whole BMP as decoded (owned)
+    ByteView bytes;  // the whole BMP as decoded, shared with whatever else holds its buffer
 
     uint32_t infoHeaderSize = 0;  // 12, 40, 52, 56, 108 or 124
     uint32_t width = 0;

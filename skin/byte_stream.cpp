@@ -17,6 +17,7 @@ namespace skin {
 namespace {
 constexpr size_t kCopyChunk = size_t{1} << 20;  // copies move at most 1 MiB at a time
 constexpr size_t kWriteBufferSize = size_t{64} << 10;
+constexpr size_t kReadAheadSize = size_t{4} << 10;
 
 // Resolves a seek request to an absolute position, refusing a negative result.
 uint64_t resolveSeek(int64_t offset, SeekOrigin origin, uint64_t current, uint64_t size) {
@@ -146,20 +147,54 @@ void FileStream::flushBuffer() {
     writeBuffer_.clear();
 }
 
-size_t FileStream::readSome(void* dst, size_t n) {
-    flushBuffer();
-    if (n == 0) return 0;
+// Reads at most n bytes at position_ straight into dst; 0 only at the end.
+size_t FileStream::readDirect(void* dst, size_t n) {
     for (;;) {
         ssize_t r = ::pread(fd_, dst, n, static_cast<off_t>(position_));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) throw readError();
-        position_ += static_cast<uint64_t>(r);
         return static_cast<size_t>(r);
     }
 }
 
+size_t FileStream::readSome(void* dst, size_t n) {
+    flushBuffer();
+    if (n == 0) return 0;
+    auto* out = static_cast<unsigned char*>(dst);
+    size_t got = 0;
+    // Small reads (fields, directory entries, record headers) come from one
+    // page read ahead: a walk over a skin makes several per record.
+    if (position_ < readStart_ || position_ >= readStart_ + readAhead_.size()) {
+        readAhead_.clear();
+        if (n < kReadAheadSize) {
+            readAhead_.resize(kReadAheadSize);
+            size_t filled = 0;
+            for (;;) {
+                const ssize_t r = ::pread(fd_, readAhead_.data(), kReadAheadSize, static_cast<off_t>(position_));
+                if (r < 0 && errno == EINTR) continue;
+                // A failing read ahead reports nothing: the bytes asked for are read on their own below.
+                filled = r < 0 ? 0 : static_cast<size_t>(r);
+                break;
+            }
+            readAhead_.resize(filled);
+            readStart_ = position_;
+        }
+    }
+    if (position_ >= readStart_ && position_ < readStart_ + readAhead_.size()) {
+        const auto offset = static_cast<size_t>(position_ - readStart_);
+        got = std::min(n, readAhead_.size() - offset);
+        std::memcpy(out, readAhead_.data() + offset, got);
+        position_ += got;
+        if (got == n) return got;
+    }
+    const size_t direct = readDirect(out + got, n - got);
+    position_ += direct;
+    return got + direct;
+}
+
 void FileStream::write(const void* src, size_t n) {
     if (fd_ < 0) throw writeError();
+    readAhead_.clear();  // what was read ahead may be written over
     const auto* p = static_cast<const unsigned char*>(src);
     if (writeBuffer_.size() + n <= kWriteBufferSize) {
         if (writeBuffer_.capacity() < kWriteBufferSize) writeBuffer_.reserve(kWriteBufferSize);
@@ -183,6 +218,9 @@ void FileStream::write(const void* src, size_t n) {
 
 uint64_t FileStream::seek(int64_t offset, SeekOrigin origin) {
     flushBuffer();
+    // Bytes read ahead serve only the reads that follow one another: after a
+    // seek the file is read afresh, so a file changed meanwhile is seen.
+    readAhead_.clear();
     uint64_t fileSize = origin == SeekOrigin::End ? size() : 0;
     position_ = resolveSeek(offset, origin, position_, fileSize);
     return position_;

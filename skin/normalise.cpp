@@ -10,18 +10,51 @@ namespace skin {
 namespace {
 using namespace bmp;
 
-std::optional<uint32_t> fieldU32(const std::vector<unsigned char>& b, size_t at) {
+struct Image {
+    const unsigned char* bytes;
+    size_t length;
+    size_t size() const { return length; }
+};
+
+std::optional<uint32_t> fieldU32(const Image& b, size_t at) {
     if (b.size() < at + 4) return std::nullopt;
-    return loadU32LE(b.data() + at);
+    return loadU32LE(b.bytes + at);
 }
-std::optional<uint16_t> fieldU16(const std::vector<unsigned char>& b, size_t at) {
+std::optional<uint16_t> fieldU16(const Image& b, size_t at) {
     if (b.size() < at + 2) return std::nullopt;
-    return loadU16LE(b.data() + at);
+    return loadU16LE(b.bytes + at);
+}
+
+// Cuts the image at data to its normalised length in place (the two size
+// fields rewritten); returns that length, or none when it is passed on as
+// stored. Raises the read error when the plan fails.
+std::optional<size_t> normaliseInPlace(unsigned char* data, size_t size) {
+    const NormalisePlan plan = PlanNormalisation(data, size);
+    if (plan.fails()) throw readError();
+    if (plan.outcome == NormalisePlan::Outcome::AsStored) return std::nullopt;
+
+    // The normalised image is a prefix of the stored one: headers, colour
+    // table and any bytes up to the pixel data, then exactly the described
+    // rows. Cutting in place keeps the one buffer the loader read into.
+    const uint64_t total = plan.pixelOffset + *plan.imageSize;  // at most the buffer's size
+    // With pixel data starting before offset 38 the image-size field is not
+    // part of the kept headers: those bytes are pixels now, so it stays
+    // unwritten rather than overwrite them.
+    if (plan.pixelOffset >= kImageSizeField + 4) {
+        storeU32LE(data + kImageSizeField, static_cast<uint32_t>(*plan.imageSize));
+    }
+    storeU32LE(data + kFileSizeField, static_cast<uint32_t>(total));
+    return static_cast<size_t>(total);
 }
 }  // namespace
 
 NormalisePlan PlanNormalisation(const std::vector<unsigned char>& image) {
+    return PlanNormalisation(image.data(), image.size());
+}
+
+NormalisePlan PlanNormalisation(const unsigned char* bytes, size_t size) {
     using Outcome = NormalisePlan::Outcome;
+    const Image image{bytes, size};
     NormalisePlan plan;
     // Too short for a file header: not ours to judge; the decoder refuses it
     // (or, when empty, makes the empty picture of it).
@@ -52,28 +85,22 @@ NormalisePlan PlanNormalisation(const std::vector<unsigned char>& image) {
 }
 
 bool NormaliseStoredPicture(std::vector<unsigned char>& buffer) {
-    const NormalisePlan plan = PlanNormalisation(buffer);
-    if (plan.fails()) throw readError();
-    if (plan.outcome == NormalisePlan::Outcome::AsStored) return false;
-
-    // The normalised image is a prefix of the stored one: headers, colour
-    // table and any bytes up to the pixel data, then exactly the described
-    // rows. Cutting in place keeps the one buffer the loader read into.
-    const uint64_t total = plan.pixelOffset + *plan.imageSize;  // at most the buffer's size
-    buffer.resize(static_cast<size_t>(total));
-    // With pixel data starting before offset 38 the image-size field is not
-    // part of the kept headers: those bytes are pixels now, so it stays
-    // unwritten rather than overwrite them.
-    if (plan.pixelOffset >= kImageSizeField + 4) {
-        storeU32LE(buffer.data() + kImageSizeField, static_cast<uint32_t>(*plan.imageSize));
-    }
-    storeU32LE(buffer.data() + kFileSizeField, static_cast<uint32_t>(total));
+    const std::optional<size_t> total = normaliseInPlace(buffer.data(), buffer.size());
+    if (!total) return false;
+    buffer.resize(*total);
     return true;
 }
 
 Bitmap DecodeStoredPicture(std::vector<unsigned char> bytes) {
-    const bool normalised = NormaliseStoredPicture(bytes);
-    Bitmap picture = Bitmap::decode(std::move(bytes));
+    auto owner = std::make_shared<std::vector<unsigned char>>(std::move(bytes));
+    unsigned char* data = owner->data();
+    const size_t size = owner->size();
+    return DecodeStoredPicture(std::move(owner), data, size);
+}
+
+Bitmap DecodeStoredPicture(std::shared_ptr<const void> owner, unsigned char* data, size_t size) {
+    const std::optional<size_t> normalised = normaliseInPlace(data, size);
+    Bitmap picture = Bitmap::decodeShared(ByteView(std::move(owner), data, normalised.value_or(size)));
     if (!normalised && !picture.rowsComplete()) throw readError();
     return picture;
 }

@@ -1,28 +1,30 @@
 #include "skin/skin_loader.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "arena.h"
 #include "document_access.h"
+#include "load_walk.h"
 #include "skin/failure.h"
 #include "skin/normalise.h"
 
 namespace skin {
 
+namespace detail {
+
 namespace {
 
-using Access = detail::DocumentAccess;
-
-// Reads the record of entry (header, then BMP) and decodes its picture. The
-// BMP is read once, straight into the buffer the picture keeps, after its
-// length has been checked against what the stream still holds. heldBytes
-// counts the BMP bytes of the records read so far: together they may not
-// exceed the file, so records that overlap cannot multiply one file's bytes
-// in memory (4096 records a few bytes apart, each reading to the end of a
-// 1 MiB file, would take 4 GiB).
-void loadRecord(ByteStream& skin, uint64_t skinSize, uint32_t dataStart, PictureEntry& entry, uint64_t& heldBytes) {
+// Reads the record header of entry and checks its BMP's length: against what
+// the stream still holds, and with the records read so far (heldBytes)
+// against the file. Records together may not exceed the file, so records
+// that overlap cannot multiply one file's bytes in memory (4096 records a
+// few bytes apart, each reading to the end of a 1 MiB file, would take
+// 4 GiB).
+size_t checkRecord(ByteStream& skin, uint64_t skinSize, uint32_t dataStart, PictureEntry& entry, uint64_t& heldBytes) {
     const RecordHeader header = ReadRecordHeader(skin, RecordPosition(dataStart, entry.recordOffset));
     entry.recordLength = header.length;
     entry.width = header.width;
@@ -31,29 +33,25 @@ void loadRecord(ByteStream& skin, uint64_t skinSize, uint32_t dataStart, Picture
     const uint64_t bmpLength = RequireBmpLength(header, skin);
     if (bmpLength > skinSize - heldBytes) throw readError();
     heldBytes += bmpLength;
-
-    std::vector<unsigned char> bytes(static_cast<size_t>(bmpLength));
-    skin.read(bytes.data(), bytes.size());
-    entry.picture = DecodeStoredPicture(std::move(bytes));
+    return static_cast<size_t>(bmpLength);
 }
 
-LoadResult loadInto(SkinDocument& doc, ByteStream& skin, SkinObserver& observer) {
-    const uint64_t size = skin.seek(0, SeekOrigin::End);
+}  // namespace
+
+LoadResult WalkSkin(THead& head, std::vector<PictureEntry>& entries, uint64_t& size, ByteStream& skin,
+                    SkinObserver& observer, RecordReader& reader) {
+    size = skin.seek(0, SeekOrigin::End);
     observer.skinSize(static_cast<int64_t>(size));
 
-    THead& head = Access::head(doc);
     const THead read = ReadSkinHeader(skin, observer);
     head.pictureCount = read.pictureCount;
     head.headerWord = read.headerWord;
     head.dataStart = read.dataStart;
     head.objectCount = read.objectCount;
-    if (head.pictureCount > kMaxPictures) {
-        Access::setState(doc, LoadState::Refused);
-        return LoadResult::TooManyPictures;
-    }
+    reader.headerRead();
+    if (head.pictureCount > kMaxPictures) return LoadResult::TooManyPictures;
 
     const int count = head.pictureCount;
-    std::vector<PictureEntry>& entries = Access::entries(doc);
     entries.reserve(static_cast<size_t>(count));
     skin.seek(static_cast<int64_t>(pictureDirectoryOffset(head.objectCount)), SeekOrigin::Begin);
     observer.progressRange(0, count, 0);
@@ -67,10 +65,12 @@ LoadResult loadInto(SkinDocument& doc, ByteStream& skin, SkinObserver& observer)
         current.recordOffset = directoryEntry.recordOffset;
         observer.pictureListed(DisplayName(static_cast<size_t>(i)));
 
-        const auto [earlier, first] = firstWithOffset.try_emplace(current.recordOffset, entries.size() - 1);
+        const size_t index = entries.size() - 1;
+        const auto [earlier, first] = firstWithOffset.try_emplace(current.recordOffset, index);
         if (first) {
             const uint64_t nextEntry = skin.position();
-            loadRecord(skin, size, head.dataStart, current, heldBytes);
+            const size_t bmpLength = checkRecord(skin, size, head.dataStart, current, heldBytes);
+            reader.readRecord(skin, size, index, current, bmpLength);
             skin.seek(static_cast<int64_t>(nextEntry), SeekOrigin::Begin);
         } else {
             // Entries sharing a record share its decoded picture too, rather
@@ -80,16 +80,53 @@ LoadResult loadInto(SkinDocument& doc, ByteStream& skin, SkinObserver& observer)
             current.width = same.width;
             current.height = same.height;
             current.picture = same.picture;
+            reader.sharedRecord(index, current, earlier->second);
         }
         observer.progressPosition(i);
     }
-    Access::setState(doc, LoadState::Loaded);
     return LoadResult::Loaded;
 }
 
+}  // namespace detail
+
+namespace {
+
+using Access = detail::DocumentAccess;
+
+// The load's reader: every record's BMP is read once, straight into an arena
+// bounded by the file, and decoded there; each picture keeps a view into the
+// arena, which lives while any picture of it does. The arena comes in blocks
+// of up to kArenaBlock, each no larger than what the file can still hold:
+// one block for a skin of up to 64 MiB, a few for larger ones, and a sparse
+// or mostly empty file of gigabytes does not reserve its whole size.
+class ArenaReader final : public detail::RecordReader {
+public:
+    void readRecord(ByteStream& skin, uint64_t skinSize, size_t, PictureEntry& entry, size_t bmpLength) override {
+        if (!arena_ || arena_->left() < bmpLength) {
+            const uint64_t bound = skinSize - held_;  // at least bmpLength: the walk checked it
+            arena_ = detail::Arena::create(std::min(bound, std::max<uint64_t>(bmpLength, kArenaBlock)));
+        }
+        held_ += bmpLength;
+        unsigned char* at = arena_->take(bmpLength);
+        skin.read(at, bmpLength);
+        entry.picture = DecodeStoredPicture(arena_, at, bmpLength);
+    }
+    void sharedRecord(size_t, const PictureEntry&, size_t) override {}
+
+private:
+    static constexpr uint64_t kArenaBlock = uint64_t{64} << 20;
+    std::shared_ptr<detail::Arena> arena_;
+    uint64_t held_ = 0;  // bytes of the records read so far
+};
+
 LoadResult loadGuarded(SkinDocument& doc, ByteStream& skin, SkinObserver& observer) {
     try {
-        return loadInto(doc, skin, observer);
+        ArenaReader reader;
+        uint64_t size = 0;
+        const LoadResult result =
+            detail::WalkSkin(Access::head(doc), Access::entries(doc), size, skin, observer, reader);
+        Access::setState(doc, result == LoadResult::Loaded ? LoadState::Loaded : LoadState::Refused);
+        return result;
     } catch (...) {
         // What was loaded stays; the document can no longer be written back.
         Access::setState(doc, LoadState::Failed);

@@ -2,8 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
+#include "gathering_writer.h"
 #include "skin/byte_stream.h"
 #include "skin/checked_math.h"
 #include "skin/failure.h"
@@ -58,29 +63,61 @@ void requireUnchangedHeader(ByteStream& source, const THead& head) {
     source.seek(0, SeekOrigin::Begin);
 }
 
-// Appends one record for entry i and points picture i's directory entry at it.
-void writeRecord(ByteStream& out, const SkinDocument& doc, size_t i) {
-    const PictureEntry& entry = doc.entries()[i];
-    out.write(kRecordMarker, kRecordMarkerSize);
-    const uint64_t lengthAt = out.position();
-    writeU32LE(out, entry.recordLength);  // placeholder until the BMP is written
-    writeU16LE(out, entry.width);
-    writeU16LE(out, entry.height);
-    entry.picture.encode(out);
-    const uint64_t end = out.position();
+// Where each record goes: known before anything is written, since each
+// picture's encoding states its own size. The format holds lengths and
+// offsets as 32-bit values.
+struct RecordPlan {
+    uint32_t length = 0;  // record length field: 4 + the BMP's length
+    uint32_t offset = 0;  // from the data start
+};
 
-    // The format holds both as 32-bit values; the length counts the bytes
-    // after its own field.
-    const uint64_t recordLength = end - lengthAt - sizeof(uint32_t);
-    const uint64_t recordOffset = lengthAt - kRecordLengthField - doc.head().dataStart;
-    if (recordLength > kMaxField32 || recordOffset > kMaxField32) {
-        throw notSavable("The pictures do not fit in a skin file of 4 GiB; it cannot be saved.");
+std::vector<RecordPlan> planRecords(const SkinDocument& doc) {
+    std::vector<RecordPlan> plan;
+    plan.reserve(doc.entries().size());
+    uint64_t offset = 0;
+    for (const PictureEntry& entry : doc.entries()) {
+        const std::optional<uint32_t> length = RecordLengthFor(entry.picture.encodedSize());
+        if (!length || offset > kMaxField32) {
+            throw notSavable("The pictures do not fit in a skin file of 4 GiB; it cannot be saved.");
+        }
+        plan.push_back({*length, static_cast<uint32_t>(offset)});
+        offset +=
+            kRecordHeaderSize - kRecordDimensionsSize + uint64_t{*length};  // marker and length field, then the rest
     }
-    out.seek(static_cast<int64_t>(lengthAt), SeekOrigin::Begin);
-    writeU32LE(out, static_cast<uint32_t>(recordLength));
-    out.seek(static_cast<int64_t>(recordOffsetFieldOffset(doc.head().objectCount, i)), SeekOrigin::Begin);
-    writeU32LE(out, static_cast<uint32_t>(recordOffset));
-    out.seek(0, SeekOrigin::End);
+    return plan;
+}
+
+// The header, object directory and picture directory, carried as they are,
+// with the listed pictures' record offsets rewritten on the way.
+void writeHeaderRegion(ByteStream& out, ByteStream& source, const SkinDocument& doc,
+                       const std::vector<RecordPlan>& plan) {
+    const THead& head = doc.head();
+    const uint64_t directoryStart = pictureDirectoryOffset(head.objectCount);
+    const uint64_t directoryEnd = head.directoryEnd();  // at most the data start (requireSavable)
+    out.copyFrom(source, directoryStart);
+    std::vector<unsigned char> directory(static_cast<size_t>(directoryEnd - directoryStart));
+    source.read(directory.data(), directory.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        storeU32LE(directory.data() + kPictureEntrySize * i + kRecordOffsetField, plan[i].offset);
+    }
+    out.write(directory.data(), directory.size());
+    out.copyFrom(source, head.dataStart - directoryEnd);
+}
+
+// Appends the record of entry i, in one pass: marker, length, dimensions, BMP.
+void writeRecord(ByteStream& out, const PictureEntry& entry, const RecordPlan& plan) {
+    unsigned char header[kRecordHeaderSize];
+    std::copy_n(kRecordMarker, kRecordMarkerSize, header);
+    storeU32LE(header + kRecordLengthField, plan.length);
+    storeU16LE(header + kRecordWidthField, entry.width);
+    storeU16LE(header + kRecordHeightField, entry.height);
+    out.write(header, sizeof header);
+    const uint64_t start = out.position();
+    entry.picture.encode(out);
+    // The length written ahead must be the length of what was written.
+    if (out.position() - start != plan.length - kRecordDimensionsSize) {
+        throw std::logic_error("a picture's encoding differs from the size it stated");
+    }
 }
 
 }  // namespace
@@ -98,20 +135,25 @@ void WriteSkin(const SkinDocument& doc, ByteStream& source, const std::string& t
     requireOtherFile(source, targetPath);
     requireUnchangedHeader(source, doc.head());
 
+    const std::vector<RecordPlan> plan = planRecords(doc);
+
     // Everything goes to a file beside the target, which replaces the target
     // only once complete; on any failure it is removed with the temporary.
+    // Written straight through, the records go out gathered: the pictures'
+    // rows from where they lie in memory, many records per system call.
     TemporaryFile temporary(targetPath);
     std::unique_ptr<ByteStream> wrapped = wrapOutput ? wrapOutput(temporary.stream()) : nullptr;
-    ByteStream& out = wrapped ? *wrapped : temporary.stream();
+    std::optional<detail::GatheringWriter> gathering;
+    if (!wrapped) gathering.emplace(temporary.stream());
+    ByteStream& out = wrapped ? *wrapped : *gathering;
 
-    // The header, object directory and picture directory, carried as they are.
-    out.copyFrom(source, doc.head().dataStart);
-
+    writeHeaderRegion(out, source, doc, plan);
     observer.progressRange(0, doc.head().pictureCount, 0);
     for (size_t i = 0; i < doc.entries().size(); ++i) {
-        writeRecord(out, doc, i);
+        writeRecord(out, doc.entries()[i], plan[i]);
         observer.progressPosition(static_cast<int>(i));
     }
+    if (gathering) gathering->flush();
     wrapped.reset();
     temporary.commit(Durability::Synced);
 }

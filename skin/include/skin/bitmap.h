@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "skin/byte_stream.h"
+#include "skin/byte_view.h"
 
 namespace skin {
 
@@ -29,6 +30,9 @@ public:
     // Raises "Bitmap image is not valid" for bytes that are not a BMP this
     // decoder supports.
     static Bitmap decode(std::vector<unsigned char> bytes);
+    // The same from bytes held elsewhere (a load's arena): the picture keeps
+    // the view, and with it the buffer, alive.
+    static Bitmap decodeShared(ByteView bytes);
     // Reads a BMP file (ReadPictureFile) and decodes it.
     static Bitmap decodeFile(const std::string& path);
 

@@ -25,6 +25,11 @@ public:
     virtual size_t readSome(void* dst, size_t n) = 0;
     // Writes all n bytes or raises the write error.
     virtual void write(const void* src, size_t n) = 0;
+    // The same for bytes the caller keeps, unchanged, until the stream is
+    // flushed or destroyed (a picture's stored rows during a save): a stream
+    // may gather them and write many at once without copying them. By
+    // default they are written at once.
+    virtual void writeRetained(const void* src, size_t n) { write(src, n); }
     // Moves the position; returns the new position. Seeking past the end is
     // allowed (a later write fills the gap with zeros).
     virtual uint64_t seek(int64_t offset, SeekOrigin origin) = 0;
@@ -66,11 +71,14 @@ public:
 
 private:
     void flushBuffer();
+    size_t readDirect(void* dst, size_t n);
 
     std::string path_;
     int fd_ = -1;
     uint64_t position_ = 0;
     std::vector<unsigned char> writeBuffer_;  // pending bytes at position_ - size
+    std::vector<unsigned char> readAhead_;    // the file's bytes from readStart_ on, read ahead for small reads
+    uint64_t readStart_ = 0;
 };
 
 // A stream over an owned byte buffer.

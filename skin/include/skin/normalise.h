@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct NormalisePlan {
 };
 
 NormalisePlan PlanNormalisation(const std::vector<unsigned char>& image);
+NormalisePlan PlanNormalisation(const unsigned char* image, size_t size);
 
 // Normalises the image in place. Returns false when it was passed on as
 // stored; raises the read error when the plan fails.
@@ -49,5 +51,11 @@ bool NormaliseStoredPicture(std::vector<unsigned char>& buffer);
 // otherwise it is refused with the read error rather than decoded with rows
 // missing, which a save would write out in full.
 Bitmap DecodeStoredPicture(std::vector<unsigned char> bytes);
+
+// The same in place, for bytes held elsewhere: [data, data + size) is
+// normalised where it lies (only the two size fields change; the picture
+// keeps a view of the prefix it was cut to) and the picture shares owner. A
+// null owner borrows: the caller keeps the bytes alive while the picture is.
+Bitmap DecodeStoredPicture(std::shared_ptr<const void> owner, unsigned char* data, size_t size);
 
 }  // namespace skin
