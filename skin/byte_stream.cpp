@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "skin/failure.h"
 
@@ -116,6 +117,8 @@ FileStream::FileStream(const std::string& path, Mode mode) : path_(path) {
         if (fd_ < 0) throw cannotCreate(path);
     }
 }
+
+FileStream::FileStream(int descriptor, std::string path) : path_(std::move(path)), fd_(descriptor) {}
 
 FileStream::~FileStream() {
     if (fd_ >= 0) {

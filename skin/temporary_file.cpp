@@ -67,7 +67,8 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
 
     // Created with the ordinary mode of a new file (0666 less the umask);
     // an existing target lends its own permission bits below.
-    std::mt19937 rng(std::random_device{}());
+    // Seeded once: extraction makes one temporary file per picture.
+    thread_local std::mt19937 rng(std::random_device{}());
     int fd = -1;
     for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
         path_ = (folder / (stem + randomSuffix(rng))).string();
@@ -80,13 +81,7 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
     if (::stat(resolved_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         ::fchmod(fd, existing.st_mode & 07777);  // best effort: the content matters, not the mode
     }
-    ::close(fd);
-    try {
-        stream_.emplace(path_, FileStream::Mode::Create);
-    } catch (const SkinError&) {
-        ::unlink(path_.c_str());
-        throw cannotCreate(target_);
-    }
+    stream_.emplace(fd, path_);
 }
 
 TemporaryFile::~TemporaryFile() {

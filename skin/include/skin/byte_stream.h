@@ -54,6 +54,9 @@ public:
     enum class Mode { Read, Create };
     // Raises "Cannot open file %s" or "Cannot create file %s".
     FileStream(const std::string& path, Mode mode);
+    // Takes over a descriptor opened for reading and writing (a file just
+    // created by its owner); path names it in messages.
+    FileStream(int descriptor, std::string path);
     ~FileStream() override;
 
     size_t readSome(void* dst, size_t n) override;
