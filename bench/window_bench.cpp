@@ -28,6 +28,11 @@ class SilentInteraction final : public UserInteraction {
 public:
     std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<SaveChoice> saveFileNameOfType(const QString&, const QStringList&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> folderName(const QString&) override { return std::nullopt; }
+    bool reviewImport(ImportDialog&) override { return false; }
     void message(const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&) override { return false; }
     void showFailure(const QString& text) override {
