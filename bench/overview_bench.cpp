@@ -28,7 +28,8 @@ namespace {
 using bench::PictureKind;
 constexpr int kPictures = 4096;
 constexpr int kBackgrounds = 64;
-constexpr double kTargetMs = 100.0;  // no pause a user notices
+constexpr double kFirstPaintMs = 100.0;  // no pause a user notices on opening
+constexpr double kStepMs = 50.0;         // nor on a step of the scroll
 
 PictureKind kindOf(int i) {
     if (i % (kPictures / kBackgrounds) == 0) return PictureKind::Background24;
@@ -148,12 +149,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%d pictures, %d pages, %d thumbnails drawn in a run\n\n", kPictures, last.pages, last.made);
     bench::printHeader();
-    const auto row = [](const char* what, double seconds) {
-        bench::printRow({what, ms(seconds), "-", "-", ms(kTargetMs / 1000), seconds * 1000 < kTargetMs});
+    const auto row = [](const char* what, double seconds, double targetMs) {
+        bench::printRow({what, ms(seconds), "-", "-", "<= " + ms(targetMs / 1000), seconds * 1000 <= targetMs});
     };
-    row("open the overview (first paint)", bench::median(open));
-    row("page down, slowest page", bench::median(page));
-    row("page up over drawn thumbnails, slowest", bench::median(cached));
-    row("filter \"800 x 480\"", bench::median(filtered));
+    row("open the overview (first paint)", bench::median(open), kFirstPaintMs);
+    row("page down, slowest page", bench::median(page), kStepMs);
+    row("page up over drawn thumbnails, slowest", bench::median(cached), kStepMs);
+    row("filter \"800 x 480\"", bench::median(filtered), kFirstPaintMs);
     return 0;
 }

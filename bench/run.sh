@@ -64,3 +64,8 @@ if [ -x "$build/bin/window-bench" ]; then
   echo
   QT_QPA_PLATFORM=offscreen "$build/bin/window-bench" --skin "$skin" --repetitions 3
 fi
+
+if [ -x "$build/bin/overview-bench" ]; then
+  echo
+  QT_QPA_PLATFORM=offscreen "$build/bin/overview-bench" --repetitions "$repetitions"
+fi

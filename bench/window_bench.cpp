@@ -116,8 +116,5 @@ int main(int argc, char** argv) {
     bench::printRow({"window: peak resident memory", bench::format("%.1f MiB", peakMiB),
                      bench::format("file size: %.1f MiB", fileMiB), bench::format("%+.1f MiB", peakMiB - fileMiB),
                      "<= file + 64 MiB", peakMiB <= fileMiB + 64});
-    std::printf(
-        "\nThe overview (first paint <= 100 ms, no scroll step over 50 ms) does not exist in this "
-        "window yet; nothing to time.\n");
     return 0;
 }
