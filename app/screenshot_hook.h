@@ -22,18 +22,10 @@ struct ScreenshotRequest {
 
 // Answers the Open dialog with the skin and every box with OK; failures are
 // kept to be printed.
-class ScreenshotInteraction final : public UserInteraction {
+class ScreenshotInteraction final : public DecliningInteraction {
 public:
     explicit ScreenshotInteraction(QString skin) : skin_(std::move(skin)) {}
     std::optional<QString> openFileName(const QString&, const QString&) override { return skin_; }
-    std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<SaveChoice> saveFileNameOfType(const QString&, const QStringList&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> folderName(const QString&) override { return std::nullopt; }
-    bool reviewImport(ImportDialog&) override { return false; }
-    void message(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return false; }
     void showFailure(const QString& text) override { failures.append(text); }
 
     QStringList failures;

@@ -44,6 +44,22 @@ public:
 
 inline const QString kApplicationTitle = QStringLiteral("ZORM Skin Manager v1.1");
 
+// For runs without a user (the screenshot program, benchmarks): every dialog
+// is cancelled, every question answered No, every message dismissed. What to
+// do with a failure is left to the run.
+class DecliningInteraction : public UserInteraction {
+public:
+    std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<SaveChoice> saveFileNameOfType(const QString&, const QStringList&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> folderName(const QString&) override { return std::nullopt; }
+    bool reviewImport(ImportDialog&) override { return false; }
+    void message(const QString&, const QString&) override {}
+    bool askYesNo(const QString&, const QString&) override { return false; }
+};
+
 // The Qt dialogs, owned by the main window. Like the window's two dialog
 // components, each dialog keeps its folder between commands.
 class QtUserInteraction final : public UserInteraction {

@@ -24,17 +24,8 @@
 namespace {
 
 // Answers every question without showing anything: the benchmark has no user.
-class SilentInteraction final : public UserInteraction {
+class SilentInteraction final : public DecliningInteraction {
 public:
-    std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<SaveChoice> saveFileNameOfType(const QString&, const QStringList&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> folderName(const QString&) override { return std::nullopt; }
-    bool reviewImport(ImportDialog&) override { return false; }
-    void message(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return false; }
     void showFailure(const QString& text) override {
         std::fprintf(stderr, "window-bench: %s\n", text.toLocal8Bit().constData());
         std::exit(1);

@@ -19,10 +19,4 @@ inline std::optional<uint64_t> checkedMul(uint64_t a, uint64_t b) {
     return a * b;
 }
 
-// The skin format adds a record offset to the data start as two 32-bit
-// unsigned values; the sum wraps at 4 GiB exactly as the devices compute it.
-inline uint32_t wrappingAdd32(uint32_t a, uint32_t b) {
-    return static_cast<uint32_t>(a + b);
-}
-
 }  // namespace skin
