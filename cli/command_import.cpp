@@ -16,6 +16,7 @@
 #include "progress_bar.h"
 #include "skin/import_plan.h"
 #include "skin/skin_writer.h"
+#include "skin/utf8_path.h"
 #include "skin_png/png_codec.h"
 
 namespace gcftool {
@@ -34,7 +35,7 @@ const char* warningName(skin::ImportWarning kind) {
 }
 
 std::string fileName(const std::string& path) {
-    return path.empty() ? "-" : std::filesystem::path(path).filename().string();
+    return path.empty() ? "-" : skin::Utf8FromPath(skin::PathFromUtf8(path).filename());
 }
 
 // The row's warnings, or the reason it was refused, on one line.

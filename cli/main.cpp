@@ -7,10 +7,12 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "command_failure.h"
+#include "console.h"
 #include "commands.h"
 #include "skin/failure.h"
 
@@ -84,8 +86,12 @@ int main(int argc, char** argv) {
     importCommand->add_flag("--json", import.json, "Print the plan as one JSON object");
     importCommand->callback([&] { command = [&] { return runImport(import); }; });
 
+    PrepareConsole();
+    std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& a : arguments) utf8Argv.push_back(a.data());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(utf8Argv.size()), utf8Argv.data());
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);  // --help, --version
         return usageFailure(e.what());

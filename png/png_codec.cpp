@@ -13,6 +13,7 @@
 #include "skin/checked_math.h"
 #include "skin/failure.h"
 #include "skin/temporary_file.h"
+#include "skin/utf8_path.h"
 
 namespace skinpng {
 
@@ -129,11 +130,11 @@ size_t ExportAllPictures(const skin::SkinDocument& doc, const std::string& folde
     observer.progressRange(0, static_cast<int>(entries.size()), 0);
     // A folder that cannot be made shows as the first file that cannot be created.
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_directories(skin::PathFromUtf8(folder), ignored);
     size_t written = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].picture.empty()) {
-            const std::string file = (std::filesystem::path(folder) / (skin::DisplayName(i) + ".png")).string();
+            const std::string file = skin::Utf8FromPath(skin::PathFromUtf8(folder) / (skin::DisplayName(i) + ".png"));
             const std::vector<unsigned char> png = EncodePng(skin::ToRgba(entries[i].picture));
             // Copies of pictures kept in the skin: no need to sync each one.
             skin::WriteFileReplacing(

@@ -1,6 +1,8 @@
 #include "arena.h"
 
+#ifdef __linux__
 #include <sys/mman.h>
+#endif
 
 #include <limits>
 #include <new>
@@ -28,7 +30,9 @@ std::shared_ptr<Arena> Arena::create(uint64_t capacity) {
         arena->bytes_ = static_cast<unsigned char*>(::operator new (rounded, std::align_val_t{kHugePage}));
         arena->alignment_ = kHugePage;
         // Advice only: without transparent huge pages the arena fills 4 KiB at a time.
+#ifdef __linux__
         arena->advised_ = ::madvise(arena->bytes_, rounded, MADV_HUGEPAGE) == 0;
+#endif
     } else {
         arena->bytes_ = new unsigned char[arena->capacity_];
     }

@@ -1,16 +1,12 @@
 #include "skin/byte_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
 
+#include "native_file.h"
 #include "skin/failure.h"
 
 namespace skin {
@@ -33,30 +29,16 @@ uint64_t resolveSeek(int64_t offset, SeekOrigin origin, uint64_t current, uint64
     return base + forward;
 }
 
-// Moves up to n bytes from src to dst inside the kernel (copy_file_range), so
-// they are copied once, page cache to page cache, instead of read into a
-// buffer and written out again. Returns how many bytes it moved. It stops at
-// the first call that moves nothing or fails: some file systems copy nothing
-// rather than refuse, and file systems that differ, overlapping ranges or a
-// target that is not a regular file are refused. The caller copies the rest
-// through a buffer, which also finds a source that ended early or a disk that
-// is full and reports them as the read or write error they are.
-uint64_t copyInKernel(FileStream& src, FileStream& dst, uint64_t n) {
-    if (src.descriptor() < 0 || dst.descriptor() < 0) return 0;
+// Copies inside the system where it can (see CopyBetweenFiles); returns how
+// many bytes it copied.
+uint64_t copyBetween(FileStream& src, FileStream& dst, uint64_t n) {
+    if (src.nativeFile() == kNoFile || dst.nativeFile() == kNoFile) return 0;
     // Seeking to the current position pushes out bytes still buffered.
-    auto in = static_cast<off_t>(src.seek(0, SeekOrigin::Current));
-    auto out = static_cast<off_t>(dst.seek(0, SeekOrigin::Current));
-    uint64_t moved = 0;
-    while (moved < n) {
-        const size_t step =
-            static_cast<size_t>(std::min<uint64_t>(n - moved, std::numeric_limits<ssize_t>::max()));
-        const ssize_t r = ::copy_file_range(src.descriptor(), &in, dst.descriptor(), &out, step, 0);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        moved += static_cast<uint64_t>(r);
-    }
-    src.seek(in, SeekOrigin::Begin);
-    dst.seek(out, SeekOrigin::Begin);
+    uint64_t in = src.seek(0, SeekOrigin::Current);
+    uint64_t out = dst.seek(0, SeekOrigin::Current);
+    const uint64_t moved = detail::CopyBetweenFiles(src.nativeFile(), in, dst.nativeFile(), out, n);
+    src.seek(static_cast<int64_t>(in), SeekOrigin::Begin);
+    dst.seek(static_cast<int64_t>(out), SeekOrigin::Begin);
     return moved;
 }
 }  // namespace
@@ -85,7 +67,7 @@ void ByteStream::copyFrom(ByteStream& src, uint64_t n) {
     auto* fromFile = dynamic_cast<FileStream*>(&src);
     auto* toFile = dynamic_cast<FileStream*>(this);
     if (fromFile && toFile) {
-        n -= copyInKernel(*fromFile, *toFile, n);
+        n -= copyBetween(*fromFile, *toFile, n);
         if (n == 0) return;
     }
     // Left uninitialised: every byte is read before it is written on, and
@@ -104,61 +86,41 @@ void ByteStream::copyFrom(ByteStream& src, uint64_t n) {
 
 FileStream::FileStream(const std::string& path, Mode mode) : path_(path) {
     if (mode == Mode::Read) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) throw cannotOpen(path);
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-            ::close(fd_);
-            fd_ = -1;
-            throw cannotOpen(path);
-        }
+        file_ = detail::OpenForReading(path);
+        if (file_ == kNoFile) throw cannotOpen(path);
     } else {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) throw cannotCreate(path);
+        file_ = detail::CreateReplacing(path);
+        if (file_ == kNoFile) throw cannotCreate(path);
     }
 }
 
-FileStream::FileStream(int descriptor, std::string path) : path_(std::move(path)), fd_(descriptor) {}
+FileStream::FileStream(NativeFile file, std::string path) : path_(std::move(path)), file_(file) {}
 
 FileStream::~FileStream() {
-    if (fd_ >= 0) {
+    if (file_ != kNoFile) {
         try {
             flushBuffer();
         } catch (...) {
             // A destructor cannot report; callers that care call close() first.
         }
-        ::close(fd_);
+        detail::CloseNative(file_);
     }
 }
 
 void FileStream::flushBuffer() {
     if (writeBuffer_.empty()) return;
-    const unsigned char* p = writeBuffer_.data();
-    size_t left = writeBuffer_.size();
-    off_t at = static_cast<off_t>(position_ - left);
-    while (left > 0) {
-        ssize_t w = ::pwrite(fd_, p, left, at);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            writeBuffer_.clear();
-            throw writeError();
-        }
-        p += w;
-        at += w;
-        left -= static_cast<size_t>(w);
+    const size_t n = writeBuffer_.size();
+    try {
+        detail::WriteAllAt(file_, writeBuffer_.data(), n, position_ - n);
+    } catch (...) {
+        writeBuffer_.clear();
+        throw;
     }
     writeBuffer_.clear();
 }
 
 // Reads at most n bytes at position_ straight into dst; 0 only at the end.
-size_t FileStream::readDirect(void* dst, size_t n) {
-    for (;;) {
-        ssize_t r = ::pread(fd_, dst, n, static_cast<off_t>(position_));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw readError();
-        return static_cast<size_t>(r);
-    }
-}
+size_t FileStream::readDirect(void* dst, size_t n) { return detail::ReadAt(file_, dst, n, position_); }
 
 size_t FileStream::readSome(void* dst, size_t n) {
     flushBuffer();
@@ -171,14 +133,8 @@ size_t FileStream::readSome(void* dst, size_t n) {
         readAhead_.clear();
         if (n < kReadAheadSize) {
             readAhead_.resize(kReadAheadSize);
-            size_t filled = 0;
-            for (;;) {
-                const ssize_t r = ::pread(fd_, readAhead_.data(), kReadAheadSize, static_cast<off_t>(position_));
-                if (r < 0 && errno == EINTR) continue;
-                // A failing read ahead reports nothing: the bytes asked for are read on their own below.
-                filled = r < 0 ? 0 : static_cast<size_t>(r);
-                break;
-            }
+            // A failing read ahead reports nothing: the bytes asked for are read on their own below.
+            const size_t filled = detail::TryReadAt(file_, readAhead_.data(), kReadAheadSize, position_).value_or(0);
             readAhead_.resize(filled);
             readStart_ = position_;
         }
@@ -196,7 +152,7 @@ size_t FileStream::readSome(void* dst, size_t n) {
 }
 
 void FileStream::write(const void* src, size_t n) {
-    if (fd_ < 0) throw writeError();
+    if (file_ == kNoFile) throw writeError();
     readAhead_.clear();  // what was read ahead may be written over
     const auto* p = static_cast<const unsigned char*>(src);
     if (writeBuffer_.size() + n <= kWriteBufferSize) {
@@ -206,16 +162,7 @@ void FileStream::write(const void* src, size_t n) {
         return;
     }
     flushBuffer();
-    off_t at = static_cast<off_t>(position_);
-    size_t left = n;
-    while (left > 0) {
-        ssize_t w = ::pwrite(fd_, p, left, at);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) throw writeError();
-        p += w;
-        at += w;
-        left -= static_cast<size_t>(w);
-    }
+    detail::WriteAllAt(file_, p, n, position_);
     position_ += n;
 }
 
@@ -233,28 +180,26 @@ uint64_t FileStream::position() const { return position_; }
 
 uint64_t FileStream::size() {
     flushBuffer();
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) throw readError();
-    return static_cast<uint64_t>(st.st_size);
+    return detail::SizeOf(file_);
 }
 
 void FileStream::flushToDisk() {
     flushBuffer();
-    if (::fsync(fd_) != 0) throw writeError();
+    detail::SyncToDisk(file_);
 }
 
 void FileStream::close() {
-    if (fd_ < 0) return;
-    int fd = fd_;
+    if (file_ == kNoFile) return;
+    const NativeFile file = file_;
     try {
         flushBuffer();
     } catch (...) {
-        fd_ = -1;
-        ::close(fd);
+        file_ = kNoFile;
+        detail::CloseNative(file);
         throw;
     }
-    fd_ = -1;
-    if (::close(fd) != 0) throw writeError();
+    file_ = kNoFile;
+    if (!detail::CloseNative(file)) throw writeError();
 }
 
 // ---- MemoryStream ----

@@ -7,6 +7,7 @@
 #include "skin/failure.h"
 #include "skin/skin_format.h"
 #include "skin/temporary_file.h"
+#include "skin/utf8_path.h"
 
 namespace skin {
 
@@ -35,11 +36,11 @@ void ExtractAllPictures(const SkinDocument& doc, ByteStream& skinFile, const std
     // Most often the folder exists already. A folder that cannot be made
     // shows up as the first picture file that cannot be created.
     std::error_code ignored;
-    std::filesystem::create_directory(folder, ignored);
+    const std::filesystem::path base = PathFromUtf8(folder);
+    std::filesystem::create_directory(base, ignored);
 
-    const std::filesystem::path base(folder);
     for (size_t i = 0; i < count; ++i) {
-        const std::string target = (base / (DisplayName(i) + ".bmp")).string();
+        const std::string target = Utf8FromPath(base / (DisplayName(i) + ".bmp"));
         extractRecord(skinFile, doc.head().dataStart, doc.entries()[i], target);
         observer.progressPosition(static_cast<int>(i));
     }

@@ -1,10 +1,6 @@
 #include "gathering_writer.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "skin/failure.h"
@@ -12,7 +8,6 @@
 namespace skin::detail {
 
 namespace {
-constexpr size_t kMaxPieces = IOV_MAX;
 constexpr size_t kBlockSize = size_t{256} << 10;
 constexpr size_t kMaxStaged = size_t{8} << 20;  // copied bytes held before they are written out
 }  // namespace
@@ -25,14 +20,14 @@ size_t GatheringWriter::readSome(void*, size_t) { throw readError(); }
 void GatheringWriter::add(const unsigned char* p, size_t n) {
     if (n == 0) return;
     if (!pieces_.empty()) {
-        iovec& last = pieces_.back();
+        WritePiece& last = pieces_.back();
         if (static_cast<const unsigned char*>(last.iov_base) + last.iov_len == p) {
             last.iov_len += n;  // continues the previous piece (consecutive staged writes)
             position_ += n;
             return;
         }
     }
-    if (pieces_.size() == kMaxPieces) flush();
+    if (pieces_.size() == kMaxWritePieces) flush();
     pieces_.push_back({const_cast<unsigned char*>(p), n});
     position_ += n;
 }
@@ -40,7 +35,7 @@ void GatheringWriter::add(const unsigned char* p, size_t n) {
 void GatheringWriter::write(const void* src, size_t n) {
     if (n == 0) return;
     // Flushed before staging, never between staging and add(): a flush drops the blocks.
-    if (staged_ + n > kMaxStaged || pieces_.size() == kMaxPieces) flush();
+    if (staged_ + n > kMaxStaged || pieces_.size() == kMaxWritePieces) flush();
     if (blocks_.empty() || blockSize_ - blockUsed_ < n) {
         blockSize_ = std::max(kBlockSize, n);
         blocks_.emplace_back(new unsigned char[blockSize_]);
@@ -56,22 +51,23 @@ void GatheringWriter::write(const void* src, size_t n) {
 void GatheringWriter::writeRetained(const void* src, size_t n) { add(static_cast<const unsigned char*>(src), n); }
 
 void GatheringWriter::flush() {
-    iovec* piece = pieces_.data();
+    WritePiece* piece = pieces_.data();
     size_t left = pieces_.size();
-    off_t at = static_cast<off_t>(written_);
+    uint64_t at = written_;
     while (left > 0) {
-        const ssize_t w = ::pwritev(file_.descriptor(), piece, static_cast<int>(std::min(left, kMaxPieces)), at);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
+        size_t w = 0;
+        try {
+            w = WriteGatheredAt(file_.nativeFile(), piece, left, at);
+        } catch (...) {
             pieces_.clear();
             blocks_.clear();
             staged_ = 0;
-            throw writeError();
+            throw;
         }
         ++writeCalls_;
         at += w;
         // Skip the pieces written whole; a piece written in part goes on from where it stopped.
-        auto done = static_cast<size_t>(w);
+        size_t done = w;
         while (left > 0 && done >= piece->iov_len) {
             done -= piece->iov_len;
             ++piece;

@@ -1,18 +1,17 @@
 #pragma once
 // Writes to a file in few system calls: small writes are copied into staging
 // blocks, retained bytes (a picture's rows) are only pointed at, and all of
-// them go out together with pwritev, up to IOV_MAX pieces per call. Used by
-// the save when its output is a plain file.
+// them go out together, many pieces per system call where the system can
+// gather them. Used by the save when its output is a plain file.
 //
 // Private to the core.
-
-#include <sys/uio.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "native_file.h"
 #include "skin/byte_stream.h"
 
 namespace skin::detail {
@@ -42,7 +41,7 @@ private:
     FileStream& file_;
     uint64_t written_ = 0;   // file position of the first gathered byte
     uint64_t position_ = 0;  // file position after the last gathered byte
-    std::vector<iovec> pieces_;
+    std::vector<WritePiece> pieces_;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;  // staging for copied writes
     size_t blockUsed_ = 0;
     size_t blockSize_ = 0;

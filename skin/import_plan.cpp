@@ -15,6 +15,7 @@
 #include "skin/failure.h"
 #include "skin/keep_format.h"
 #include "skin/replace_picture.h"
+#include "skin/utf8_path.h"
 
 namespace skin {
 
@@ -91,7 +92,7 @@ const Candidate& newest(const std::vector<Candidate>& candidates) {
 }
 
 void judge(ImportRow& row, const PictureEntry& entry, const Candidate& file, const ImportOptions& options) {
-    std::vector<unsigned char> bytes = ReadPictureFile(file.path.string());
+    std::vector<unsigned char> bytes = ReadPictureFile(Utf8FromPath(file.path));
     std::optional<Bitmap> own;  // the file as a BMP, when it is one
     RgbaPicture source;
     if (file.kind == FileKind::Bmp) {
@@ -193,10 +194,10 @@ ImportPlan PlanImport(const SkinDocument& doc, const std::string& folder, const 
 
     std::vector<std::vector<Candidate>> candidates(plan.pictureCount);
     std::error_code error;
-    fs::directory_iterator it(folder, error);
+    fs::directory_iterator it(PathFromUtf8(folder), error);
     if (error) throw cannotOpen(folder);
     for (; it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = Utf8FromPath(it->path().filename());
         FileKind kind = FileKind::Bmp;
         const std::optional<uint64_t> number = pictureNumber(name, kind);
         std::string reason;
@@ -231,7 +232,7 @@ ImportPlan PlanImport(const SkinDocument& doc, const std::string& folder, const 
         row.index = i;
         if (!candidates[i].empty()) {
             const Candidate& chosen = newest(candidates[i]);
-            row.file = chosen.path.string();
+            row.file = Utf8FromPath(chosen.path);
             if (candidates[i].size() > 1) {
                 std::string others;
                 for (const Candidate& c : candidates[i]) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "skin/failure.h"
+#include "skin/utf8_path.h"
 
 namespace skin {
 
@@ -52,7 +53,7 @@ std::vector<size_t> lastCharacterStarts(const std::string& s, size_t n) {
 }  // namespace
 
 std::string SkinStem(const std::string& skinPath) {
-    std::string fileName = std::filesystem::path(skinPath).filename().string();
+    std::string fileName = Utf8FromPath(PathFromUtf8(skinPath).filename());
     auto nameStarts = lastCharacterStarts(fileName, 5);
     if (nameStarts.size() == 5) {
         size_t extensionStart = nameStarts[3];  // start of the 4th character from the end

@@ -11,6 +11,7 @@
 #include "skin/failure.h"
 #include "skin/normalise.h"
 #include "skin/temporary_file.h"
+#include "skin/utf8_path.h"
 
 namespace skin {
 
@@ -113,7 +114,7 @@ LoadResult ScanSkin(SkinScan& scan, ByteStream& skin, SkinObserver& observer, co
 }
 
 LoadResult ScanAndExtract(SkinScan& scan, const std::string& path, const std::string& folder, SkinObserver& observer) {
-    const std::filesystem::path base(folder);
+    const std::filesystem::path base = PathFromUtf8(folder);
     bool folderMade = false;
     // Most often the folder exists already. A folder that cannot be made
     // shows up as the first picture file that cannot be created.
@@ -123,7 +124,7 @@ LoadResult ScanAndExtract(SkinScan& scan, const std::string& path, const std::st
         std::filesystem::create_directory(base, ignored);
         folderMade = true;
     };
-    auto fileOf = [&](size_t index) { return (base / (DisplayName(index) + ".bmp")).string(); };
+    auto fileOf = [&](size_t index) { return Utf8FromPath(base / (DisplayName(index) + ".bmp")); };
 
     // The files are copies of records the skin keeps, so they are not synced
     // one by one.

@@ -1,7 +1,5 @@
 #include "skin/skin_writer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "gathering_writer.h"
+#include "native_file.h"
 #include "skin/byte_stream.h"
 #include "skin/checked_math.h"
 #include "skin/failure.h"
@@ -45,10 +44,9 @@ void requireSavable(const SkinDocument& doc) {
 void requireOtherFile(ByteStream& source, const std::string& targetPath) {
     const auto* file = dynamic_cast<const FileStream*>(&source);
     if (!file) return;
-    struct stat opened {};
-    struct stat target {};
-    if (::fstat(file->descriptor(), &opened) != 0 || ::stat(targetPath.c_str(), &target) != 0) return;
-    if (opened.st_dev == target.st_dev && opened.st_ino == target.st_ino) throw cannotCreate(targetPath);
+    const auto opened = detail::IdentityOf(file->nativeFile());
+    const auto target = detail::IdentityOf(targetPath);
+    if (opened && target && *opened == *target) throw cannotCreate(targetPath);
 }
 
 // The header region is carried from the file on disk, laid out by the values

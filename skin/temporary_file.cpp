@@ -1,15 +1,12 @@
 #include "skin/temporary_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
+#include "native_file.h"
 #include "skin/failure.h"
+#include "skin/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -41,53 +38,37 @@ std::string randomSuffix(std::mt19937& rng) {
     return s;
 }
 
-// Syncs a folder so that a rename inside it survives a power cut. File
-// systems that cannot sync a folder (EINVAL) keep their entries by other means.
-void syncFolder(fs::path folder) {
-    if (folder.empty()) folder = ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw writeError();
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (result != 0 && error != EINVAL) throw writeError();
-}
-
 }  // namespace
 
 TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
-    const fs::path resolved = followLinks(fs::path(target), target);
-    resolved_ = resolved.string();
+    const fs::path resolved = followLinks(PathFromUtf8(target), target);
+    resolved_ = Utf8FromPath(resolved);
     fs::path folder = resolved.parent_path();
     if (folder.empty()) folder = ".";
     // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + name + ".".
     std::string stem(".");
-    stem += resolved.filename().string();
+    stem += Utf8FromPath(resolved.filename());
     stem += '.';
 
-    // Created with the ordinary mode of a new file (0666 less the umask);
-    // an existing target lends its own permission bits below.
     // Seeded once: extraction makes one temporary file per picture.
     thread_local std::mt19937 rng(std::random_device{}());
-    int fd = -1;
-    for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-        path_ = (folder / (stem + randomSuffix(rng))).string();
-        fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+    NativeFile file = kNoFile;
+    for (int attempt = 0; attempt < kNameAttempts && file == kNoFile; ++attempt) {
+        path_ = Utf8FromPath(folder / PathFromUtf8(stem + randomSuffix(rng)));
+        bool exists = false;
+        file = detail::CreateExclusive(path_, exists);
+        if (file == kNoFile && !exists) break;
     }
-    if (fd < 0) throw cannotCreate(target_);
-
-    struct stat existing {};
-    if (::stat(resolved_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        ::fchmod(fd, existing.st_mode & 07777);  // best effort: the content matters, not the mode
-    }
-    stream_.emplace(fd, path_);
+    if (file == kNoFile) throw cannotCreate(target_);
+    // An existing target lends its permissions to the file that replaces it.
+    detail::CopyPermissions(file, resolved_);
+    stream_.emplace(file, path_);
 }
 
 TemporaryFile::~TemporaryFile() {
     if (committed_) return;
     stream_.reset();
-    ::unlink(path_.c_str());
+    detail::RemoveFile(path_);
 }
 
 void TemporaryFile::commit(Durability durability) {
@@ -95,9 +76,9 @@ void TemporaryFile::commit(Durability durability) {
         stream_->flushToDisk();
     }
     stream_->close();
-    if (::rename(path_.c_str(), resolved_.c_str()) != 0) throw cannotCreate(target_);
+    if (!detail::MoveReplacing(path_, resolved_)) throw cannotCreate(target_);
     committed_ = true;
-    if (durability == Durability::Synced) syncFolder(fs::path(resolved_).parent_path());
+    if (durability == Durability::Synced) detail::SyncFolder(Utf8FromPath(PathFromUtf8(resolved_).parent_path()));
 }
 
 void WriteFileReplacing(const std::string& target, const std::function<void(ByteStream&)>& write,

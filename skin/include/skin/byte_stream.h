@@ -45,18 +45,26 @@ public:
     void copyFrom(ByteStream& src, uint64_t n);
 };
 
+// The system's name for an open file: a descriptor on POSIX, a HANDLE on
+// Windows (both -1 when there is none).
+#ifdef _WIN32
+using NativeFile = std::intptr_t;
+#else
+using NativeFile = int;
+#endif
+inline constexpr NativeFile kNoFile = -1;
+
 // A file opened for reading, or created anew (replacing) for writing.
-// The Windows sharing modes (deny none, deny write) have no equivalent on
-// Linux, where opening never locks a file against other processes; they are
-// deliberately not emulated.
+// On Windows a file opened for reading may be read but not changed by others
+// while it is open; Linux has no such lock, and it is not emulated.
 class FileStream final : public ByteStream {
 public:
     enum class Mode { Read, Create };
-    // Raises "Cannot open file %s" or "Cannot create file %s".
+    // Raises "Cannot open file %s" or "Cannot create file %s". Paths are UTF-8.
     FileStream(const std::string& path, Mode mode);
-    // Takes over a descriptor opened for reading and writing (a file just
-    // created by its owner); path names it in messages.
-    FileStream(int descriptor, std::string path);
+    // Takes over a file opened for reading and writing (a file just created
+    // by its owner); path names it in messages.
+    FileStream(NativeFile file, std::string path);
     ~FileStream() override;
 
     size_t readSome(void* dst, size_t n) override;
@@ -70,14 +78,14 @@ public:
     // Closes the file, raising the write error if buffered bytes cannot be written.
     void close();
     const std::string& path() const { return path_; }
-    int descriptor() const { return fd_; }
+    NativeFile nativeFile() const { return file_; }
 
 private:
     void flushBuffer();
     size_t readDirect(void* dst, size_t n);
 
     std::string path_;
-    int fd_ = -1;
+    NativeFile file_ = kNoFile;
     uint64_t position_ = 0;
     std::vector<unsigned char> writeBuffer_;  // pending bytes at position_ - size
     std::vector<unsigned char> readAhead_;    // the file's bytes from readStart_ on, read ahead for small reads

@@ -1,0 +1,84 @@
+#pragma once
+// The few operating-system calls behind file streams and replacing writes.
+// native_file_posix.cpp and native_file_win32.cpp implement them; the build
+// picks one. Paths are UTF-8 on every system.
+//
+// Private to the core.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/uio.h>
+#endif
+
+#include "skin/byte_stream.h"
+
+namespace skin::detail {
+
+// A piece of a gathered write, laid out as POSIX's iovec.
+#ifdef _WIN32
+struct WritePiece {
+    void* iov_base;
+    size_t iov_len;
+};
+#else
+using WritePiece = iovec;
+#endif
+// The most pieces one gathered write takes.
+extern const size_t kMaxWritePieces;
+
+// Opens an existing file for reading; others may read it meanwhile. A
+// folder is refused. Returns kNoFile when it cannot be opened.
+NativeFile OpenForReading(const std::string& path);
+// Creates or empties a file for reading and writing; kNoFile on failure.
+NativeFile CreateReplacing(const std::string& path);
+// Creates a file that must not exist yet; kNoFile on failure, with exists
+// telling whether the name was taken.
+NativeFile CreateExclusive(const std::string& path, bool& exists);
+// Closes the file; false when the system reports bytes lost on the way.
+bool CloseNative(NativeFile file);
+
+// Reads up to n bytes at offset; 0 only at the end. Raises the read error.
+size_t ReadAt(NativeFile file, void* dst, size_t n, uint64_t offset);
+// The same without raising: nothing when the read fails.
+std::optional<size_t> TryReadAt(NativeFile file, void* dst, size_t n, uint64_t offset);
+// Writes all n bytes at offset or raises the write error.
+void WriteAllAt(NativeFile file, const void* src, size_t n, uint64_t offset);
+// Writes some of the pieces at offset in one call; returns how many bytes
+// went out (at least one). Raises the write error.
+size_t WriteGatheredAt(NativeFile file, const WritePiece* pieces, size_t count, uint64_t offset);
+// The file's size; raises the read error.
+uint64_t SizeOf(NativeFile file);
+// Pushes the file's data to the disk; raises the write error.
+void SyncToDisk(NativeFile file);
+
+// Copies up to n bytes from one file to another without passing them
+// through the program, where the system can; returns how many it copied and
+// advances both offsets by that much. 0 means: copy them yourself.
+uint64_t CopyBetweenFiles(NativeFile from, uint64_t& fromOffset, NativeFile to, uint64_t& toOffset, uint64_t n);
+
+// What makes a file itself, whatever the path that names it.
+struct FileIdentity {
+    uint64_t volume = 0;
+    uint64_t fileHigh = 0;
+    uint64_t fileLow = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(NativeFile file);
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// Moves a closed file over another, replacing it; false on failure. The
+// move reaches the disk before it returns where the system can promise that
+// for the move alone; SyncFolder completes it elsewhere.
+bool MoveReplacing(const std::string& from, const std::string& to);
+// Makes the entries of a folder survive a power cut; raises the write error.
+void SyncFolder(const std::string& folder);
+// Gives a new file the permissions of the file it will replace, if any.
+// Best effort: the content matters, not the mode.
+void CopyPermissions(NativeFile file, const std::string& from);
+void RemoveFile(const std::string& path);
+
+}  // namespace skin::detail

@@ -1,0 +1,149 @@
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include "native_file.h"
+#include "skin/failure.h"
+
+namespace skin::detail {
+
+const size_t kMaxWritePieces = IOV_MAX;
+
+NativeFile OpenForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kNoFile;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return kNoFile;
+    }
+    return fd;
+}
+
+NativeFile CreateReplacing(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd < 0 ? kNoFile : fd;
+}
+
+NativeFile CreateExclusive(const std::string& path, bool& exists) {
+    // The ordinary mode of a new file (0666 less the umask).
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    exists = fd < 0 && errno == EEXIST;
+    return fd < 0 ? kNoFile : fd;
+}
+
+bool CloseNative(NativeFile file) { return ::close(file) == 0; }
+
+std::optional<size_t> TryReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
+    for (;;) {
+        const ssize_t r = ::pread(file, dst, n, static_cast<off_t>(offset));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return std::nullopt;
+        return static_cast<size_t>(r);
+    }
+}
+
+size_t ReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
+    const auto r = TryReadAt(file, dst, n, offset);
+    if (!r) throw readError();
+    return *r;
+}
+
+void WriteAllAt(NativeFile file, const void* src, size_t n, uint64_t offset) {
+    const auto* p = static_cast<const unsigned char*>(src);
+    auto at = static_cast<off_t>(offset);
+    while (n > 0) {
+        const ssize_t w = ::pwrite(file, p, n, at);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) throw writeError();
+        p += w;
+        at += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+size_t WriteGatheredAt(NativeFile file, const WritePiece* pieces, size_t count, uint64_t offset) {
+    const int pieceCount = static_cast<int>(std::min(count, kMaxWritePieces));
+    for (;;) {
+        const ssize_t w = ::pwritev(file, pieces, pieceCount, static_cast<off_t>(offset));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) throw writeError();
+        return static_cast<size_t>(w);
+    }
+}
+
+uint64_t SizeOf(NativeFile file) {
+    struct stat st {};
+    if (::fstat(file, &st) != 0) throw readError();
+    return static_cast<uint64_t>(st.st_size);
+}
+
+void SyncToDisk(NativeFile file) {
+    if (::fsync(file) != 0) throw writeError();
+}
+
+// copy_file_range copies page cache to page cache inside the kernel instead
+// of reading into a buffer and writing out again. It stops at the first call
+// that moves nothing or fails: some file systems copy nothing rather than
+// refuse, and file systems that differ, overlapping ranges or a target that
+// is not a regular file are refused. The caller copies the rest through a
+// buffer, which also finds a source that ended early or a disk that is full
+// and reports them as the read or write error they are.
+uint64_t CopyBetweenFiles(NativeFile from, uint64_t& fromOffset, NativeFile to, uint64_t& toOffset, uint64_t n) {
+    auto in = static_cast<off_t>(fromOffset);
+    auto out = static_cast<off_t>(toOffset);
+    uint64_t moved = 0;
+    while (moved < n) {
+        const size_t step =
+            static_cast<size_t>(std::min<uint64_t>(n - moved, std::numeric_limits<ssize_t>::max()));
+        const ssize_t r = ::copy_file_range(from, &in, to, &out, step, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        moved += static_cast<uint64_t>(r);
+    }
+    fromOffset = static_cast<uint64_t>(in);
+    toOffset = static_cast<uint64_t>(out);
+    return moved;
+}
+
+std::optional<FileIdentity> IdentityOf(NativeFile file) {
+    struct stat st {};
+    if (::fstat(file, &st) != 0) return std::nullopt;
+    return FileIdentity{.volume = st.st_dev, .fileHigh = 0, .fileLow = st.st_ino};
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{.volume = st.st_dev, .fileHigh = 0, .fileLow = st.st_ino};
+}
+
+bool MoveReplacing(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// File systems that cannot sync a folder (EINVAL) keep their entries by other means.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw writeError();
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL) throw writeError();
+}
+
+void CopyPermissions(NativeFile file, const std::string& from) {
+    struct stat existing {};
+    if (::stat(from.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        (void)::fchmod(file, existing.st_mode & 07777);
+    }
+}
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+}  // namespace skin::detail

@@ -1,0 +1,167 @@
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+#include "native_file.h"
+#include "skin/failure.h"
+#include "skin/utf8_path.h"
+
+namespace skin::detail {
+
+namespace {
+
+// One call reads or writes at most this much: the Win32 counts are 32-bit.
+constexpr size_t kMaxTransfer = size_t{1} << 30;
+
+HANDLE toHandle(NativeFile file) { return reinterpret_cast<HANDLE>(file); }
+NativeFile fromHandle(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<NativeFile>(handle);
+}
+
+// The path as Win32 takes it; nothing for bytes that are not UTF-8.
+std::optional<std::wstring> widePath(const std::string& path) {
+    try {
+        return PathFromUtf8(path).wstring();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+OVERLAPPED at(uint64_t offset) {
+    OVERLAPPED o{};
+    o.Offset = static_cast<DWORD>(offset);
+    o.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return o;
+}
+
+HANDLE create(const std::string& path, DWORD access, DWORD sharing, DWORD disposition, DWORD flags) {
+    const auto wide = widePath(path);
+    if (!wide) {
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(wide->c_str(), access, sharing, nullptr, disposition, flags, nullptr);
+}
+
+}  // namespace
+
+const size_t kMaxWritePieces = 1024;
+
+// Others may read the file while it is open, but not change it: the loader
+// reads records long after the directory, and a save copies them again.
+// A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS.
+NativeFile OpenForReading(const std::string& path) {
+    return fromHandle(create(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+}
+
+NativeFile CreateReplacing(const std::string& path) {
+    return fromHandle(
+        create(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+}
+
+NativeFile CreateExclusive(const std::string& path, bool& exists) {
+    const HANDLE h = create(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+    const DWORD error = GetLastError();
+    exists = h == INVALID_HANDLE_VALUE && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
+    return fromHandle(h);
+}
+
+bool CloseNative(NativeFile file) { return CloseHandle(toHandle(file)) != 0; }
+
+std::optional<size_t> TryReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
+    OVERLAPPED o = at(offset);
+    DWORD got = 0;
+    if (!ReadFile(toHandle(file), dst, static_cast<DWORD>(std::min(n, kMaxTransfer)), &got, &o)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+        return std::nullopt;
+    }
+    return static_cast<size_t>(got);
+}
+
+size_t ReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
+    const auto r = TryReadAt(file, dst, n, offset);
+    if (!r) throw readError();
+    return *r;
+}
+
+void WriteAllAt(NativeFile file, const void* src, size_t n, uint64_t offset) {
+    const auto* p = static_cast<const unsigned char*>(src);
+    while (n > 0) {
+        OVERLAPPED o = at(offset);
+        DWORD put = 0;
+        if (!WriteFile(toHandle(file), p, static_cast<DWORD>(std::min(n, kMaxTransfer)), &put, &o) || put == 0) {
+            throw writeError();
+        }
+        p += put;
+        offset += put;
+        n -= put;
+    }
+}
+
+// Win32's gathered write wants unbuffered, page-aligned pieces; the pieces
+// here are neither, so each goes out with its own call.
+size_t WriteGatheredAt(NativeFile file, const WritePiece* pieces, size_t count, uint64_t offset) {
+    if (count == 0) throw writeError();
+    OVERLAPPED o = at(offset);
+    DWORD put = 0;
+    const size_t n = std::min(pieces[0].iov_len, kMaxTransfer);
+    if (!WriteFile(toHandle(file), pieces[0].iov_base, static_cast<DWORD>(n), &put, &o) || put == 0) {
+        throw writeError();
+    }
+    return put;
+}
+
+uint64_t SizeOf(NativeFile file) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(toHandle(file), &size)) throw readError();
+    return static_cast<uint64_t>(size.QuadPart);
+}
+
+void SyncToDisk(NativeFile file) {
+    if (!FlushFileBuffers(toHandle(file))) throw writeError();
+}
+
+uint64_t CopyBetweenFiles(NativeFile, uint64_t&, NativeFile, uint64_t&, uint64_t) { return 0; }
+
+// The volume's serial number and the file's index name one file on the
+// machine, whatever the spelling of the path (case, short names, slashes).
+std::optional<FileIdentity> IdentityOf(NativeFile file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(toHandle(file), &info)) return std::nullopt;
+    return FileIdentity{.volume = info.dwVolumeSerialNumber,
+                        .fileHigh = info.nFileIndexHigh,
+                        .fileLow = info.nFileIndexLow};
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    // No access asked and every sharing allowed: only the file's facts are read.
+    const HANDLE h = create(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    const auto identity = IdentityOf(fromHandle(h));
+    CloseHandle(h);
+    return identity;
+}
+
+// MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
+bool MoveReplacing(const std::string& from, const std::string& to) {
+    const auto wideFrom = widePath(from);
+    const auto wideTo = widePath(to);
+    if (!wideFrom || !wideTo) return false;
+    return MoveFileExW(wideFrom->c_str(), wideTo->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// The move was written through; a folder has nothing more to sync.
+void SyncFolder(const std::string&) {}
+
+// A new file takes the permissions of its folder, as the file it replaces did.
+void CopyPermissions(NativeFile, const std::string&) {}
+
+void RemoveFile(const std::string& path) {
+    if (const auto wide = widePath(path)) DeleteFileW(wide->c_str());
+}
+
+}  // namespace skin::detail
