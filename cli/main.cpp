@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     using namespace gcftool;
     CLI::App app{"Inspects, extracts, rewrites and checks ZORM skin files (.gcf).", "gcftool"};
     app.require_subcommand(1);
+    // On Windows CLI11 would read /x as an option; paths start with / on Wine and in scripts.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("gcftool ") + ZORM_VERSION, "Print the version and exit");
     std::function<int()> command;
 

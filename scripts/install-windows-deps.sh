@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# What the Windows build of gcftool needs beyond the Linux build: the
+# mingw-w64 cross compiler, Wine to run the result, zlib for Windows, and the
+# sources of GoogleTest and libspng to compile with the cross compiler.
+# Installs only what is missing; fetches the libspng source once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  cmake ninja-build make
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  wine64 googletest libcli11-dev nlohmann-json3-dev dpkg-dev zip unzip
+)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# libspng is not built for Windows in Debian: its Debian source package is
+# fetched from the archive (apt checks it against the signed index) into the
+# build folder. A private package list keeps the machine's apt setup as it is.
+spng_version=0.7.3-3
+deps=build-windows/_deps
+if [ ! -f "$deps/libspng/spng/spng.c" ]; then
+  apt_dir="$PWD/$deps/apt"
+  mkdir -p "$apt_dir/lists/partial" "$deps/download"
+  echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt_dir/sources.list"
+  apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+               -o "Dir::State::Lists=$apt_dir/lists" -o APT::Sandbox::User=root)
+  apt-get "${apt_options[@]}" update -qq
+  (cd "$deps/download" && apt-get "${apt_options[@]}" source --download-only -qq "libspng=$spng_version")
+  rm -rf "$deps/libspng"
+  # The index apt checked vouches for the files; the signature key is not installed.
+  dpkg-source -x "$deps/download/libspng_$spng_version.dsc" "$deps/libspng" >/dev/null 2>&1 \
+    || { echo "cannot unpack the libspng source" >&2; exit 1; }
+fi
