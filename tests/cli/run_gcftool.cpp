@@ -1,12 +1,18 @@
 #include "run_gcftool.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <stdexcept>
 
+#include "skin/utf8_path.h"
 #include "support/test_support.h"
 
 namespace clitest {
@@ -18,6 +24,71 @@ std::string readText(const std::string& path) {
 }
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+// One argument as the C runtime of the started program splits it back out:
+// quoted, with backslashes doubled only where they precede a quote.
+std::wstring quoted(const std::wstring& argument) {
+    std::wstring out = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, L'\\');
+    return out + L"\"";
+}
+
+HANDLE inheritable(const std::string& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{.nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
+    const HANDLE h = CreateFileW(skin::PathFromUtf8(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
+    return h;
+}
+}  // namespace
+
+Outcome runGcftool(const std::vector<std::string>& arguments) {
+    testsupport::TempDir capture;
+    const std::string outPath = capture.file("stdout"), errPath = capture.file("stderr");
+
+    std::wstring commandLine = quoted(skin::PathFromUtf8(GCFTOOL_PATH).wstring());
+    for (const std::string& a : arguments) commandLine += L" " + quoted(skin::PathFromUtf8(a).wstring());
+
+    const HANDLE in = inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = inheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = inheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const BOOL started =
+        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(in);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (!started) throw std::runtime_error(std::string("cannot start ") + GCFTOOL_PATH);
+
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    Outcome outcome;
+    outcome.exitCode = static_cast<int>(exitCode);
+    outcome.out = readText(outPath);
+    outcome.err = readText(errPath);
+    return outcome;
+}
+#else
 Outcome runGcftool(const std::vector<std::string>& arguments) {
     testsupport::TempDir capture;
     const std::string outPath = capture.file("stdout"), errPath = capture.file("stderr");
@@ -46,5 +117,7 @@ Outcome runGcftool(const std::vector<std::string>& arguments) {
     outcome.err = readText(errPath);
     return outcome;
 }
+
+#endif
 
 }  // namespace clitest

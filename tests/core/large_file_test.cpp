@@ -1,15 +1,22 @@
 // Skins beyond 2 GiB: record positions between 2^31 and 2^32 are reached with
 // 64-bit file positions by the loader and the extractor. The files are sparse
-// (sized with ftruncate, records written after seeks), so only a few
+// (sized without writing, records written after seeks), so only a few
 // kilobytes ever reach the disk.
 
-#include <fcntl.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After windows.h, which it needs.
+#include <winioctl.h>
+#else
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -21,6 +28,7 @@
 #include "skin/extractor.h"
 #include "skin/failure.h"
 #include "skin/skin_loader.h"
+#include "skin/utf8_path.h"
 
 using namespace skin;
 using namespace testsupport;
@@ -39,22 +47,52 @@ struct PlacedPicture {
     Bytes bmp;
 };
 
+// Makes path an empty file that the file system keeps sparse, so that sizing
+// it to 4 GiB writes nothing. False when it cannot.
+bool createSparseFile(const std::string& path) {
+#ifdef _WIN32
+    const HANDLE h = CreateFileW(skin::PathFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD unused = 0;
+    const bool sparse = DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &unused, nullptr) != 0;
+    CloseHandle(h);
+    return sparse;
+#else
+    // Files on Linux are sparse where nothing was written.
+    return std::ofstream(path, std::ios::binary).good();
+#endif
+}
+
+// Bytes the file takes on the disk, where the system tells.
+std::optional<uint64_t> allocatedBytes(const std::string& path) {
+#ifdef _WIN32
+    (void)path;
+    return std::nullopt;
+#else
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return uint64_t(st.st_blocks) * 512;
+#endif
+}
+
 // Writes a skin whose directory lists the pictures in the given order and
 // whose records lie at their positions, the file being fileSize bytes long.
-// Returns false when the file system will not hold such a file sparsely.
+// The file is written with the standard library's streams, not the core's,
+// so that a fault in the core's 64-bit positions cannot hide itself by
+// writing and reading the same wrong place. Returns false when the file
+// system will not hold such a file sparsely.
 bool writeSparseSkin(const std::string& path, const std::vector<PlacedPicture>& pictures, uint64_t fileSize) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw std::runtime_error("cannot create " + path);
-    auto put = [fd](uint64_t at, const Bytes& bytes) {
-        if (::lseek(fd, static_cast<off_t>(at), SEEK_SET) != static_cast<off_t>(at) ||
-            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-            throw std::runtime_error("cannot write the sparse skin");
-        }
+    if (!createSparseFile(path)) return false;
+    std::error_code sized;
+    std::filesystem::resize_file(skin::PathFromUtf8(path), fileSize, sized);
+    if (sized) return false;
+    std::fstream file(skin::PathFromUtf8(path), std::ios::in | std::ios::out | std::ios::binary);
+    auto put = [&file](uint64_t at, const Bytes& bytes) {
+        file.seekp(static_cast<std::streamoff>(at));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!file) throw std::runtime_error("cannot write the sparse skin");
     };
-    if (::ftruncate(fd, static_cast<off_t>(fileSize)) != 0) {
-        ::close(fd);
-        return false;
-    }
 
     // header (44 bytes), no objects, then 20-byte directory entries
     const auto count = static_cast<uint16_t>(pictures.size());
@@ -78,12 +116,12 @@ bool writeSparseSkin(const std::string& path, const std::vector<PlacedPicture>& 
         record.insert(record.end(), p.bmp.begin(), p.bmp.end());
         put(p.position, record);
     }
+    file.close();
     // A file cut short of its last record ends inside it.
-    if (::ftruncate(fd, static_cast<off_t>(fileSize)) != 0) throw std::runtime_error("cannot size the sparse skin");
-    struct stat st {};
-    const bool sparse = ::fstat(fd, &st) == 0 && uint64_t(st.st_blocks) * 512 < kMaxAllocatedBytes;
-    ::close(fd);
-    return sparse && std::filesystem::file_size(path) == fileSize;
+    std::filesystem::resize_file(skin::PathFromUtf8(path), fileSize);
+    const std::optional<uint64_t> allocated = allocatedBytes(path);
+    return (!allocated || *allocated < kMaxAllocatedBytes) &&
+           std::filesystem::file_size(skin::PathFromUtf8(path)) == fileSize;
 }
 
 class LargeSkinTest : public ::testing::Test {

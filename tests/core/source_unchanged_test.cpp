@@ -1,9 +1,7 @@
 // The opened skin is only ever read: a whole session of commands over it
 // leaves its bytes and its modification time as they were.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,13 +16,12 @@
 #include "skin/skin_loader.h"
 #include "skin/replace_picture.h"
 #include "skin/skin_writer.h"
+#include "skin/utf8_path.h"
 
 namespace {
 
-struct timespec modificationTime(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0);
-    return st.st_mtim;
+std::filesystem::file_time_type modificationTime(const std::string& path) {
+    return std::filesystem::last_write_time(skin::PathFromUtf8(path));
 }
 
 TEST(SourceUnchangedTest, OpenReplaceSaveExtractSaveAgainLeavesTheOpenedFileAsItWas) {
@@ -36,11 +33,11 @@ TEST(SourceUnchangedTest, OpenReplaceSaveExtractSaveAgainLeavesTheOpenedFileAsIt
         .addPicture(BmpSpec{.width = 5, .height = 4, .bitsPerPixel = 8, .seed = 2});
     const std::string source = builder.build().writeTo(dir.file("night.gcf"));
 
-    // An old, exact time: a write in this run would move it to now.
-    const struct timespec old[2] = {{1'000'000'000, 123'456'789}, {1'000'000'000, 123'456'789}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), old, 0), 0);
+    // An old time, to the microsecond: a write in this run would move it to now.
+    std::filesystem::last_write_time(skin::PathFromUtf8(source), modificationTime(source) - std::chrono::hours(24 * 3650) -
+                                                                  std::chrono::microseconds(123'457));
     const std::vector<unsigned char> bytesBefore = testsupport::readFile(source);
-    const struct timespec timeBefore = modificationTime(source);
+    const auto timeBefore = modificationTime(source);
 
     skin::SkinDocument doc;
     ASSERT_EQ(skin::LoadSkin(doc, source), skin::LoadResult::Loaded);
@@ -57,9 +54,7 @@ TEST(SourceUnchangedTest, OpenReplaceSaveExtractSaveAgainLeavesTheOpenedFileAsIt
     skin::WriteSkin(doc, source, dir.file("night_new2.gcf"));
 
     EXPECT_EQ(testsupport::readFile(source), bytesBefore);
-    const struct timespec timeAfter = modificationTime(source);
-    EXPECT_EQ(timeAfter.tv_sec, timeBefore.tv_sec);
-    EXPECT_EQ(timeAfter.tv_nsec, timeBefore.tv_nsec);
+    EXPECT_EQ(modificationTime(source), timeBefore);
     // The commands did their work on other files.
     EXPECT_TRUE(std::filesystem::exists(dir.file("night/Img-2.bmp")));
     EXPECT_EQ(testsupport::readFile(dir.file("night_new.gcf")), testsupport::readFile(dir.file("night_new2.gcf")));

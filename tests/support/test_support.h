@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the core tests: temporary folders and whole-file I/O.
+// Paths are UTF-8 strings, as everywhere in the program.
 
 #include <filesystem>
 #include <string>
@@ -15,7 +16,8 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // name is UTF-8, and so is the path returned.
+    std::string file(const std::string& name) const;
 
 private:
     std::filesystem::path path_;
