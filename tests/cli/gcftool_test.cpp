@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -187,7 +188,14 @@ TEST_P(GcftoolFailure, ExitsWithItsStatusAndMessage) {
 
     auto outcome = runGcftool(arguments);
     EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.err;
-    EXPECT_EQ(outcome.err.rfind(expand(GetParam().stderrStart), 0), 0u) << outcome.err;
+    // Windows joins a folder and a file name with a backslash.
+    auto sameSeparators = [](std::string s) {
+#ifdef _WIN32
+        std::replace(s.begin(), s.end(), '\\', '/');
+#endif
+        return s;
+    };
+    EXPECT_EQ(sameSeparators(outcome.err).rfind(sameSeparators(expand(GetParam().stderrStart)), 0), 0u) << outcome.err;
     if (GetParam().exitCode == 2) {
         EXPECT_NE(outcome.err.find("\nusage: gcftool "), std::string::npos) << outcome.err;
     }

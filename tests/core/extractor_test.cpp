@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/skin_loader.h"
+#include "skin/utf8_path.h"
 
 using namespace skin;
 using namespace testsupport;
@@ -84,7 +85,7 @@ TEST_F(ExtractAllPicturesTest, FolderThatCannotBeMadeShowsAsTheFirstFileFailure)
     FileStream file(skinPath, FileStream::Mode::Read);
     const auto failure = captureFailure([&] { ExtractAllPictures(doc, file, under); });
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->what(), "Cannot create file " + under + "/Img-1.bmp");
+    EXPECT_EQ(failure->what(), "Cannot create file " + skin::Utf8FromPath(skin::PathFromUtf8(under) / "Img-1.bmp"));
 }
 
 // The header's picture count is not walked: only the entries the load filled.

@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadStep{.seekTo = 100, .lengths = {5000, 2, 2}},          // a large read first
                       ReadStep{.seekTo = 19990, .lengths = {4, 6}}));            // up to the end of the file
 
+// On Windows no other writer gets at a file open for reading (see
+// windows_file_test.cpp), so it cannot change under the stream.
+#ifndef _WIN32
 TEST(ReadAheadChangeTest, ASeekReadsAFileChangedMeanwhileAfresh) {
     testsupport::TempDir dir;
     const std::string path = dir.file("f.bin");
@@ -84,5 +87,6 @@ TEST(ReadAheadChangeTest, ReadsEndAtTheEndOfAFileThatShrank) {
     stream.read(b, 2);
     EXPECT_EQ(stream.readSome(b, 2), 0u);
 }
+#endif
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "skin/replace_picture.h"
 #include "skin/skin_writer.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -123,9 +122,12 @@ TEST_F(WriteSkinTest, TopDownReplacementIsSavedSoTheSkinOpensAgain) {
 }
 
 TEST_F(WriteSkinTest, ReplacesAnExistingTargetKeepingItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a new file on Windows takes the permissions of its folder";
+#endif
     open(sampleSkin());
     writeFile(dir.file("new.gcf"), text("old"));
-    ASSERT_EQ(::chmod(dir.file("new.gcf").c_str(), 0640), 0);
+    fs::permissions(dir.path() / "new.gcf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     WriteSkin(doc, source, dir.file("new.gcf"));
     EXPECT_NE(readFile(dir.file("new.gcf")), text("old"));
     EXPECT_EQ(fs::status(dir.file("new.gcf")).permissions(),
@@ -134,6 +136,9 @@ TEST_F(WriteSkinTest, ReplacesAnExistingTargetKeepingItsPermissions) {
 }
 
 TEST_F(WriteSkinTest, WritesThroughASymbolicLinkKeepingTheLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "making a symbolic link on Windows takes a privilege";
+#endif
     open(sampleSkin());
     fs::create_directory(dir.path() / "real");
     writeFile(dir.file("real/out.gcf"), text("old"));
@@ -183,7 +188,7 @@ TEST_P(FailedWriteTest, LeavesExistingFilesUnchangedAndNoTemporary) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest, ::testing::Values(
+const FailedWriteCase kFailedWrites[] = {
     FailedWriteCase{.name = "DataStartBeyondSourceEnd",
                     .arrange = [](const TempDir& d) {
                         // The file changed on disk since it was loaded.
@@ -221,12 +226,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest, ::testing::Values(
                         return d.file("hard.gcf");
                     },
                     .kind = FailureKind::Create, .messageNamesTarget = true},
+#ifdef _WIN32
+    // Windows names one file in many ways: any case, either slash.
+    FailedWriteCase{.name = "SameFileByAnotherSpelling",
+                    .arrange = [](const TempDir& d) {
+                        std::string path = d.file("Skin.GCF");
+                        std::replace(path.begin(), path.end(), '\\', '/');
+                        for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                        return path;
+                    },
+                    .kind = FailureKind::Create, .messageNamesTarget = true},
+#else
+    // Making a symbolic link on Windows takes a privilege.
     FailedWriteCase{.name = "SameFileBySymbolicLink",
                     .arrange = [](const TempDir& d) {
                         fs::create_symlink("skin.gcf", d.path() / "soft.gcf");
                         return d.file("soft.gcf");
                     },
                     .kind = FailureKind::Create, .messageNamesTarget = true},
+#endif
     FailedWriteCase{.name = "SameFileByDotPath",
                     .arrange = [](const TempDir& d) { return (d.path() / "." / "skin.gcf").string(); },
                     .kind = FailureKind::Create, .messageNamesTarget = true},
@@ -234,8 +252,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest, ::testing::Values(
                     .arrange = [](const TempDir& d) {
                         return (d.path() / ".." / d.path().filename() / "skin.gcf").string();
                     },
-                    .kind = FailureKind::Create, .messageNamesTarget = true}),
-    [](const auto& row) { return std::string(row.param.name); });
+                    .kind = FailureKind::Create, .messageNamesTarget = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest, ::testing::ValuesIn(kFailedWrites),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WriteSkinTest, RefusesTheOpenedSkinByRelativePath) {
     open(sampleSkin());
