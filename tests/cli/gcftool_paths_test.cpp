@@ -1,0 +1,101 @@
+// gcftool and the names of files: letters beyond ASCII and spaces reach the
+// program whole and come back whole in what it writes and prints; on Windows
+// a target that another program holds open, and the skin named in another
+// spelling, make a save fail cleanly.
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "run_gcftool.h"
+#include "skin/utf8_path.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::runGcftool;
+using testsupport::makeBmp;
+
+std::string twoPictureSkin(const std::string& path) {
+    testsupport::SkinBuilder builder;
+    builder.addPicture({.width = 3, .height = 2, .bitsPerPixel = 24, .seed = 1})
+        .addPicture({.width = 5, .height = 4, .bitsPerPixel = 8, .seed = 2});
+    return builder.build().writeTo(path);
+}
+
+TEST(GcftoolPaths, NamesWithSpacesAndLettersBeyondAscii) {
+    testsupport::TempDir dir;
+    fs::create_directory(dir.path() / u8"Nacht \u00e4 \u0416");
+    const std::string folder = dir.file("Nacht \xc3\xa4 \xd0\x96");                  // "Nacht ä Ж"
+    const std::string skin = twoPictureSkin(folder + "/Skin \xc3\xbc \xe5\xa4\x9c.gcf");  // "Skin ü 夜.gcf"
+    const std::string upload = folder + "/\xc3\xa9t\xc3\xa9 1.bmp";                     // "été 1.bmp"
+    testsupport::writeFile(upload, makeBmp({.width = 7, .height = 6, .bitsPerPixel = 24, .seed = 9}));
+    const std::string target = folder + "/neu \xc3\xb6.gcf";                             // "neu ö.gcf"
+
+    auto saved = runGcftool({"save", skin, target, "--replace", "1=" + upload});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, target + " written with 2 pictures, 1 replaced\n");
+    EXPECT_TRUE(fs::exists(dir.path() / u8"Nacht \u00e4 \u0416" / u8"neu \u00f6.gcf"));
+
+    auto info = runGcftool({"info", target, "--json"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const auto json = nlohmann::json::parse(info.out);
+    EXPECT_EQ(json.at("entries")[0].at("width"), 7);
+
+    // Without a folder, the pictures go beside the skin, into a folder named after it.
+    auto extracted = runGcftool({"extract", target});
+    ASSERT_EQ(extracted.exitCode, 0) << extracted.err;
+    EXPECT_EQ(testsupport::listing(dir.path() / u8"Nacht \u00e4 \u0416" / u8"neu \u00f6"),
+              (std::vector<std::string>{"Img-1.bmp", "Img-2.bmp"}));
+}
+
+#ifdef _WIN32
+TEST(GcftoolWindows, SaveOverATargetAnotherProgramHoldsOpenFailsCleanly) {
+    testsupport::TempDir dir;
+    const std::string skin = twoPictureSkin(dir.file("night.gcf"));
+    const std::string target = dir.file("held.gcf");
+    const std::vector<unsigned char> old = {'o', 'l', 'd'};
+    testsupport::writeFile(target, old);
+    const auto skinBefore = testsupport::readFile(skin);
+
+    // This process holds the target as an editor would; gcftool is another process.
+    const HANDLE held = CreateFileW(skin::PathFromUtf8(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    auto outcome = runGcftool({"save", skin, target});
+    CloseHandle(held);
+
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "Cannot create file " + target + "\n");
+    EXPECT_EQ(testsupport::readFile(target), old);
+    EXPECT_EQ(testsupport::readFile(skin), skinBefore);
+    EXPECT_EQ(testsupport::listing(dir.path()), (std::vector<std::string>{"held.gcf", "night.gcf"}));
+}
+
+TEST(GcftoolWindows, SaveRefusesTheSkinUnderAnotherSpelling) {
+    testsupport::TempDir dir;
+    const std::string skin = twoPictureSkin(dir.file("night.gcf"));
+    const auto skinBefore = testsupport::readFile(skin);
+    std::string spelling = dir.file("NIGHT.Gcf");
+    std::replace(spelling.begin(), spelling.end(), '\\', '/');
+    for (char& c : spelling) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    auto outcome = runGcftool({"save", skin, spelling});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "Cannot create file " + spelling + "\n");
+    EXPECT_EQ(testsupport::readFile(skin), skinBefore);
+    EXPECT_EQ(testsupport::listing(dir.path()), (std::vector<std::string>{"night.gcf"}));
+}
+#endif
+
+}  // namespace
