@@ -2,13 +2,15 @@
 #   make run   - install what is missing, build, start the window
 #   make test  - install what is missing, build, run every test
 # and, for installing: make package (the .deb in build/), make package-check.
+# gcftool for Windows (cross-built, tested under Wine): make windows,
+# make windows-test, make windows-zip.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
 # WERROR=1 makes every compiler warning an error (CI builds this way).
 WERROR ?= 0
 CONFIGURE_FLAGS := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 
-.PHONY: run test build deps bench asan fuzz-replay clean package package-check
+.PHONY: run test build deps bench asan fuzz-replay clean package package-check windows windows-test windows-zip
 
 run: build
 	@scripts/run-window.sh
@@ -39,5 +41,20 @@ bench: deps
 deps:
 	@scripts/install-deps.sh
 
+# build-windows/bin/gcftool.exe, static, with the core's and gcftool's tests.
+windows:
+	@scripts/install-windows-deps.sh
+	cmake --preset windows $(CONFIGURE_FLAGS) >/dev/null
+	cmake --build --preset windows -j$(JOBS)
+
+# Every test of the Windows build under Wine, then the Windows gcftool
+# against the Linux one on the sample skin and a damaged one.
+windows-test: windows build
+	cd build-windows && ctest --output-on-failure -j$(JOBS)
+	scripts/compare-windows.sh
+
+windows-zip: windows
+	cmake --build --preset windows --target windows-zip
+
 clean:
-	rm -rf build build-debug build-asan build-bench build-fuzz
+	rm -rf build build-debug build-asan build-bench build-fuzz build-windows

@@ -1,0 +1,23 @@
+# Writes THIRD-PARTY.txt: gcftool.exe carries, linked in, libspng, zlib,
+# CLI11, nlohmann-json and the mingw-w64 and GCC runtimes; their licences ask
+# that their notices travel with it. Taken from the sources and from the
+# Debian packages the build used. Run with -DSPNG_LICENSE=... -DOUTPUT=...
+set(parts
+  "libspng|${SPNG_LICENSE}"
+  "zlib|/usr/share/doc/libz-mingw-w64-dev/copyright"
+  "CLI11|/usr/share/doc/libcli11-dev/copyright"
+  "nlohmann-json|/usr/share/doc/nlohmann-json3-dev/copyright"
+  "mingw-w64 runtime and winpthreads|/usr/share/doc/mingw-w64-x86-64-dev/copyright"
+  "GCC runtime (libstdc++, libgcc)|/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright")
+set(text "gcftool.exe includes the following software, under these terms.\n")
+foreach(part IN LISTS parts)
+  string(REPLACE "|" ";" fields "${part}")
+  list(GET fields 0 name)
+  list(GET fields 1 file)
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "missing notice for ${name}: ${file}")
+  endif()
+  file(READ "${file}" notice)
+  string(APPEND text "\n==== ${name} ====\n\n${notice}")
+endforeach()
+file(WRITE "${OUTPUT}" "${text}")
