@@ -50,6 +50,8 @@ windows:
 # Every test of the Windows build under Wine, then the Windows gcftool
 # against the Linux one on the sample skin and a damaged one.
 windows-test: windows build
+	@# The Wine prefix is made once, before tests start Wine in parallel.
+	@scripts/wine-run.sh build-windows/bin/gcftool.exe --version >/dev/null
 	cd build-windows && ctest --output-on-failure -j$(JOBS)
 	scripts/compare-windows.sh
 
