@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <limits>
 
 #include "native_file.h"
 #include "skin/failure.h"
+#include "skin/utf8_path.h"
 
 namespace skin::detail {
 
@@ -147,3 +149,12 @@ void CopyPermissions(NativeFile file, const std::string& from) {
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
 }  // namespace skin::detail
+
+namespace skin {
+
+// Names are bytes here, whatever their encoding: they pass through untouched.
+std::filesystem::path PathFromUtf8(const std::string& utf8) { return std::filesystem::path(utf8); }
+
+std::string Utf8FromPath(const std::filesystem::path& path) { return path.string(); }
+
+}  // namespace skin

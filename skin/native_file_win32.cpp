@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "native_file.h"
 #include "skin/failure.h"
@@ -21,13 +23,16 @@ NativeFile fromHandle(HANDLE handle) {
     return handle == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<NativeFile>(handle);
 }
 
-// The path as Win32 takes it; nothing for bytes that are not UTF-8.
+// The path as Win32 takes it; nothing for bytes that are not UTF-8, which
+// name no file.
 std::optional<std::wstring> widePath(const std::string& path) {
-    try {
-        return PathFromUtf8(path).wstring();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    if (path.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
+                                      nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(), n);
+    return wide;
 }
 
 OVERLAPPED at(uint64_t offset) {
@@ -165,3 +170,28 @@ void RemoveFile(const std::string& path) {
 }
 
 }  // namespace skin::detail
+
+namespace skin {
+
+// Converted by Win32 rather than by std::filesystem, which throws on bytes
+// that are not UTF-8 and on names with a lone UTF-16 surrogate (which
+// Windows allows); here such a character becomes U+FFFD.
+std::filesystem::path PathFromUtf8(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(n, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return std::filesystem::path(std::move(wide));
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    if (wide.empty()) return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(std::max(n, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
+
+}  // namespace skin

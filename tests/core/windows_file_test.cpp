@@ -67,6 +67,20 @@ TEST(WindowsSharingTest, TheOpenedSkinCanBeReadButNotChangedByOthers) {
     EXPECT_EQ(writer.error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
 }
 
+// Windows allows a name with a lone UTF-16 surrogate, which no UTF-8 holds;
+// and bytes that are not UTF-8 name no Windows file. Neither may throw
+// anything but the program's own failures.
+TEST(WindowsNamesTest, NamesUtf8CannotHoldBecomeReplacementCharacters) {
+    EXPECT_EQ(skin::Utf8FromPath(std::filesystem::path(std::wstring(L"a\xD800" L"b"))), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(skin::PathFromUtf8("a\xFF" "b").wstring(), L"a\xFFFD" L"b");
+
+    testsupport::TempDir dir;
+    const std::string notUtf8 = dir.file("night\xFF.gcf");
+    const auto failure = testsupport::captureFailure([&] { skin::FileStream(notUtf8, skin::FileStream::Mode::Read); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->what(), "Cannot open file " + notUtf8);
+}
+
 struct HeldTargetCase {
     const char* name;
     const char* held;  // the file another program holds, within dir
