@@ -26,7 +26,8 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     if (!wide) return {argv, argv + argc};
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) arguments.push_back(skin::Utf8FromPath(std::filesystem::path(std::wstring(wide[i]))));
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(skin::Utf8FromPath(std::filesystem::path(std::wstring(wide[i]))));
     LocalFree(wide);
     return arguments;
 }

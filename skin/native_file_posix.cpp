@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cerrno>
+#include <filesystem>
 #include <limits>
 
 #include "native_file.h"
@@ -101,8 +101,7 @@ uint64_t CopyBetweenFiles(NativeFile from, uint64_t& fromOffset, NativeFile to, 
     auto out = static_cast<off_t>(toOffset);
     uint64_t moved = 0;
     while (moved < n) {
-        const size_t step =
-            static_cast<size_t>(std::min<uint64_t>(n - moved, std::numeric_limits<ssize_t>::max()));
+        const size_t step = static_cast<size_t>(std::min<uint64_t>(n - moved, std::numeric_limits<ssize_t>::max()));
         const ssize_t r = ::copy_file_range(from, &in, to, &out, step, 0);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
@@ -125,9 +124,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{.volume = st.st_dev, .fileHigh = 0, .fileLow = st.st_ino};
 }
 
-bool MoveReplacing(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool MoveReplacing(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 // File systems that cannot sync a folder (EINVAL) keep their entries by other means.
 void SyncFolder(const std::string& folder) {

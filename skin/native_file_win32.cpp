@@ -27,8 +27,8 @@ NativeFile fromHandle(HANDLE handle) {
 // name no file.
 std::optional<std::wstring> widePath(const std::string& path) {
     if (path.empty()) return std::wstring();
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), nullptr, 0);
     if (n <= 0) return std::nullopt;
     std::wstring wide(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(), n);
@@ -136,9 +136,8 @@ uint64_t CopyBetweenFiles(NativeFile, uint64_t&, NativeFile, uint64_t&, uint64_t
 std::optional<FileIdentity> IdentityOf(NativeFile file) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(toHandle(file), &info)) return std::nullopt;
-    return FileIdentity{.volume = info.dwVolumeSerialNumber,
-                        .fileHigh = info.nFileIndexHigh,
-                        .fileLow = info.nFileIndexLow};
+    return FileIdentity{
+        .volume = info.dwVolumeSerialNumber, .fileHigh = info.nFileIndexHigh, .fileLow = info.nFileIndexLow};
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {

@@ -36,11 +36,11 @@ std::string twoPictureSkin(const std::string& path) {
 TEST(GcftoolPaths, NamesWithSpacesAndLettersBeyondAscii) {
     testsupport::TempDir dir;
     fs::create_directory(dir.path() / u8"Nacht \u00e4 \u0416");
-    const std::string folder = dir.file("Nacht \xc3\xa4 \xd0\x96");                  // "Nacht ä Ж"
+    const std::string folder = dir.file("Nacht \xc3\xa4 \xd0\x96");                       // "Nacht ä Ж"
     const std::string skin = twoPictureSkin(folder + "/Skin \xc3\xbc \xe5\xa4\x9c.gcf");  // "Skin ü 夜.gcf"
-    const std::string upload = folder + "/\xc3\xa9t\xc3\xa9 1.bmp";                     // "été 1.bmp"
+    const std::string upload = folder + "/\xc3\xa9t\xc3\xa9 1.bmp";                       // "été 1.bmp"
     testsupport::writeFile(upload, makeBmp({.width = 7, .height = 6, .bitsPerPixel = 24, .seed = 9}));
-    const std::string target = folder + "/neu \xc3\xb6.gcf";                             // "neu ö.gcf"
+    const std::string target = folder + "/neu \xc3\xb6.gcf";  // "neu ö.gcf"
 
     auto saved = runGcftool({"save", skin, target, "--replace", "1=" + upload});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
@@ -69,8 +69,9 @@ TEST(GcftoolWindows, SaveOverATargetAnotherProgramHoldsOpenFailsCleanly) {
     const auto skinBefore = testsupport::readFile(skin);
 
     // This process holds the target as an editor would; gcftool is another process.
-    const HANDLE held = CreateFileW(skin::PathFromUtf8(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held =
+        CreateFileW(skin::PathFromUtf8(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     auto outcome = runGcftool({"save", skin, target});
     CloseHandle(held);

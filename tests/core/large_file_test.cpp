@@ -20,15 +20,15 @@
 #include <optional>
 #include <vector>
 
-#include "support/failure_capture.h"
-#include "support/recording_observer.h"
-#include "support/skin_builder.h"
-#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/extractor.h"
 #include "skin/failure.h"
 #include "skin/skin_loader.h"
 #include "skin/utf8_path.h"
+#include "support/failure_capture.h"
+#include "support/recording_observer.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 
 using namespace skin;
 using namespace testsupport;
@@ -103,7 +103,8 @@ bool writeSparseSkin(const std::string& path, const std::vector<PlacedPicture>& 
     for (size_t i = 0; i < pictures.size(); ++i) {
         const PictureId id = testId(i);
         std::copy(id.begin(), id.end(), head.begin() + static_cast<ptrdiff_t>(pictureDirectoryOffset(0) + 20 * i));
-        storeU32LE(head.data() + recordOffsetFieldOffset(0, i), static_cast<uint32_t>(pictures[i].position - dataStart));
+        storeU32LE(head.data() + recordOffsetFieldOffset(0, i),
+                   static_cast<uint32_t>(pictures[i].position - dataStart));
     }
     put(0, head);
     for (const PlacedPicture& p : pictures) {
@@ -129,8 +130,7 @@ protected:
     // Directory order differs from file order: the last entry's record comes first.
     void SetUp() override {
         pictures_ = {
-            {.position = kTwoGiB + 4096 + 3,
-             .bmp = makeBmp({.width = 5, .height = 3, .bitsPerPixel = 24, .seed = 11})},
+            {.position = kTwoGiB + 4096 + 3, .bmp = makeBmp({.width = 5, .height = 3, .bitsPerPixel = 24, .seed = 11})},
             {.position = 0xF0000000u + 17, .bmp = makeBmp({.width = 33, .height = 2, .bitsPerPixel = 8, .seed = 12})},
             {.position = pictureDirectoryOffset(0) + 3 * kPictureEntrySize,
              .bmp = makeBmp({.width = 4, .height = 4, .seed = 13})},

@@ -28,9 +28,9 @@ using testsupport::BmpSpec;
 
 // The same names as char8_t literals: a path made from them holds the right
 // letters on every system, whatever the code page.
-const std::string kFolder = "Nacht \xc3\xa4 \xd0\x96";        // "Nacht ä Ж"
+const std::string kFolder = "Nacht \xc3\xa4 \xd0\x96";  // "Nacht ä Ж"
 const std::u8string kFolderU8 = u8"Nacht \u00e4 \u0416";
-const std::string kSkin = "Skin \xc3\xbc \xe5\xa4\x9c.gcf";    // "Skin ü 夜.gcf"
+const std::string kSkin = "Skin \xc3\xbc \xe5\xa4\x9c.gcf";  // "Skin ü 夜.gcf"
 const std::u8string kSkinU8 = u8"Skin \u00fc \u591c.gcf";
 const std::string kStem = "Skin \xc3\xbc \xe5\xa4\x9c";
 

@@ -71,8 +71,15 @@ TEST(WindowsSharingTest, TheOpenedSkinCanBeReadButNotChangedByOthers) {
 // and bytes that are not UTF-8 name no Windows file. Neither may throw
 // anything but the program's own failures.
 TEST(WindowsNamesTest, NamesUtf8CannotHoldBecomeReplacementCharacters) {
-    EXPECT_EQ(skin::Utf8FromPath(std::filesystem::path(std::wstring(L"a\xD800" L"b"))), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(skin::PathFromUtf8("a\xFF" "b").wstring(), L"a\xFFFD" L"b");
+    EXPECT_EQ(skin::Utf8FromPath(std::filesystem::path(std::wstring(L"a\xD800"
+                                                                    L"b"))),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(skin::PathFromUtf8("a\xFF"
+                                 "b")
+                  .wstring(),
+              L"a\xFFFD"
+              L"b");
 
     testsupport::TempDir dir;
     const std::string notUtf8 = dir.file("night\xFF.gcf");
@@ -120,20 +127,23 @@ TEST_P(HeldTargetTest, FailsCleanlyLeavingEveryFileAsItWas) {
     EXPECT_EQ(testsupport::listing(dir.path() / "out"), outBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writes, HeldTargetTest,
-    ::testing::Values(
-        HeldTargetCase{.name = "Save",
-                       .held = "new.gcf",
-                       .write = [](skin::SkinDocument& doc, const std::string& source,
-                                   const testsupport::TempDir& dir) { skin::WriteSkin(doc, source, dir.file("new.gcf")); }},
-        HeldTargetCase{.name = "Extract",
-                       .held = "out/Img-1.bmp",
-                       .write =
-                           [](skin::SkinDocument& doc, const std::string& source, const testsupport::TempDir& dir) {
-                               skin::FileStream file(source, skin::FileStream::Mode::Read);
-                               skin::ExtractAllPictures(doc, file, dir.file("out"));
-                           }}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writes, HeldTargetTest,
+                         ::testing::Values(HeldTargetCase{.name = "Save",
+                                                          .held = "new.gcf",
+                                                          .write =
+                                                              [](skin::SkinDocument& doc, const std::string& source,
+                                                                 const testsupport::TempDir& dir) {
+                                                                  skin::WriteSkin(doc, source, dir.file("new.gcf"));
+                                                              }},
+                                           HeldTargetCase{.name = "Extract",
+                                                          .held = "out/Img-1.bmp",
+                                                          .write =
+                                                              [](skin::SkinDocument& doc, const std::string& source,
+                                                                 const testsupport::TempDir& dir) {
+                                                                  skin::FileStream file(source,
+                                                                                        skin::FileStream::Mode::Read);
+                                                                  skin::ExtractAllPictures(doc, file, dir.file("out"));
+                                                              }}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
