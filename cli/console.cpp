@@ -32,17 +32,25 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     return arguments;
 }
 
-void PrepareConsole() {
+ConsoleSession::ConsoleSession() : previousCodePage_(GetConsoleOutputCP()) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    SetConsoleOutputCP(CP_UTF8);
+    // 0: no console (output to files or pipes), nothing to set.
+    if (previousCodePage_ != 0) SetConsoleOutputCP(CP_UTF8);
+}
+
+ConsoleSession::~ConsoleSession() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (previousCodePage_ != 0) SetConsoleOutputCP(previousCodePage_);
 }
 
 bool ErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 #else
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
-void PrepareConsole() {}
+ConsoleSession::ConsoleSession() = default;
+ConsoleSession::~ConsoleSession() = default;
 
 bool ErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 #endif

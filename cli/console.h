@@ -12,10 +12,21 @@ namespace gcftool {
 // page, which cannot hold every file name.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
-// On Windows: standard output and error write their bytes as they are (no
-// CR before each LF, so output is the same as on Linux) and a console shows
-// them as UTF-8. Elsewhere there is nothing to do.
-void PrepareConsole();
+// For the run of the program, on Windows: standard output and error write
+// their bytes as they are (no CR before each LF, so output is the same as on
+// Linux) and a console shows them as UTF-8; the console's own code page is
+// given back at the end, as the console outlives the program. Elsewhere there
+// is nothing to do.
+class ConsoleSession {
+public:
+    ConsoleSession();
+    ~ConsoleSession();
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+private:
+    unsigned int previousCodePage_ = 0;
+};
 
 // Whether standard error is a terminal (the progress bar draws only there).
 bool ErrorIsTerminal();

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     importCommand->add_flag("--json", import.json, "Print the plan as one JSON object");
     importCommand->callback([&] { command = [&] { return runImport(import); }; });
 
-    PrepareConsole();
+    const ConsoleSession console;
     std::vector<std::string> arguments = Utf8Arguments(argc, argv);
     std::vector<char*> utf8Argv;
     for (std::string& a : arguments) utf8Argv.push_back(a.data());
