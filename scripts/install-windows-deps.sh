@@ -33,10 +33,10 @@ spng_version=0.7.3-3
 deps=build-windows/_deps
 if [ ! -f "$deps/libspng/spng/spng.c" ]; then
   apt_dir="$PWD/$deps/apt"
-  mkdir -p "$apt_dir/lists/partial" "$deps/download"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$deps/download"
   echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt_dir/sources.list"
   apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-               -o "Dir::State::Lists=$apt_dir/lists" -o APT::Sandbox::User=root)
+               -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
   apt-get "${apt_options[@]}" update -qq
   (cd "$deps/download" && apt-get "${apt_options[@]}" source --download-only -qq "libspng=$spng_version")
   rm -rf "$deps/libspng"
