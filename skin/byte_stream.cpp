@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "native_file.h"
@@ -120,7 +121,11 @@ void FileStream::flushBuffer() {
 }
 
 // Reads at most n bytes at position_ straight into dst; 0 only at the end.
-size_t FileStream::readDirect(void* dst, size_t n) { return detail::ReadAt(file_, dst, n, position_); }
+size_t FileStream::readDirect(void* dst, size_t n) {
+    const std::optional<size_t> got = detail::ReadAt(file_, dst, n, position_);
+    if (!got) throw readError();
+    return *got;
+}
 
 size_t FileStream::readSome(void* dst, size_t n) {
     flushBuffer();
@@ -134,7 +139,7 @@ size_t FileStream::readSome(void* dst, size_t n) {
         if (n < kReadAheadSize) {
             readAhead_.resize(kReadAheadSize);
             // A failing read ahead reports nothing: the bytes asked for are read on their own below.
-            const size_t filled = detail::TryReadAt(file_, readAhead_.data(), kReadAheadSize, position_).value_or(0);
+            const size_t filled = detail::ReadAt(file_, readAhead_.data(), kReadAheadSize, position_).value_or(0);
             readAhead_.resize(filled);
             readStart_ = position_;
         }

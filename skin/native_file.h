@@ -41,10 +41,8 @@ NativeFile CreateExclusive(const std::string& path, bool& exists);
 // Closes the file; false when the system reports bytes lost on the way.
 bool CloseNative(NativeFile file);
 
-// Reads up to n bytes at offset; 0 only at the end. Raises the read error.
-size_t ReadAt(NativeFile file, void* dst, size_t n, uint64_t offset);
-// The same without raising: nothing when the read fails.
-std::optional<size_t> TryReadAt(NativeFile file, void* dst, size_t n, uint64_t offset);
+// Reads up to n bytes at offset; 0 only at the end, nothing when the read fails.
+std::optional<size_t> ReadAt(NativeFile file, void* dst, size_t n, uint64_t offset);
 // Writes all n bytes at offset or raises the write error.
 void WriteAllAt(NativeFile file, const void* src, size_t n, uint64_t offset);
 // Writes some of the pieces at offset in one call; returns how many bytes

@@ -41,19 +41,13 @@ NativeFile CreateExclusive(const std::string& path, bool& exists) {
 
 bool CloseNative(NativeFile file) { return ::close(file) == 0; }
 
-std::optional<size_t> TryReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
+std::optional<size_t> ReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
     for (;;) {
         const ssize_t r = ::pread(file, dst, n, static_cast<off_t>(offset));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return std::nullopt;
         return static_cast<size_t>(r);
     }
-}
-
-size_t ReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
-    const auto r = TryReadAt(file, dst, n, offset);
-    if (!r) throw readError();
-    return *r;
 }
 
 void WriteAllAt(NativeFile file, const void* src, size_t n, uint64_t offset) {

@@ -76,7 +76,7 @@ NativeFile CreateExclusive(const std::string& path, bool& exists) {
 
 bool CloseNative(NativeFile file) { return CloseHandle(toHandle(file)) != 0; }
 
-std::optional<size_t> TryReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
+std::optional<size_t> ReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
     OVERLAPPED o = at(offset);
     DWORD got = 0;
     if (!ReadFile(toHandle(file), dst, static_cast<DWORD>(std::min(n, kMaxTransfer)), &got, &o)) {
@@ -84,12 +84,6 @@ std::optional<size_t> TryReadAt(NativeFile file, void* dst, size_t n, uint64_t o
         return std::nullopt;
     }
     return static_cast<size_t>(got);
-}
-
-size_t ReadAt(NativeFile file, void* dst, size_t n, uint64_t offset) {
-    const auto r = TryReadAt(file, dst, n, offset);
-    if (!r) throw readError();
-    return *r;
 }
 
 void WriteAllAt(NativeFile file, const void* src, size_t n, uint64_t offset) {
