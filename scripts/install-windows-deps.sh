@@ -9,22 +9,9 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build make
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine64 googletest libcli11-dev nlohmann-json3-dev dpkg-dev zip unzip
+  wine64 googletest libcli11-dev nlohmann-json3-dev dpkg-dev
 )
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh "${packages[@]}"
 
 # libspng is not built for Windows in Debian: its Debian source package is
 # fetched from the archive (apt checks it against the signed index) into the
