@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -87,9 +85,7 @@ TEST(GcftoolWindows, SaveRefusesTheSkinUnderAnotherSpelling) {
     testsupport::TempDir dir;
     const std::string skin = twoPictureSkin(dir.file("night.gcf"));
     const auto skinBefore = testsupport::readFile(skin);
-    std::string spelling = dir.file("NIGHT.Gcf");
-    std::replace(spelling.begin(), spelling.end(), '\\', '/');
-    for (char& c : spelling) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string spelling = testsupport::otherSpelling(skin);
 
     auto outcome = runGcftool({"save", skin, spelling});
     EXPECT_EQ(outcome.exitCode, 1);

@@ -60,7 +60,7 @@ bool createSparseFile(const std::string& path) {
     return sparse;
 #else
     // Files on Linux are sparse where nothing was written.
-    return std::ofstream(path, std::ios::binary).good();
+    return std::ofstream(skin::PathFromUtf8(path), std::ios::binary).good();
 #endif
 }
 

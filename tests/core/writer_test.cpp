@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -229,12 +228,7 @@ const FailedWriteCase kFailedWrites[] = {
 #ifdef _WIN32
     // Windows names one file in many ways: any case, either slash.
     FailedWriteCase{.name = "SameFileByAnotherSpelling",
-                    .arrange = [](const TempDir& d) {
-                        std::string path = d.file("Skin.GCF");
-                        std::replace(path.begin(), path.end(), '\\', '/');
-                        for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                        return path;
-                    },
+                    .arrange = [](const TempDir& d) { return testsupport::otherSpelling(d.file("skin.gcf")); },
                     .kind = FailureKind::Create, .messageNamesTarget = true},
 #else
     // Making a symbolic link on Windows takes a privilege.

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -50,6 +51,12 @@ void writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
     std::ofstream out(skin::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string otherSpelling(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return path;
 }
 
 }  // namespace testsupport

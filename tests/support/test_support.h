@@ -27,5 +27,8 @@ std::vector<unsigned char> readFile(const std::string& path);
 // Names of the entries in a folder, sorted: shows what a failure left behind.
 std::vector<std::string> listing(const std::filesystem::path& folder);
 void writeFile(const std::string& path, const std::vector<unsigned char>& bytes);
+// The path in upper case with forward slashes: on Windows another spelling
+// of the same file.
+std::string otherSpelling(std::string path);
 
 }  // namespace testsupport
