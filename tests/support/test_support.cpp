@@ -31,7 +31,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::file(const std::string& name) const { return skin::Utf8FromPath(path_ / skin::PathFromUtf8(name)); }
+std::string TempDir::file(const std::string& name) const {
+    return skin::Utf8FromPath(path_ / skin::PathFromUtf8(name));
+}
 
 std::vector<std::string> listing(const std::filesystem::path& folder) {
     std::vector<std::string> names;
