@@ -52,7 +52,7 @@ std::vector<size_t> lastCharacterStarts(const std::string& s, size_t n) {
 }
 }  // namespace
 
-std::string SkinStem(const std::string& skinPath) {
+std::optional<std::string> WithoutExtension(const std::string& skinPath) {
     std::string fileName = Utf8FromPath(PathFromUtf8(skinPath).filename());
     auto nameStarts = lastCharacterStarts(fileName, 5);
     if (nameStarts.size() == 5) {
@@ -62,7 +62,11 @@ std::string SkinStem(const std::string& skinPath) {
             return skinPath.substr(0, skinPath.size() - cut);
         }
     }
-    return skinPath + "_images";
+    return std::nullopt;
+}
+
+std::string SkinStem(const std::string& skinPath) {
+    return WithoutExtension(skinPath).value_or(skinPath + "_images");
 }
 
 }  // namespace skin

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ std::string DisplayName(size_t index);
 
 // The 16 identifier bytes as 32 upper-case hexadecimal digits.
 std::string FormatPictureId(const PictureId& id);
+
+// The path without its last 4 characters when the file name is at least 5
+// characters long and those 4 begin with "." (night.gcf -> night); nothing
+// otherwise. Characters are counted, not bytes.
+std::optional<std::string> WithoutExtension(const std::string& skinPath);
 
 // The folder or file stem named after a skin: the path without its last 4
 // characters when the file name is at least 5 characters long and those 4

@@ -1,0 +1,108 @@
+#pragma once
+// The main window's form: every control with its name, kind, place in client
+// coordinates of its parent and caption, and the main menu. A window that
+// builds its controls in code (the Win32 one) builds them from this table; the
+// Qt form file holds the same and a test holds the two together.
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace window::form {
+
+// Client area of the main window and its font.
+inline constexpr int kClientWidth = 763;
+inline constexpr int kClientHeight = 440;
+inline constexpr std::string_view kFontFamily = "MS Sans Serif";
+inline constexpr int kFontPointSize = 8;
+inline constexpr int kFontHeight = -11;  // in pixels at 96 dpi, as Windows gives 8 points
+inline constexpr int kListRowHeight = 13;
+
+enum class Kind { Frame, Label, List, Picture, Button, Progress };
+
+struct Control {
+    std::string_view name;
+    Kind kind;
+    std::string_view parent;  // empty: the client area
+    int left;
+    int top;
+    int width;   // 0 for labels, which size themselves to their text
+    int height;
+    std::string_view caption;
+};
+
+inline constexpr std::array kControls = {
+    Control{"GroupBox3", Kind::Frame, "", 4, 0, 201, 85, " Skin Information "},
+    Control{"Label8", Kind::Label, "GroupBox3", 8, 20, 0, 13, "Size (bytes):"},
+    Control{"Label9", Kind::Label, "GroupBox3", 8, 40, 0, 13, "Object Count:"},
+    Control{"Label10", Kind::Label, "GroupBox3", 8, 60, 0, 13, "Pictures Count:"},
+    Control{"Label14", Kind::Label, "GroupBox3", 128, 20, 0, 13, ""},
+    Control{"Label11", Kind::Label, "GroupBox3", 128, 40, 0, 13, ""},
+    Control{"Label12", Kind::Label, "GroupBox3", 128, 60, 0, 13, ""},
+    Control{"GroupBox_BMP", Kind::Frame, "", 4, 86, 201, 329, " Pictures List "},
+    Control{"ListBox1", Kind::List, "GroupBox_BMP", 8, 16, 185, 305, ""},
+    Control{"GroupBox_Image", Kind::Frame, "", 210, 0, 549, 345, " Picture "},
+    Control{"Image1", Kind::Picture, "GroupBox_Image", 8, 16, 532, 320, ""},
+    Control{"GroupBox2", Kind::Frame, "", 210, 345, 549, 70, " Picture Information "},
+    Control{"Label1", Kind::Label, "GroupBox2", 8, 16, 0, 13, "iD:"},
+    Control{"Label2", Kind::Label, "GroupBox2", 8, 32, 0, 13, "File Size (bytes):"},
+    Control{"Label3", Kind::Label, "GroupBox2", 8, 48, 0, 13, "Picture Size:"},
+    Control{"Label4", Kind::Label, "GroupBox2", 88, 16, 0, 13, ""},
+    Control{"Label5", Kind::Label, "GroupBox2", 88, 32, 0, 13, ""},
+    Control{"Label6", Kind::Label, "GroupBox2", 88, 48, 0, 13, ""},
+    Control{"Button2", Kind::Button, "GroupBox2", 375, 16, 165, 20, "Upload new Picture over this"},
+    Control{"Button1", Kind::Button, "GroupBox2", 375, 40, 165, 20, "Download this Picture"},
+    Control{"ProgressBar", Kind::Progress, "", 4, 418, 755, 17, ""},
+};
+
+// The main menu, in order. A top-level menu has an empty parent; a separator
+// has the caption "-". icon is the index in the menu's image list, or -1.
+// Items below a File separator after Exit and the View menu are additions to
+// the original menu.
+struct MenuEntry {
+    std::string_view name;
+    std::string_view parent;
+    std::string_view caption;
+    std::string_view shortcut;  // "Ctrl+O", "F1", or empty
+    int icon;
+};
+
+inline constexpr std::array kMenu = {
+    MenuEntry{"File1", "", "File", "", -1},
+    MenuEntry{"Open1", "File1", "Open", "Ctrl+O", 0},
+    MenuEntry{"SaveGCFas", "File1", "Save as...", "Ctrl+S", 1},
+    MenuEntry{"ExtractAllBMP", "File1", "Extract All Images", "Ctrl+E", 4},
+    MenuEntry{"N2", "File1", "-", "", -1},
+    MenuEntry{"N3", "File1", "Exit", "Ctrl+X", 3},
+    MenuEntry{"N6", "File1", "-", "", -1},
+    MenuEntry{"ImportFolder", "File1", "Import Folder...", "Ctrl+I", -1},
+    MenuEntry{"ExportAllPNG", "File1", "Export All as PNG...", "", -1},
+    MenuEntry{"View1", "", "View", "", -1},
+    MenuEntry{"Overview1", "View1", "Overview", "Ctrl+T", -1},
+    MenuEntry{"N4", "", "Help", "", -1},
+    MenuEntry{"N5", "N4", "About", "F1", 2},
+};
+
+// The About window (Form2).
+inline constexpr int kAboutClientWidth = 515;
+inline constexpr int kAboutClientHeight = 223;
+inline constexpr std::array kAboutControls = {
+    Control{"Image1", Kind::Picture, "", 8, 8, 200, 206, ""},
+    Control{"Label1", Kind::Label, "", 216, 3, 0, 28, "ZORM Skin Manager v1.1"},
+    Control{"Label2", Kind::Label, "", 216, 32, 295, 150, ""},
+    Control{"Label3", Kind::Label, "", 216, 185, 0, 13, "Author: the ZORM Skin Manager team"},
+    Control{"Label4", Kind::Label, "", 216, 201, 0, 13, "Contact: see the project README"},
+    Control{"Button1", Kind::Button, "", 432, 192, 75, 25, "Ok"},
+};
+inline constexpr std::string_view kAboutTitleFamily = "Arial";
+inline constexpr int kAboutTitlePixelHeight = 24;
+
+// The control of a table by name, or nullptr.
+template <size_t N>
+constexpr const Control* Find(const std::array<Control, N>& controls, std::string_view name) {
+    for (const Control& control : controls)
+        if (control.name == name) return &control;
+    return nullptr;
+}
+
+}  // namespace window::form

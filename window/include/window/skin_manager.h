@@ -1,0 +1,118 @@
+#pragma once
+// The main window's behaviour without a toolkit: the one open skin of the
+// run, the selected picture, the replacements not yet saved, the File menu's
+// enabling rule and every command's flow and texts. A window forwards its
+// events here (menu items, list selection, buttons, drops, closing) and shows
+// what the WindowView interface is told; dialogs and boxes go through
+// UserInteraction. Every command runs through Guarded(): a failure is shown by
+// the failure display and the command stops where it failed.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "skin/picture_table.h"
+#include "window/overview.h"
+#include "window/picture_drop.h"
+#include "window/user_interaction.h"
+#include "window/window_view.h"
+
+namespace window {
+
+class ViewObserver;
+
+class SkinManager {
+public:
+    SkinManager(WindowView& view, UserInteraction& interaction);
+    ~SkinManager();
+    SkinManager(const SkinManager&) = delete;
+    SkinManager& operator=(const SkinManager&) = delete;
+
+    const skin::SkinDocument& document() const { return doc_; }
+    UserInteraction& interaction() { return interaction_; }
+    Overview& overview() { return overview_; }
+
+    // The main window was created: empty list and value labels.
+    void FormCreate();
+    // The File menu is activated (opened, or one of its shortcuts pressed):
+    // Open is enabled while no skin is recorded, Save as, Extract All Images,
+    // Import Folder and Export All as PNG once one is.
+    void File1Click();
+    // Whether a File menu item may run now; the rule is applied first, as
+    // activating the File menu would. A window calls this for a File-menu
+    // shortcut and runs the item only when it is true.
+    bool fileItemEnabled(MenuCommand item);
+
+    void Open1Click();
+    // Everything File > Open does once a name is chosen: record path, load
+    // the skin and report the outcome. Also the start-up argument and a
+    // dropped skin come here.
+    void openSkin(const std::string& path);
+    void SaveGCFasClick();
+    void ExtractAllBMPClick();
+    void ImportFolderClick();
+    void ExportAllPNGClick();
+    // Exit: ends the run, after the exit question when replacements would be lost.
+    void N3Click();
+    // The main window is asked to close (its close box, Alt+F4): true when it
+    // may close; the exit question is asked as for Exit.
+    bool closeRequested();
+    // Help > About, and About's Ok (also its close keystroke).
+    void N5Click();
+    void AboutOkClick();
+    // View > Overview.
+    void Overview1Click();
+
+    // The list reports its selected row (-1: none), after a user's click or
+    // keystroke; the panel shows that picture. A click on the row already
+    // selected shows it afresh (a replaced length reads " bytes" again).
+    void ListBox1Click(int selectedRow);
+    // Selects picture index as a click on its row would (the overview's choice).
+    void selectPicture(int index);
+    int selectedPicture() const { return selected_; }
+    // Download this Picture, Upload new Picture over this.
+    void Button1Click();
+    void Button2Click();
+
+    // Files dropped on the window: whether they are wanted there (overPanel:
+    // the drop point lies on the picture panel), and the action once the drop
+    // is over.
+    bool acceptsDrop(const std::vector<std::string>& paths, bool overPanel) const;
+    void dropFiles(const std::vector<std::string>& paths, bool overPanel);
+
+    // Pictures replaced since the skin was opened or last saved, counting an
+    // entry once; the exit question asks only when this is not 0.
+    int unsavedReplacements() const;
+    // The length label's text for picture index: record length - 4, and the
+    // suffix of a selection or of a replacement.
+    std::string lengthText(int index, bool replaced) const;
+
+private:
+    const skin::PictureEntry& entryAt(int index) const;
+    void clearSkinLabels();
+    void showDetails(int index);
+    void showReplaced(int index);
+    void replaceSelected(std::vector<unsigned char> bmp);
+    void replaceSelected(const std::string& bmpPath);
+    void noteReplaced(int index);
+    void resetProgress();
+    bool mayEndRun();
+
+    WindowView& view_;
+    UserInteraction& interaction_;
+    skin::SkinDocument doc_;
+    std::unique_ptr<ViewObserver> observer_;
+    Overview overview_;
+    int selected_ = -1;
+    int listed_ = 0;  // rows in the view's list
+    // The preview's own copy of the shown picture: Download writes this.
+    skin::Bitmap shown_;
+    // The exit question's bookkeeping: which entries were replaced when the
+    // skin was last saved, and which were replaced again since.
+    std::vector<bool> replacedAtSave_;
+    std::set<int> replacedSinceSave_;
+    bool endConfirmed_ = false;
+};
+
+}  // namespace window

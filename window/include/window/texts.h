@@ -1,0 +1,82 @@
+#pragma once
+// Every text the window shows, in one place: captions, messages, questions,
+// labels' formats and the About description. Both windows take them from here.
+
+#include <string_view>
+
+namespace window::text {
+
+inline constexpr std::string_view kApplicationTitle = "ZORM Skin Manager v1.1";
+
+// Message box captions.
+inline constexpr std::string_view kError = "Error";
+inline constexpr std::string_view kInfo = "Info";
+inline constexpr std::string_view kExtractCaption = "Extract All Files";
+
+// Open.
+inline constexpr std::string_view kTooManyPictures = "Skin includes more than 4096 pictures.\nPlease, mail to developer.";
+inline constexpr std::string_view kCannotOpen = "Can't open file!";
+inline constexpr std::string_view kOpened = "Done. File was opened!";
+
+// Save as (the chosen name follows each).
+inline constexpr std::string_view kSameName = "The name of the file can't be how is open!\n";
+inline constexpr std::string_view kSaved = "File was saved!\n";
+
+// Extract All Images (the folder follows each).
+inline constexpr std::string_view kExtractQuestion = "Are you sure?\nDestination folder: ";
+inline constexpr std::string_view kExtracted = "All pictures were saved in folder: ";
+
+// Export All as PNG: "<count>" + this + folder.
+inline constexpr std::string_view kExportedPng = " pictures were exported as PNG to folder: ";
+
+// The picture panel's length suffixes: after a selection, and after a
+// replacement (" байт").
+inline constexpr std::string_view kSelectedSuffix = " bytes";
+inline constexpr std::string_view kReplacedSuffix = " \u0431\u0430\u0439\u0442";
+
+// The exit question, for one and for several unsaved replacements.
+inline constexpr std::string_view kExitOne =
+    "1 picture was replaced and has not been saved.\nThe replacement will be lost. Exit anyway?";
+inline constexpr std::string_view kExitSeveralTail =
+    " pictures were replaced and have not been saved.\nThe replacements will be lost. Exit anyway?";
+
+// The failure box's text for a failure that carries no message of its own.
+inline constexpr std::string_view kUnexpectedFailure = "Unexpected failure";
+
+// File dialog filters: one pattern, shown as "*.gcf (*.gcf)" or "*.gcf" as the
+// toolkit writes filters.
+inline constexpr std::string_view kGcfFilter = "*.gcf";
+inline constexpr std::string_view kBmpFilter = "*.bmp";
+inline constexpr std::string_view kPngFilter = "*.png";
+
+// The About window (its controls' captions are in main_form.h).
+inline constexpr std::string_view kAboutCaption = "\u041e \u043f\u0440\u043e\u0433\u0440\u0430\u043c\u043c\u0435";
+inline constexpr std::string_view kAboutDescription =
+    "Special English Version 1.1 at 13.10.2012\n"
+    "\n"
+    "Skins of the ZORM in-car head units:\n"
+    "models Z-700, Z-800 and Z-900 with 800 x 480 screens.\n"
+    "\n"
+    "Keep a copy of the original skin before you install\n"
+    "an edited one on the head unit. Replacement pictures\n"
+    "should keep the size and colour depth of the pictures\n"
+    "they replace, or the unit may not show them.";
+
+// View > Overview.
+inline constexpr std::string_view kOverviewCaption = "Overview";
+inline constexpr std::string_view kFilterLabel = "Filter:";
+inline constexpr std::string_view kFilterHint = "Img-12, 800 x 480, 48x48";
+
+// File > Import Folder...: the plan's dialog.
+inline constexpr std::string_view kImportCaption = "Import Folder";
+inline constexpr std::string_view kKeepFormat = "Keep each picture's stored format";
+inline constexpr std::string_view kImportColumns[] = {"Picture", "File", "Action", "Warnings"};
+inline constexpr std::string_view kApply = "Apply";
+inline constexpr std::string_view kCancel = "Cancel";
+
+// The command line of the window program.
+inline constexpr std::string_view kStartupUsage =
+    "usage: zorm-skin-manager [SKIN]\n"
+    "       zorm-skin-manager --version\n";
+
+}  // namespace window::text
