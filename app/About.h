@@ -1,23 +1,25 @@
 #pragma once
 // The About window (Form2): the tool's name, a description, an author and a
 // contact line beside the logo. Created hidden; while it is shown the main
-// window is disabled. Ok, Esc and the window manager's close all hide it and
-// enable the main window again.
+// window is disabled. Ok, Esc and the window manager's close all act as Ok:
+// the window logic enables the main window and hides this one.
 
 #include <QDialog>
-#include <QPointer>
 #include <memory>
 
 namespace Ui {
 class TForm2;
 }
+namespace window {
+class SkinManager;
+}
 
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    // mainWindow is enabled again when this window closes; it is not the
-    // parent, so that disabling it leaves this window usable.
-    explicit TForm2(QWidget* mainWindow);
+    // Not a child of the main window, so that disabling that window leaves
+    // this one usable.
+    explicit TForm2(window::SkinManager& manager);
     ~TForm2() override;
 
 public slots:
@@ -30,5 +32,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::TForm2> ui_;
-    QPointer<QWidget> mainWindow_;
+    window::SkinManager& manager_;
 };

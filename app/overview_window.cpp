@@ -6,36 +6,22 @@
 #include "main.h"
 #include "picture_grid_model.h"
 #include "ui_overview.h"
+#include "user_interaction.h"
+#include "window/overview.h"
 #include "window_style.h"
 
 OverviewWindow::OverviewWindow(TForm1& form)
-    : QWidget(&form, Qt::Window), ui_(std::make_unique<Ui::OverviewWindow>()), form_(form) {
+    : QWidget(&form, Qt::Window), ui_(std::make_unique<Ui::OverviewWindow>()), overview_(form.manager().overview()) {
     ui_->setupUi(this);
     zorm::UseDesignFont(this);
-    model_ = new zorm::PictureGridModel(form.document(), this);
-    filter_ = new zorm::PictureFilter(this);
-    filter_->setSourceModel(model_);
-    ui_->PictureGrid->setModel(filter_);
+    model_ = new zorm::PictureGridModel(form.manager().document(), overview_, this);
+    ui_->PictureGrid->setModel(model_);
     model_->setDevicePixelRatio(devicePixelRatioF());
 
     connect(ui_->FilterEdit, &QLineEdit::textChanged, this, &OverviewWindow::filterChanged);
     connect(ui_->PictureGrid, &QListView::clicked, this, &OverviewWindow::thumbnailChosen);
     connect(ui_->PictureGrid, &QListView::activated, this, &OverviewWindow::thumbnailChosen);
-    connect(&form, &TForm1::skinOpened, this, [this] {
-        model_->reload();
-        follow(form_.selectedPicture());
-        showCount();
-    });
-    connect(&form, &TForm1::pictureReplaced, model_, &zorm::PictureGridModel::pictureChanged);
-    // A replaced picture may leave or join the filtered grid.
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-        connect(filter_, signal, this, [this] {
-            follow(form_.selectedPicture());
-            showCount();
-        });
-    }
-    connect(&form, &TForm1::pictureShown, this, &OverviewWindow::follow);
-    follow(form.selectedPicture());
+    followMark();
     showCount();
 }
 
@@ -54,32 +40,35 @@ void OverviewWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void OverviewWindow::reload() {
+    model_->reload();
+    followMark();
+    showCount();
+}
+
+void OverviewWindow::pictureChanged(int index) { model_->pictureChanged(index); }
+
 void OverviewWindow::filterChanged(const QString& text) {
-    filter_->setQuery(text);
-    follow(form_.selectedPicture());
+    model_->setQuery(text);
+    followMark();
     showCount();
 }
 
 void OverviewWindow::thumbnailChosen(const QModelIndex& index) {
     if (!index.isValid()) return;
-    form_.selectPicture(filter_->mapToSource(index).row());
+    overview_.choose(index.row());
 }
 
-void OverviewWindow::follow(int picture) {
-    const QModelIndex source = model_->index(picture, 0);
-    const QModelIndex shown = filter_->mapFromSource(source);
-    if (!shown.isValid()) {
+void OverviewWindow::followMark() {
+    const int row = overview_.markedRow();
+    if (row < 0) {
         // Not kept by the filter: no thumbnail is marked, not even a neighbour.
         ui_->PictureGrid->selectionModel()->clear();
         return;
     }
+    const QModelIndex shown = model_->index(row);
     ui_->PictureGrid->setCurrentIndex(shown);
     ui_->PictureGrid->scrollTo(shown);
 }
 
-void OverviewWindow::showCount() {
-    const int all = model_->rowCount();
-    const int kept = filter_->rowCount();
-    ui_->CountLabel->setText(kept == all ? QStringLiteral("%1 pictures").arg(all)
-                                         : QStringLiteral("%1 of %2 pictures").arg(kept).arg(all));
-}
+void OverviewWindow::showCount() { ui_->CountLabel->setText(zorm::TextOf(overview_.countText())); }

@@ -1,8 +1,9 @@
 #pragma once
-// View > Overview: every listed picture of the open skin at once, as a grid of
-// thumbnails labelled Img-N and W x H, replaced pictures marked. Clicking a
-// thumbnail selects that picture in the main window's list; the filter box
-// keeps the pictures whose name or size matches what is typed.
+// View > Overview: the pictures window::Overview keeps, as a grid of
+// thumbnails labelled Img-N and W x H, replaced pictures marked. A click (or
+// Enter) on a thumbnail chooses that picture, which the window logic selects
+// in the main window; the filter box's text goes to the overview, which keeps
+// the pictures whose name or size matches it.
 
 #include <QWidget>
 #include <memory>
@@ -14,11 +15,13 @@ class QModelIndex;
 class QListView;
 class QLineEdit;
 class TForm1;
+namespace window {
+class Overview;
+}
 
 namespace zorm {
 class PictureGridModel;
-class PictureFilter;
-}  // namespace zorm
+}
 
 class OverviewWindow : public QWidget {
     Q_OBJECT
@@ -31,19 +34,23 @@ public:
     QLineEdit* filterBox() const;
     zorm::PictureGridModel& model() const { return *model_; }
 
+    // The overview's rows and pictures changed: the grid is filled afresh.
+    void reload();
+    // Picture index was replaced: its thumbnail and caption are made again.
+    void pictureChanged(int index);
+    // Marks the overview's marked row, if the filter keeps one.
+    void followMark();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void filterChanged(const QString& text);
     void thumbnailChosen(const QModelIndex& index);
-    // Marks the picture the main window shows, if the filter keeps it.
-    void follow(int picture);
     void showCount();
 
     std::unique_ptr<Ui::OverviewWindow> ui_;
-    TForm1& form_;
+    window::Overview& overview_;
     zorm::PictureGridModel* model_;
-    zorm::PictureFilter* filter_;
     bool screenWatched_ = false;
 };

@@ -1,11 +1,13 @@
 #pragma once
-// Files dropped on the main window. A BMP or PNG file dropped on the picture
-// panel replaces the selected picture as Upload does, after a question; a skin
-// (.gcf) dropped anywhere on the window while no skin is open is opened
-// through the Open command's own path.
+// Files dropped on the main window. What a drop may carry and what it does is
+// the window logic's (window::SkinManager::acceptsDrop and dropFiles): a
+// picture over the picture panel, a skin anywhere. Here the drag's local
+// files and the place it points at are handed over, and the action is taken
+// once the drop is over.
 
 #include <QString>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class QMimeData;
@@ -14,27 +16,11 @@ class TForm1;
 
 namespace zorm {
 
-struct DroppedFile {
-    enum Kind { None, Picture, Skin };
-    Kind kind = None;
-    QString path;
-};
+// The files a drag carries, as the window logic takes paths; empty when any
+// of them is not a local file (a web address, for one).
+std::vector<std::string> LocalFilesOf(const QMimeData* data);
 
-// The one local file a drop carries, by its extension (.bmp and .png are
-// pictures, .gcf a skin, in any letter case); None for anything else, for
-// several files and for remote addresses.
-DroppedFile DroppedFileOf(const QMimeData* data);
-
-// The question asked before a dropped picture replaces picture index.
-QString ReplaceQuestion(int index, const QString& path);
-
-// The BMP bytes that stand for a dropped picture file: a BMP file as it is, a
-// PNG file converted to an uncompressed BMP (an 8-bit palette where the PNG
-// has one, 24 bits otherwise; transparency is dropped). A file longer than a
-// skin record is refused before it is read.
-std::vector<unsigned char> DroppedPictureAsBmp(const QString& path);
-
-// Makes form accept drops: pictures over the panel widgets, skins anywhere.
-void AcceptPictureDrops(TForm1& form, std::initializer_list<QWidget*> panel);
+// Makes form take drops; panel: the widgets that make up the picture panel.
+void AcceptDrops(TForm1& form, std::initializer_list<QWidget*> panel);
 
 }  // namespace zorm

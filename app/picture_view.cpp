@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture_fit.h"
+#include "window/picture_fit.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void PictureView::clear() {
 
 void PictureView::paintEvent(QPaintEvent*) {
     if (image_.isNull()) return;
-    const zorm::PictureRect r = zorm::FitPicture(image_.width(), image_.height(), width(), height());
+    const window::PictureRect r = window::FitPicture(image_.width(), image_.height(), width(), height());
     QPainter painter(this);
     // Scaled down, the picture is smoothed; at its own size it is drawn pixel
     // for pixel, which on a screen of scale factor 2 enlarges each pixel to a

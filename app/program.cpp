@@ -5,33 +5,40 @@
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "About.h"
-#include "failure_display.h"
 #include "main.h"
 #include "startup.h"
+#include "user_interaction.h"
+#include "window/failure_display.h"
+#include "window/startup.h"
+#include "window/texts.h"
 #include "window_style.h"
 
 int main(int argc, char** argv) {
     // Before QApplication, which needs a display: Qt's own options are still
     // on the line here, so only --version and --help are taken from it.
-    QStringList rawArguments;
-    for (int i = 0; i < argc; ++i) rawArguments.append(QString::fromLocal8Bit(argv[i]));
-    const StartupArguments early = ParseStartupArguments(rawArguments);
+    const window::StartupArguments early =
+        window::ParseStartupArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (early.version) {
         std::printf("zorm-skin-manager %s\n", ZORM_VERSION);
         return 0;
     }
     if (early.help) {
-        std::printf("%s", kStartupUsage);
+        std::printf("%s", window::text::kStartupUsage.data());
         return 0;
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(kApplicationTitle);
-    const StartupArguments startup = ParseStartupArguments(QApplication::arguments());
-    if (!startup.error.isEmpty()) {
-        std::fprintf(stderr, "zorm-skin-manager: %s\n%s", qPrintable(startup.error), kStartupUsage);
+    QApplication::setApplicationName(zorm::TextOf(window::text::kApplicationTitle));
+    // Qt's options are gone now; names are the file system's bytes again.
+    std::vector<std::string> args;
+    for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(zorm::PathOf(arg));
+    const window::StartupArguments startup = window::ParseStartupArguments(args);
+    if (!startup.error.empty()) {
+        std::fprintf(stderr, "zorm-skin-manager: %s\n%s", startup.error.c_str(), window::text::kStartupUsage.data());
         return 2;
     }
 
@@ -41,11 +48,11 @@ int main(int argc, char** argv) {
     try {
         form1 = std::make_unique<TForm1>(dialogs);
         dialogs.setOwner(form1.get());
-        form2 = std::make_unique<TForm2>(form1.get());
+        form2 = std::make_unique<TForm2>(form1->manager());
         form1->setAboutWindow(form2.get());
     } catch (...) {
         // A window that cannot be created ends the run after the failure box.
-        zorm::ShowCurrentFailure(dialogs);
+        window::ShowCurrentFailure(dialogs);
         return 0;
     }
 

@@ -15,12 +15,11 @@ void ScheduleScreenshot(TForm1& form, const ScreenshotRequest& request, Screensh
     });
     // Give the window manager and the first paint a moment before the grab.
     QTimer::singleShot(500, &form, [&form, request, &interaction] {
-        for (const QString& failure : interaction.failures)
-            std::fprintf(stderr, "%s\n", qPrintable(failure));
+        for (const std::string& failure : interaction.failures) std::fprintf(stderr, "%s\n", failure.c_str());
         QWidget* shown = &form;
         if (request.overview) shown = form.findChild<OverviewWindow*>();
         const bool saved = shown && shown->grab().save(request.out, "PNG");
         if (!saved) std::fprintf(stderr, "Cannot write %s\n", qPrintable(request.out));
-        QCoreApplication::exit(saved && interaction.failures.isEmpty() ? 0 : 1);
+        QCoreApplication::exit(saved && interaction.failures.empty() ? 0 : 1);
     });
 }

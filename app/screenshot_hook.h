@@ -9,8 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
-#include "user_interaction.h"
+#include "window/user_interaction.h"
 
 class TForm1;
 
@@ -22,16 +23,16 @@ struct ScreenshotRequest {
 
 // Answers the Open dialog with the skin and every box with OK; failures are
 // kept to be printed.
-class ScreenshotInteraction final : public DecliningInteraction {
+class ScreenshotInteraction final : public window::DecliningInteraction {
 public:
-    explicit ScreenshotInteraction(QString skin) : skin_(std::move(skin)) {}
-    std::optional<QString> openFileName(const QString&, const QString&) override { return skin_; }
-    void showFailure(const QString& text) override { failures.append(text); }
+    explicit ScreenshotInteraction(std::string skin) : skin_(std::move(skin)) {}
+    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return skin_; }
+    void showFailure(const std::string& text) override { failures.push_back(text); }
 
-    QStringList failures;
+    std::vector<std::string> failures;
 
 private:
-    QString skin_;
+    std::string skin_;
 };
 
 // Opens the skin once the event loop runs, then grabs and quits with status 0,

@@ -8,11 +8,13 @@
 #include "About.h"
 #include "main.h"
 #include "screenshot_hook.h"
+#include "user_interaction.h"
+#include "window/texts.h"
 #include "window_style.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setApplicationName(zorm::TextOf(window::text::kApplicationTitle));
     QStringList args = QApplication::arguments().mid(1);
     const bool overview = args.removeAll(QStringLiteral("--overview")) > 0;
     if (args.size() != 2) {
@@ -20,9 +22,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const ScreenshotRequest request{args[0], args[1], overview};
-    ScreenshotInteraction answers(request.skin);
+    ScreenshotInteraction answers(zorm::PathOf(request.skin));
     TForm1 form1(answers);
-    TForm2 form2(&form1);
+    TForm2 form2(form1.manager());
     form1.setAboutWindow(&form2);
     zorm::CentreOnScreen(&form1);
     form1.show();

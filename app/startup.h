@@ -1,30 +1,12 @@
 #pragma once
-// The window's command line: `zorm-skin-manager [SKIN]`, `--version` and
-// `--help`. A skin named here is opened through the Open command's own path
-// once the window shows, as if it had been chosen in the Open dialog.
+// The skin named on the window's command line, opened through the Open
+// command's own path once the event loop runs, as if it had been chosen in
+// the Open dialog.
 
-#include <QString>
-#include <QStringList>
-#include <optional>
+#include <string>
 
 class TForm1;
 
-struct StartupArguments {
-    bool version = false;
-    bool help = false;
-    std::optional<QString> skin;
-    QString error;  // empty when the arguments are valid
-};
-
-inline constexpr const char* kStartupUsage =
-    "usage: zorm-skin-manager [SKIN]\n"
-    "       zorm-skin-manager --version\n";
-
-// args as QCoreApplication::arguments() gives them: the program first, Qt's
-// own options already taken out. "--" ends the options, so a skin whose name
-// starts with '-' can be given after it.
-StartupArguments ParseStartupArguments(const QStringList& args);
-
-// Opens path (made absolute against the current folder, as the Open dialog
-// answers) once the event loop runs.
-void OpenAtStartup(TForm1& form, const QString& path);
+// skin is made absolute against the current folder now, as the Open dialog
+// would answer it, and opened once the event loop runs.
+void OpenAtStartup(TForm1& form, const std::string& skin);

@@ -22,6 +22,7 @@
 #include "skin/byte_stream.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
+#include "window/overview.h"
 
 namespace {
 
@@ -86,11 +87,11 @@ Run runOnce(const skin::SkinDocument& doc) {
     grid->setIconSize(zorm::PictureGridModel::kThumbnailSize);
     grid->setGridSize(QSize(112, 112));
     grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    zorm::PictureGridModel model(doc);
-    zorm::PictureFilter filter;
+    window::Overview overview(doc, [](int) {});
+    overview.reload();
+    zorm::PictureGridModel model(doc, overview);
     run.open = bench::secondsOf([&] {
-        filter.setSourceModel(&model);
-        grid->setModel(&filter);
+        grid->setModel(&model);
         window.show();
         QCoreApplication::processEvents();
         grid->viewport()->repaint();
@@ -112,7 +113,7 @@ Run runOnce(const skin::SkinDocument& doc) {
                                          }));
     }
     run.filter = bench::secondsOf([&] {
-        filter.setQuery(QStringLiteral("800 x 480"));
+        model.setQuery(QStringLiteral("800 x 480"));
         grid->viewport()->repaint();
     });
     return run;

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "picture_fit.h"
 #include "report.h"
 #include "skin/skin_loader.h"
+#include "window/picture_fit.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void showPicture(const skin::Bitmap& picture, QImage& view, double& convertSecon
                        qsizetype{picture.width()} * 4, QImage::Format_RGB32, releasePixels, pixels);
     });
     paintSeconds = bench::secondsOf([&] {
-        const zorm::PictureRect r = zorm::FitPicture(image.width(), image.height(), view.width(), view.height());
+        const window::PictureRect r = window::FitPicture(image.width(), image.height(), view.width(), view.height());
         QPainter painter(&view);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(r.left, r.top, r.width, r.height), image);

@@ -1,17 +1,25 @@
 // window-bench --skin FILE [--repetitions N]: the main window on a large
-// skin, offscreen (QT_QPA_PLATFORM=offscreen unless set): the time from
-// asking to open the skin to its list filled, then for every picture the
-// time from selecting its row to the picture painted, and the window's peak
-// resident memory. Targets: select to shown <= 5 ms.
+// skin, offscreen (QT_QPA_PLATFORM=offscreen unless set):
+// - File > Open: the time from the Open dialog's answer to the list filled
+//   (the command done, "Done. File was opened!" answered, the first picture
+//   shown and the events it queued handled), in a new window each round,
+//   against LoadSkin alone into a fresh document with the silent observer,
+//   the two alternating; target <= 1.5 times the load;
+// - for every picture, the time from selecting its row to the picture painted
+//   (target <= 5 ms);
+// - the window's peak resident memory.
 
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QListWidget>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,18 +27,40 @@
 #include "main.h"
 #include "picture_view.h"
 #include "report.h"
-#include "user_interaction.h"
+#include "skin/skin_loader.h"
+#include "window/user_interaction.h"
 
 namespace {
 
-// Answers every question without showing anything: the benchmark has no user.
-class SilentInteraction final : public DecliningInteraction {
+using Clock = std::chrono::steady_clock;
+
+// Answers the Open dialog with the skin, noting when, and everything else
+// without showing anything: the benchmark has no user.
+class AnsweringInteraction final : public window::DecliningInteraction {
 public:
-    void showFailure(const QString& text) override {
-        std::fprintf(stderr, "window-bench: %s\n", text.toLocal8Bit().constData());
+    explicit AnsweringInteraction(std::string skin) : skin_(std::move(skin)) {}
+    std::optional<std::string> openFileName(const std::string&, const std::string&) override {
+        answered = Clock::now();
+        return skin_;
+    }
+    void showFailure(const std::string& text) override {
+        std::fprintf(stderr, "window-bench: %s\n", text.c_str());
         std::exit(1);
     }
+
+    Clock::time_point answered;
+
+private:
+    std::string skin_;
 };
+
+std::unique_ptr<TForm1> newWindow(window::UserInteraction& interaction) {
+    auto window = std::make_unique<TForm1>(interaction);
+    window->resize(800, 600);
+    window->show();
+    QApplication::processEvents();
+    return window;
+}
 
 }  // namespace
 
@@ -48,23 +78,44 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SilentInteraction interaction;
-    TForm1 window(interaction);
-    window.resize(800, 600);
-    window.show();
-    QApplication::processEvents();
+    AnsweringInteraction interaction(skinPath);
 
-    auto* list = window.findChild<QListWidget*>(QStringLiteral("ListBox1"));
-    auto* view = window.findChild<PictureView*>(QStringLiteral("Image1"));
+    // A run opens one skin: every round opens it in a window of its own. The
+    // window is made and the previous one (with its skin) released untimed,
+    // and no two skins are held at once.
+    std::unique_ptr<TForm1> window;
+    const auto openInNewWindow = [&] {
+        window.reset();
+        window = newWindow(interaction);
+        window->Open1Click();
+        QApplication::processEvents();
+    };
+    const bench::Timings open = bench::compare(
+        repetitions,
+        [&] {
+            openInNewWindow();
+            return std::chrono::duration<double>(Clock::now() - interaction.answered).count();
+        },
+        [&] {
+            window.reset();
+            auto doc = std::make_unique<skin::SkinDocument>();
+            const double seconds = bench::secondsOf([&] {
+                if (skin::LoadSkin(*doc, skinPath) != skin::LoadResult::Loaded) {
+                    std::fprintf(stderr, "window-bench: cannot load %s\n", skinPath.c_str());
+                    std::exit(1);
+                }
+            });
+            doc.reset();
+            return seconds;
+        });
+
+    if (!window) openInNewWindow();
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    auto* view = window->findChild<PictureView*>(QStringLiteral("Image1"));
     if (!list || !view) {
         std::fprintf(stderr, "window-bench: the window has no ListBox1 or Image1\n");
         return 1;
     }
-
-    const double open = bench::secondsOf([&] {
-        window.openSkin(QString::fromStdString(skinPath));
-        QApplication::processEvents();
-    });
     const int count = list->count();
     if (count == 0) {
         std::fprintf(stderr, "window-bench: no picture listed\n");
@@ -96,9 +147,20 @@ int main(int argc, char** argv) {
     const double fileMiB = static_cast<double>(std::filesystem::file_size(skinPath)) / (1024.0 * 1024.0);
     const double peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
 
-    std::printf("Window, offscreen, on %s: %d pictures, %.1f MiB\n\n", skinPath.c_str(), count, fileMiB);
+    const double openSeconds = bench::median(open.operation);
+    const double loadSeconds = bench::median(open.baseline);
+    const double ratio = openSeconds / loadSeconds;
+    const auto spread = [](const std::vector<double>& runs) {
+        return bench::format(" (%.0f-", bench::fastest(runs) * 1e3) +
+               bench::format("%.0f)", bench::slowest(runs) * 1e3);
+    };
+    std::printf("Window, offscreen, on %s: %d pictures, %.1f MiB; medians of %d rounds\n\n", skinPath.c_str(), count,
+                fileMiB, repetitions);
     bench::printHeader();
-    bench::printRow({"window: open to list filled", bench::format("%.1f ms", open * 1e3), "-", "-", "-", true});
+    bench::printRow({"window: Open dialog's answer to list filled",
+                     bench::format("%.1f ms", openSeconds * 1e3) + spread(open.operation),
+                     bench::format("LoadSkin alone: %.1f ms", loadSeconds * 1e3) + spread(open.baseline),
+                     bench::format("%.2f", ratio), "<= 1.5x", ratio <= 1.5});
     bench::printRow(
         {"window: select to shown, median over pictures", bench::format("%.2f ms", bench::median(medians) * 1e3),
          bench::format("95th percentile %.2f ms, ", p95 * 1e3) + bench::format("slowest %.2f ms, ", slowest * 1e3) +

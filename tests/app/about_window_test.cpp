@@ -12,7 +12,7 @@
 namespace {
 struct AboutFixture {
     WindowFixture w;
-    TForm2 about{&w.form};
+    TForm2 about{w.form.manager()};
     AboutFixture() { w.form.setAboutWindow(&about); }
 };
 

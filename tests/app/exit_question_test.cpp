@@ -74,7 +74,7 @@ void ExitQuestionTest::endingTheRun() {
         }
     }
     const int expectedUnsaved = question.isEmpty() ? 0 : question == kOne ? 1 : 2;
-    QCOMPARE(w.form.unsavedReplacements(), expectedUnsaved);
+    QCOMPARE(w.form.manager().unsavedReplacements(), expectedUnsaved);
     w.form.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
     w.ui.boxes.clear();
@@ -89,7 +89,7 @@ void ExitQuestionTest::endingTheRun() {
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(w.form.isVisible(), !ends);
     // Answering No changes nothing: the replacements are still there to be saved.
-    QCOMPARE(w.form.unsavedReplacements(), expectedUnsaved);
+    QCOMPARE(w.form.manager().unsavedReplacements(), expectedUnsaved);
 }
 
 QTEST_MAIN(ExitQuestionTest)

@@ -2,9 +2,9 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "failure_display.h"
 #include "scripted_interaction.h"
 #include "skin/failure.h"
+#include "window/failure_display.h"
 
 class FailureDisplayTest : public QObject {
     Q_OBJECT
@@ -37,18 +37,18 @@ void FailureDisplayTest::fullStop_data() {
 void FailureDisplayTest::fullStop() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(zorm::WithFullStop(message), shown);
+    QCOMPARE(QString::fromStdString(window::WithFullStop(message.toStdString())), shown);
 }
 
 void FailureDisplayTest::guardedShowsTheFailureAndCarriesOn() {
     ScriptedInteraction ui;
     bool after = false;
-    zorm::guarded(ui, [&] {
+    window::Guarded(ui, [&] {
         throw skin::readError();
         after = true;  // the command stops at the point of failure
     });
-    zorm::guarded(ui, [] { throw std::runtime_error("Out of memory"); });
-    zorm::guarded(ui, [] { throw 42; });
+    window::Guarded(ui, [] { throw std::runtime_error("Out of memory"); });
+    window::Guarded(ui, [] { throw 42; });
     QVERIFY(!after);
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Failure, .text = "Stream read error.", .caption = "ZORM Skin Manager v1.1"},
@@ -61,7 +61,7 @@ void FailureDisplayTest::guardedShowsTheFailureAndCarriesOn() {
 void FailureDisplayTest::guardedShowsNothingWhenTheCommandSucceeds() {
     ScriptedInteraction ui;
     int runs = 0;
-    zorm::guarded(ui, [&] { ++runs; });
+    window::Guarded(ui, [&] { ++runs; });
     QCOMPARE(runs, 1);
     QVERIFY(ui.boxes.empty());
 }

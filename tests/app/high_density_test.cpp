@@ -40,7 +40,7 @@ void HighDensityTest::formsKeepTheirPlaces() {
     QCOMPARE(w.form.centralWidget()->size(), QSize(763, 440));
     QCOMPARE(w.form.findChild<QGroupBox*>("GroupBox_Image")->geometry(), QRect(210, 0, 549, 345));
     QCOMPARE(w.view()->geometry(), QRect(8, 16, 532, 320));
-    TForm2 about(&w.form);
+    TForm2 about(w.form.manager());
     QCOMPARE(about.size(), QSize(515, 223));
     QCOMPARE(about.findChild<QLabel*>("Image1")->geometry(), QRect(8, 8, 200, 206));
     // Drawn with twice as many pixels each way.
@@ -75,7 +75,7 @@ void HighDensityTest::menuIconsAreDrawnAtTwiceTheSize() {
 
 void HighDensityTest::aboutLogoIsDrawnAtTwiceTheSize() {
     WindowFixture w;
-    TForm2 about(&w.form);
+    TForm2 about(w.form.manager());
     const QPixmap logo = about.findChild<QLabel*>("Image1")->pixmap();
     QCOMPARE(logo.devicePixelRatio(), 2.0);
     QCOMPARE(logo.size(), QSize(400, 412));
@@ -89,7 +89,7 @@ void HighDensityTest::pictureAtItsOwnSizeIsEnlargedPixelByPixel() {
     w.select(2);  // 4 x 5 pixels, every one its own colour
     w.view()->resize(w.view()->size());
     const QImage shot = w.view()->grab().toImage();
-    const std::vector<uint32_t> pixels = w.form.document().entries()[2].picture.toRgb32();
+    const std::vector<uint32_t> pixels = w.form.manager().document().entries()[2].picture.toRgb32();
     // Centred at (532 - 4) / 2, (320 - 5) / 2 in device-independent pixels.
     const QPoint origin(2 * 264, 2 * 157);
     for (int y = 0; y < 10; ++y)

@@ -9,10 +9,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "import_dialog.h"
+#include "overview_window.h"
+#include "picture_grid_model.h"
 #include "skin/rgba_picture.h"
 #include "skin_png/png_codec.h"
 #include "window_fixture.h"
@@ -97,7 +98,14 @@ void ImportFolderTest::applyReplacesTheCheckedRowsAndRefreshesThePanel() {
         table(dialog)->item(1, 0)->setCheckState(Qt::Unchecked);  // the user leaves Img-2 out
         return true;
     };
-    QSignalSpy replaced(&w.form, &TForm1::pictureReplaced);
+    w.form.Overview1Click();
+    auto* overview = w.form.findChild<OverviewWindow*>();
+    QVERIFY(overview);
+    const auto thumbnail = [&](int row) {
+        return overview->model().index(row, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    };
+    const QImage firstBefore = thumbnail(0);
+    const QImage secondBefore = thumbnail(1);
     w.form.ImportFolderClick();
 
     QCOMPARE(w.ui.importDialogsShown, 1);
@@ -110,7 +118,7 @@ void ImportFolderTest::applyReplacesTheCheckedRowsAndRefreshesThePanel() {
     QCOMPARE(marked, std::vector<bool>({false, true, false}));
     QVERIFY(w.ui.failures().empty());
 
-    const skin::SkinDocument& doc = w.form.document();
+    const skin::SkinDocument& doc = w.form.manager().document();
     QVERIFY(doc.entry(0).replaced);
     QVERIFY(!doc.entry(1).replaced);
     QCOMPARE(doc.entry(0).picture.toRgb32(), skin::Bitmap::decode(Bmp24(2, 3, 99)).toRgb32());
@@ -120,9 +128,11 @@ void ImportFolderTest::applyReplacesTheCheckedRowsAndRefreshesThePanel() {
     QCOMPARE(w.text("Label5"), QString::number(doc.entry(0).recordLength - 4) + " bytes");
     // An imported picture is a replacement like an upload: the overview makes
     // its thumbnail again and ending the run asks first.
-    QCOMPARE(replaced.count(), 1);
-    QCOMPARE(replaced[0][0].toInt(), 0);
-    QCOMPARE(w.form.unsavedReplacements(), 1);
+    QCOMPARE(overview->model().index(0, 0).data().toString(), QString("Img-1 *\n2 x 3"));
+    QVERIFY(thumbnail(0) != firstBefore);
+    QCOMPARE(overview->model().index(1, 0).data().toString(), QString("Img-2\n3 x 4"));
+    QCOMPARE(thumbnail(1), secondBefore);
+    QCOMPARE(w.form.manager().unsavedReplacements(), 1);
 }
 
 void ImportFolderTest::theFormatCheckBoxReplansAndCancelChangesNothing() {
@@ -131,7 +141,7 @@ void ImportFolderTest::theFormatCheckBoxReplansAndCancelChangesNothing() {
     builder.addPicture({.width = 6, .height = 2, .bitsPerPixel = 8, .seed = 3});
     w.open(builder.build());
     QDir().mkpath(w.path("night"));
-    skin::RgbaPicture edited = skin::ToRgba(w.form.document().entry(0).picture);
+    skin::RgbaPicture edited = skin::ToRgba(w.form.manager().document().entry(0).picture);
     edited.pixels[0] = 0xFF123456u;
     w.writeFile("night/Img-1.bmp", skin::EncodeRgbaAsBmp(edited));  // 24 bits over 8
 
@@ -149,7 +159,7 @@ void ImportFolderTest::theFormatCheckBoxReplansAndCancelChangesNothing() {
         QCOMPARE(kept, QStringList({"Img-1 | Img-1.bmp | replace | format 24 bits, stored 8 bits, 256 colours; "
                                     "converted to the stored format; 1 pixel not exact in the stored format"}));
         QCOMPARE(asIs, QStringList({"Img-1 | Img-1.bmp | replace | format 24 bits, stored 8 bits, 256 colours"}));
-        const skin::PictureEntry& entry = w.form.document().entry(0);
+        const skin::PictureEntry& entry = w.form.manager().document().entry(0);
         QCOMPARE(entry.replaced, apply);
         QCOMPARE(entry.picture.bitsPerPixel(), apply ? 24 : 8);  // applied as the file is, once unchecked
     }
@@ -186,7 +196,7 @@ void ImportFolderTest::aFailingReplanIsShownInTheDialog() {
     QVERIFY(!applyEnabled);
     QCOMPARE(rows, 0);
     QVERIFY(w.ui.failures().empty());
-    QVERIFY(!w.form.document().entry(0).replaced);
+    QVERIFY(!w.form.manager().document().entry(0).replaced);
 }
 
 void ImportFolderTest::exportWritesAPngOfEveryPicture() {
@@ -204,7 +214,7 @@ void ImportFolderTest::exportWritesAPngOfEveryPicture() {
         // Read by QImage, the PNG shows the picture's pixels.
         const QImage png =
             QImage(w.path("pictures") + QString("/Img-%1.png").arg(i + 1)).convertToFormat(QImage::Format_RGB32);
-        const skin::Bitmap& picture = w.form.document().entry(size_t(i)).picture;
+        const skin::Bitmap& picture = w.form.manager().document().entry(size_t(i)).picture;
         QCOMPARE(png.size(), QSize(picture.width(), picture.height()));
         const std::vector<uint32_t> rgb = picture.toRgb32();
         for (int y = 0; y < png.height(); ++y) {
@@ -226,7 +236,7 @@ void ImportFolderTest::downloadOffersPngAsASecondType() {
     QCOMPARE(w.ui.dialogs[0].filter, QString("*.bmp"));
     QCOMPARE(w.ui.dialogs[0].otherTypes, QStringList({"*.png"}));
     const skin::RgbaPicture png = skinpng::DecodePng(ReadAll(w.path("pic.png")));
-    QCOMPARE(png.pixels, w.form.document().entry(1).picture.toRgb32());
+    QCOMPARE(png.pixels, w.form.manager().document().entry(1).picture.toRgb32());
     QVERIFY(!QFile::exists(w.path("pic.bmp")));
 }
 

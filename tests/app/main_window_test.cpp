@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "window/main_form.h"
 #include "window_fixture.h"
 
 namespace {
@@ -52,40 +53,28 @@ void MainWindowTest::startsTitledFixedAndEmpty() {
 
 void MainWindowTest::controlsSitWhereDesigned_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("parent");  // empty: the client area
+    QTest::addColumn<QRect>("place");     // a label's size is its text's
     QTest::addColumn<QString>("caption");
-    QTest::newRow("GroupBox3") << "GroupBox3" << QRect(4, 0, 201, 85) << " Skin Information ";
-    QTest::newRow("GroupBox_BMP") << "GroupBox_BMP" << QRect(4, 86, 201, 329) << " Pictures List ";
-    QTest::newRow("GroupBox_Image") << "GroupBox_Image" << QRect(210, 0, 549, 345) << " Picture ";
-    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(210, 345, 549, 70) << " Picture Information ";
-    QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 16, 185, 305) << "";
-    QTest::newRow("Image1") << "Image1" << QRect(8, 16, 532, 320) << "";
-    QTest::newRow("ProgressBar") << "ProgressBar" << QRect(4, 418, 755, 17) << "";
-    QTest::newRow("Button2") << "Button2" << QRect(375, 16, 165, 20) << "Upload new Picture over this";
-    QTest::newRow("Button1") << "Button1" << QRect(375, 40, 165, 20) << "Download this Picture";
-    QTest::newRow("Label8") << "Label8" << QRect(8, 20, 0, 0) << "Size (bytes):";
-    QTest::newRow("Label9") << "Label9" << QRect(8, 40, 0, 0) << "Object Count:";
-    QTest::newRow("Label10") << "Label10" << QRect(8, 60, 0, 0) << "Pictures Count:";
-    QTest::newRow("Label14") << "Label14" << QRect(128, 20, 0, 0) << "";
-    QTest::newRow("Label11") << "Label11" << QRect(128, 40, 0, 0) << "";
-    QTest::newRow("Label12") << "Label12" << QRect(128, 60, 0, 0) << "";
-    QTest::newRow("Label1") << "Label1" << QRect(8, 16, 0, 0) << "iD:";
-    QTest::newRow("Label2") << "Label2" << QRect(8, 32, 0, 0) << "File Size (bytes):";
-    QTest::newRow("Label3") << "Label3" << QRect(8, 48, 0, 0) << "Picture Size:";
-    QTest::newRow("Label4") << "Label4" << QRect(88, 16, 0, 0) << "";
-    QTest::newRow("Label5") << "Label5" << QRect(88, 32, 0, 0) << "";
-    QTest::newRow("Label6") << "Label6" << QRect(88, 48, 0, 0) << "";
+    const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    for (const window::form::Control& c : window::form::kControls) {
+        QTest::newRow(c.name.data()) << text(c.name) << text(c.parent) << QRect(c.left, c.top, c.width, c.height)
+                                     << text(c.caption);
+    }
 }
 
 void MainWindowTest::controlsSitWhereDesigned() {
     QFETCH(QString, name);
+    QFETCH(QString, parent);
     QFETCH(QRect, place);
     QFETCH(QString, caption);
     WindowFixture w;
     auto* control = w.form.findChild<QWidget*>(name);
     QVERIFY(control);
+    QCOMPARE(control->parentWidget(), parent.isEmpty() ? w.form.centralWidget() : w.form.findChild<QWidget*>(parent));
     QCOMPARE(control->pos(), place.topLeft());
-    if (!place.size().isEmpty()) QCOMPARE(control->size(), place.size());  // labels size to their text
+    if (place.width() > 0) QCOMPARE(control->size(), place.size());
+    // What the window shows at start-up: value labels are empty.
     if (auto* box = qobject_cast<QGroupBox*>(control)) QCOMPARE(box->title(), caption);
     if (auto* button = qobject_cast<QPushButton*>(control)) QCOMPARE(button->text(), caption);
     if (auto* label = qobject_cast<QLabel*>(control)) QCOMPARE(label->text(), caption);

@@ -37,7 +37,7 @@ void OpenCommandTest::cancelRecordsNothing() {
     QCOMPARE(w.ui.dialogs[0].filter, QString("*.gcf"));
     QCOMPARE(w.ui.dialogs[0].initialName, QString());
     QVERIFY(w.ui.boxes.empty());
-    QVERIFY(w.form.document().path().empty());
+    QVERIFY(w.form.manager().document().path().empty());
     w.form.File1Click();
     QVERIFY(w.form.findChild<QAction*>("Open1")->isEnabled());
     QVERIFY(!w.form.findChild<QAction*>("SaveGCFas")->isEnabled());
@@ -50,7 +50,7 @@ void OpenCommandTest::missingFileIsReportedAndStaysRecorded() {
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Message, .text = "Can't open file!", .caption = "Error"}};
     QCOMPARE(w.ui.boxes, expected);
-    QCOMPARE(QString::fromStdString(w.form.document().path()), missing);
+    QCOMPARE(QString::fromStdString(w.form.manager().document().path()), missing);
     QVERIFY(onlySaveAndExtractEnabled(w));
 }
 

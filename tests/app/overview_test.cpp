@@ -111,7 +111,7 @@ void OverviewTest::clickingAThumbnailSelectsThePicture() {
     OverviewWindow* overview = openOverview(w);
     QVERIFY(overview);
     clickThumbnail(overview, 3);
-    QCOMPARE(w.form.selectedPicture(), 3);
+    QCOMPARE(w.form.manager().selectedPicture(), 3);
     QCOMPARE(w.list()->selectedItems().front()->text(), QString("Img-4"));
     QCOMPARE(w.text("Label6"), QString("5 x 6"));
     QCOMPARE(w.view()->image().size(), QSize(5, 6));
@@ -120,7 +120,7 @@ void OverviewTest::clickingAThumbnailSelectsThePicture() {
     overview->filterBox()->setText("Img-6");
     QCOMPARE(shownNames(overview), QStringList({"Img-6"}));
     clickThumbnail(overview, 0);
-    QCOMPARE(w.form.selectedPicture(), 5);
+    QCOMPARE(w.form.manager().selectedPicture(), 5);
     QCOMPARE(w.text("Label6"), QString("7 x 8"));
 
     // A selection in the main list marks its thumbnail.
@@ -188,7 +188,7 @@ void OverviewTest::replacedPicturesAreMarkedAndDrawnAgain() {
     QCOMPARE(before.pixel(0, 0), untouched.pixel(0, 0));
     // The new picture is inside, at its own size, centred: the thumbnail's
     // middle is the picture's middle.
-    const std::vector<uint32_t> pixels = w.form.document().entries()[1].picture.toRgb32();
+    const std::vector<uint32_t> pixels = w.form.manager().document().entries()[1].picture.toRgb32();
     QCOMPARE(after.pixel(after.width() / 2, after.height() / 2) | 0xFF000000u, pixels[10 * 40 + 20] | 0xFF000000u);
 
     for (int row : {0, 2}) QVERIFY(!overview->model().index(row, 0).data(PictureGridModel::ReplacedRole).toBool());
@@ -202,14 +202,14 @@ void OverviewTest::replacementThatNoLongerMatchesLeavesTheFilteredGrid() {
     QVERIFY(overview);
     overview->filterBox()->setText("48x48");
     clickThumbnail(overview, 1);
-    QCOMPARE(w.form.selectedPicture(), 1);
+    QCOMPARE(w.form.manager().selectedPicture(), 1);
     w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(30, 20)));
     w.form.Button2Click();
     QCOMPARE(shownNames(overview), QStringList({"Img-1"}));
     QCOMPARE(overview->findChild<QLabel*>("CountLabel")->text(), QString("1 of 3 pictures"));
     // Img-1 is not marked in its place: the main window still shows Img-2.
     QVERIFY(!overview->grid()->selectionModel()->hasSelection());
-    QCOMPARE(w.form.selectedPicture(), 1);
+    QCOMPARE(w.form.manager().selectedPicture(), 1);
     overview->filterBox()->setText("30 x 20");
     QCOMPARE(shownNames(overview), QStringList({"Img-2"}));
     QCOMPARE(overview->grid()->currentIndex().row(), 0);

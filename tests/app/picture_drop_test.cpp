@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "picture_drop.h"
+#include "skin/rgba_picture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -38,15 +38,17 @@ bool dropOn(TForm1& form, const QString& place, const QString& path) {
     return dropOn(form, place, QList<QUrl>{QUrl::fromLocalFile(path)});
 }
 
-QString writePng(const QString& path, QSize size, QImage::Format format) {
-    QImage image(size, format);
+// A 7 x 5 PNG: red at (0, 0), blue elsewhere; the transparent one's red is
+// half transparent.
+QString writePng(const QString& path, QImage::Format format) {
+    QImage image(QSize(7, 5), format);
     if (format == QImage::Format_Indexed8) {
         image.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
         image.fill(1);
         image.setPixel(0, 0, 0);
     } else {
         image.fill(QColor(0, 0, 255));
-        image.setPixel(0, 0, qRgb(255, 0, 0));
+        image.setPixel(0, 0, format == QImage::Format_ARGB32 ? qRgba(255, 0, 0, 0x80) : qRgb(255, 0, 0));
     }
     image.save(path, "PNG");
     return path;
@@ -58,6 +60,8 @@ class PictureDropTest : public QObject {
 private slots:
     void pictureOnThePanel_data();
     void pictureOnThePanel();
+    void pictureThatDoesNotDecodeLeavesTheEntry_data();
+    void pictureThatDoesNotDecodeLeavesTheEntry();
     void refusedDrops_data();
     void refusedDrops();
     void skinOnTheWindow_data();
@@ -65,33 +69,40 @@ private slots:
 };
 
 void PictureDropTest::pictureOnThePanel_data() {
-    QTest::addColumn<QString>("kind");  // bmp, png, indexed png
+    QTest::addColumn<QString>("kind");  // bmp, png, indexed png, transparent png
     QTest::addColumn<QString>("place");
     QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("bits");  // what a PNG is stored as
     QTest::newRow("BMP on the view, Yes") << "bmp"
-                                          << "view" << true;
+                                          << "view" << true << 0;
     QTest::newRow("BMP on the information frame, Yes") << "bmp"
-                                                       << "information" << true;
+                                                       << "information" << true << 0;
     QTest::newRow("PNG on the view, Yes") << "png"
-                                          << "view" << true;
+                                          << "view" << true << 24;
+    // The palette is not kept: the PNG decoder gives colours, stored in 24 bits.
     QTest::newRow("PNG with a palette, Yes") << "indexed png"
-                                             << "view" << true;
+                                             << "view" << true << 24;
+    // Transparency is kept, in the fourth byte of a 32-bit picture.
+    QTest::newRow("PNG with transparency, Yes") << "transparent png"
+                                                << "view" << true << 32;
     QTest::newRow("BMP on the view, No") << "bmp"
-                                         << "view" << false;
+                                         << "view" << false << 0;
 }
 
 void PictureDropTest::pictureOnThePanel() {
     QFETCH(QString, kind);
     QFETCH(QString, place);
     QFETCH(bool, answer);
+    QFETCH(int, bits);
     WindowFixture w;
     w.open(SkinOfPictures(3));
     w.select(1);
-    const skin::PictureEntry before = w.form.document().entries()[1];
+    const skin::PictureEntry before = w.form.manager().document().entries()[1];
     QString file;
     if (kind == "bmp") file = w.writeFile("new.BMP", Bmp24(7, 5, 3));
-    else if (kind == "png") file = writePng(w.path("new.png"), QSize(7, 5), QImage::Format_RGB32);
-    else file = writePng(w.path("new.png"), QSize(7, 5), QImage::Format_Indexed8);
+    else if (kind == "png") file = writePng(w.path("new.png"), QImage::Format_RGB32);
+    else if (kind == "indexed png") file = writePng(w.path("new.png"), QImage::Format_Indexed8);
+    else file = writePng(w.path("new.PNG"), QImage::Format_ARGB32);
     w.ui.boxes.clear();
     w.ui.yesNoAnswers.push_back(answer);
 
@@ -103,12 +114,12 @@ void PictureDropTest::pictureOnThePanel() {
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(w.ui.dialogs.size() == 1);  // only Open's: a drop needs no dialog
 
-    const skin::PictureEntry& after = w.form.document().entries()[1];
+    const skin::PictureEntry& after = w.form.manager().document().entries()[1];
     if (!answer) {
         QCOMPARE(after.recordLength, before.recordLength);
         QVERIFY(!after.replaced);
         QCOMPARE(w.text("Label5"), QString::number(before.recordLength - 4) + " bytes");
-        QCOMPARE(w.form.unsavedReplacements(), 0);
+        QCOMPARE(w.form.manager().unsavedReplacements(), 0);
         return;
     }
     // As Upload does: the entry, the view and the labels.
@@ -118,18 +129,53 @@ void PictureDropTest::pictureOnThePanel() {
     QCOMPARE(w.text("Label6"), QString("7 x 5"));
     QCOMPARE(w.text("Label5"), QString::number(after.recordLength - 4) + kByteWord);
     QCOMPARE(w.view()->image().size(), QSize(7, 5));
-    QCOMPARE(w.form.unsavedReplacements(), 1);
+    QCOMPARE(w.form.manager().unsavedReplacements(), 1);
     if (kind == "bmp") {
         QCOMPARE(after.recordLength, uint32_t(ReadAll(file).size() + 4));
     } else {
-        // Stored as an uncompressed BMP with the PNG's pixels.
-        if (kind == "png") QCOMPARE(after.picture.bitsPerPixel(), 24);
-        else QVERIFY(after.picture.bitsPerPixel() <= 8);
-        const std::vector<uint32_t> pixels = after.picture.toRgb32();
-        QCOMPARE(pixels[0] & 0xFFFFFFu, 0xFF0000u);
-        QCOMPARE(pixels[1] & 0xFFFFFFu, 0x0000FFu);
+        // Stored as an uncompressed BMP with the PNG's pixels: 54 header
+        // bytes and rows padded to 4 bytes.
+        QCOMPARE(after.picture.bitsPerPixel(), bits);
+        const uint32_t rowBytes = (7 * uint32_t(bits) / 8 + 3) / 4 * 4;
+        QCOMPARE(after.recordLength, 4 + 54 + 5 * rowBytes);
+        const skin::RgbaPicture pixels = skin::ToRgba(after.picture);
+        QCOMPARE(pixels.hasAlpha, bits == 32);
+        QCOMPARE(pixels.pixels[0], bits == 32 ? 0x80FF0000u : 0xFFFF0000u);
+        QCOMPARE(pixels.pixels[1], 0xFF0000FFu);
     }
     QVERIFY(w.ui.failures().empty());
+}
+
+void PictureDropTest::pictureThatDoesNotDecodeLeavesTheEntry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("failure");  // the start of the failure box's text
+    QTest::newRow("PNG") << "broken.png"
+                         << "PNG image is not valid (";
+    QTest::newRow("BMP") << "broken.bmp"
+                         << "Bitmap image is not valid.";
+}
+
+void PictureDropTest::pictureThatDoesNotDecodeLeavesTheEntry() {
+    QFETCH(QString, name);
+    QFETCH(QString, failure);
+    WindowFixture w;
+    w.open(SkinOfPictures(3));
+    w.select(2);
+    const skin::PictureEntry before = w.form.manager().document().entries()[2];
+    const QString file = w.writeFile(name, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+    w.ui.boxes.clear();
+    w.ui.yesNoAnswers.push_back(true);
+    QVERIFY(dropOn(w.form, "view", file));
+    QTRY_COMPARE(int(w.ui.boxes.size()), 2);
+    QCOMPARE(w.ui.boxes[0].kind, ShownBox::Question);
+    QCOMPARE(w.ui.boxes[1].kind, ShownBox::Failure);
+    QVERIFY2(w.ui.boxes[1].text.startsWith(failure), qPrintable(w.ui.boxes[1].text));
+    const skin::PictureEntry& after = w.form.manager().document().entries()[2];
+    QVERIFY(!after.replaced);
+    QCOMPARE(after.recordLength, before.recordLength);
+    QCOMPARE(after.picture.toRgb32(), before.picture.toRgb32());
+    QCOMPARE(w.text("Label5"), QString::number(before.recordLength - 4) + " bytes");
+    QCOMPARE(w.form.manager().unsavedReplacements(), 0);
 }
 
 void PictureDropTest::refusedDrops_data() {
@@ -167,8 +213,8 @@ void PictureDropTest::refusedDrops() {
     QVERIFY(!dropOn(w.form, place, urls));
     QCoreApplication::processEvents();
     QVERIFY(w.ui.boxes.empty());
-    QCOMPARE(w.form.unsavedReplacements(), 0);
-    if (skinOpen) QCOMPARE(QString::fromStdString(w.form.document().path()), w.path("night.gcf"));
+    QCOMPARE(w.form.manager().unsavedReplacements(), 0);
+    if (skinOpen) QCOMPARE(QString::fromStdString(w.form.manager().document().path()), w.path("night.gcf"));
 }
 
 void PictureDropTest::skinOnTheWindow_data() {
@@ -205,12 +251,12 @@ void PictureDropTest::skinOnTheWindow() {
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(w.ui.dialogs.empty());
     // Recorded as the Open command records it: Open is off for the rest of the run.
-    QCOMPARE(QString::fromStdString(w.form.document().path()), skin);
+    QCOMPARE(QString::fromStdString(w.form.manager().document().path()), skin);
     w.form.File1Click();
     QVERIFY(!w.form.findChild<QAction*>("Open1")->isEnabled());
     if (kind == "sound") {
         QCOMPARE(w.names(), QStringList({"Img-1", "Img-2", "Img-3"}));
-        QCOMPARE(w.form.selectedPicture(), 0);
+        QCOMPARE(w.form.manager().selectedPicture(), 0);
         QCOMPARE(w.text("Label6"), QString("2 x 3"));
     }
 }

@@ -1,7 +1,7 @@
 // Where the picture view draws a picture of a given size.
 #include <QTest>
 
-#include "picture_fit.h"
+#include "window/picture_fit.h"
 
 class PictureFitTest : public QObject {
     Q_OBJECT
@@ -39,7 +39,7 @@ void PictureFitTest::fit() {
     QFETCH(QSize, picture);
     QFETCH(QSize, view);
     QFETCH(QRect, shown);
-    const zorm::PictureRect r = zorm::FitPicture(picture.width(), picture.height(), view.width(), view.height());
+    const window::PictureRect r = window::FitPicture(picture.width(), picture.height(), view.width(), view.height());
     QCOMPARE(QRect(r.left, r.top, r.width, r.height), shown);
 }
 

@@ -113,7 +113,7 @@ void PicturePanelTest::selectedRowIsKept() {
     const int row = chosen < 0 ? 0 : chosen;
     if (chosen >= 0)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QCOMPARE(w.form.selectedPicture(), row);
+    QCOMPARE(w.form.manager().selectedPicture(), row);
 
     if (how == "ctrl-click") {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -129,7 +129,7 @@ void PicturePanelTest::selectedRowIsKept() {
 
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->selectedItems().front()->text(), QString("Img-%1").arg(row + 1));
-    QCOMPARE(w.form.selectedPicture(), row);
+    QCOMPARE(w.form.manager().selectedPicture(), row);
     QCOMPARE(w.text("Label6"), QString("%1 x %2").arg(row + 2).arg(row + 3));
     // Download and Upload act on that row.
     w.ui.fileAnswers.push_back(std::nullopt);
@@ -138,7 +138,7 @@ void PicturePanelTest::selectedRowIsKept() {
     w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(9, 5)));
     w.form.Button2Click();
     QCOMPARE(w.text("Label6"), QString("9 x 5"));
-    QCOMPARE(w.form.document().entries()[size_t(row)].width, uint16_t(9));
+    QCOMPARE(w.form.manager().document().entries()[size_t(row)].width, uint16_t(9));
     QVERIFY(w.ui.failures().empty());
 }
 
@@ -170,7 +170,7 @@ void PicturePanelTest::downloadName() {
     const skin::Bitmap back = skin::Bitmap::decode(ReadAll(w.path(written)));
     QCOMPARE(back.width(), 8);
     QCOMPARE(back.height(), 9);
-    QCOMPARE(back.toRgb32(), w.form.document().entries()[6].picture.toRgb32());
+    QCOMPARE(back.toRgb32(), w.form.manager().document().entries()[6].picture.toRgb32());
     QCOMPARE(int(w.ui.boxes.size()), 1);  // only Open's message: no message follows a download
 }
 
@@ -205,7 +205,7 @@ void PicturePanelTest::uploadReplacesTheEntryInMemory() {
     QCOMPARE(w.text("Label4"), idBefore);
     QCOMPARE(w.names(), QStringList({"Img-1", "Img-2", "Img-3"}));
     QCOMPARE(w.view()->image().size(), QSize(2, 113));
-    const skin::PictureEntry& entry = w.form.document().entries()[1];
+    const skin::PictureEntry& entry = w.form.manager().document().entries()[1];
     QCOMPARE(entry.width, uint16_t(2));
     QCOMPARE(entry.height, uint16_t(113));
     QCOMPARE(entry.recordLength, uint32_t(962));
@@ -235,7 +235,7 @@ void PicturePanelTest::uploadOfAnEmptyFileGivesAnEmptyPicture() {
     QCOMPARE(w.text("Label5"), "0" + kByteWord);
     QCOMPARE(w.text("Label6"), QString("0 x 0"));
     QVERIFY(w.view()->image().isNull());
-    const skin::PictureEntry& entry = w.form.document().entries()[0];
+    const skin::PictureEntry& entry = w.form.manager().document().entries()[0];
     QCOMPARE(entry.recordLength, uint32_t(4));
     QVERIFY(entry.picture.empty());
 }
@@ -260,7 +260,7 @@ void PicturePanelTest::uploadFailure() {
     QFETCH(qint64, sparseSize);
     WindowFixture w;
     w.open(SkinOfPictures(2));
-    const skin::PictureEntry before = w.form.document().entries()[0];
+    const skin::PictureEntry before = w.form.manager().document().entries()[0];
     const QString chosen = exists ? w.writeFile("bad.bmp", {content.begin(), content.end()}) : w.path("missing.bmp");
     if (sparseSize > 0) QVERIFY(QFile::resize(chosen, sparseSize));
     w.ui.fileAnswers.push_back(chosen);
@@ -270,7 +270,7 @@ void PicturePanelTest::uploadFailure() {
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Failure, .text = shown, .caption = "ZORM Skin Manager v1.1"}};
     QCOMPARE(w.ui.failures(), expected);
-    const skin::PictureEntry& after = w.form.document().entries()[0];
+    const skin::PictureEntry& after = w.form.manager().document().entries()[0];
     QCOMPARE(after.recordLength, before.recordLength);
     QCOMPARE(after.width, before.width);
     QCOMPARE(after.height, before.height);

@@ -173,7 +173,7 @@ void SaveAsTest::replacedPictureIsWrittenWithItsNewDimensions() {
     QCOMPARE(saved.entries()[1].picture.toRgb32(), skin::Bitmap::decode(replacement).toRgb32());
     // The pictures around it are carried as they were.
     QCOMPARE(saved.entries()[2].width, uint16_t(4));
-    QCOMPARE(saved.entries()[2].picture.toRgb32(), w.form.document().entries()[2].picture.toRgb32());
+    QCOMPARE(saved.entries()[2].picture.toRgb32(), w.form.manager().document().entries()[2].picture.toRgb32());
 }
 
 QTEST_MAIN(SaveAsTest)

@@ -2,7 +2,14 @@
 
 #include <QTest>
 
-std::optional<QString> ScriptedInteraction::nextFile(DialogRequest request) {
+#include "import_dialog.h"
+#include "user_interaction.h"
+#include "window/texts.h"
+
+using zorm::NameOf;
+using zorm::TextOf;
+
+std::optional<std::string> ScriptedInteraction::nextFile(DialogRequest request) {
     dialogs.push_back(std::move(request));
     if (fileAnswers.empty()) {
         ++unanswered;
@@ -14,40 +21,48 @@ std::optional<QString> ScriptedInteraction::nextFile(DialogRequest request) {
     const QString chosen = cancelled ? QString() : *fileAnswers.front();
     fileAnswers.pop_front();
     if (cancelled) return std::nullopt;
-    return chosen;
+    return zorm::PathOf(chosen);
 }
 
-std::optional<QString> ScriptedInteraction::openFileName(const QString& filter, const QString& initialName) {
-    return nextFile({.kind = DialogRequest::Open, .filter = filter, .initialName = initialName});
+std::optional<std::string> ScriptedInteraction::openFileName(const std::string& filter,
+                                                             const std::string& initialName) {
+    return nextFile({.kind = DialogRequest::Open, .filter = TextOf(filter), .initialName = NameOf(initialName)});
 }
 
-std::optional<QString> ScriptedInteraction::saveFileName(const QString& filter, const QString& initialName) {
-    return nextFile({.kind = DialogRequest::Save, .filter = filter, .initialName = initialName});
+std::optional<std::string> ScriptedInteraction::saveFileName(const std::string& filter,
+                                                             const std::string& initialName) {
+    return nextFile({.kind = DialogRequest::Save, .filter = TextOf(filter), .initialName = NameOf(initialName)});
 }
 
-std::optional<SaveChoice> ScriptedInteraction::saveFileNameOfType(const QString& filter, const QStringList& otherTypes,
-                                                                  const QString& initialName) {
-    const std::optional<QString> name =
-        nextFile({.kind = DialogRequest::Save, .filter = filter, .initialName = initialName, .otherTypes = otherTypes});
-    QString type = filter;
+std::optional<window::SaveChoice> ScriptedInteraction::saveFileNameOfType(const std::string& filter,
+                                                                          const std::vector<std::string>& otherTypes,
+                                                                          const std::string& initialName) {
+    QStringList others;
+    for (const std::string& other : otherTypes) others << TextOf(other);
+    const std::optional<std::string> name = nextFile({.kind = DialogRequest::Save,
+                                                      .filter = TextOf(filter),
+                                                      .initialName = NameOf(initialName),
+                                                      .otherTypes = others});
+    std::string type = filter;
     if (!typeAnswers.empty()) {
-        type = typeAnswers.front();
+        type = zorm::Utf8Of(typeAnswers.front());
         typeAnswers.pop_front();
     }
     if (!name) return std::nullopt;
-    return SaveChoice{*name, type};
+    return window::SaveChoice{*name, type};
 }
 
-std::optional<QString> ScriptedInteraction::folderName(const QString& initialFolder) {
-    return nextFile({.kind = DialogRequest::Folder, .filter = QString(), .initialName = initialFolder});
+std::optional<std::string> ScriptedInteraction::folderName(const std::string& initialFolder) {
+    return nextFile({.kind = DialogRequest::Folder, .filter = QString(), .initialName = NameOf(initialFolder)});
 }
 
-bool ScriptedInteraction::reviewImport(ImportDialog& dialog) {
+bool ScriptedInteraction::reviewImport(window::ImportReview& review) {
     ++importDialogsShown;
     if (!importScript) {
         ++unanswered;
         return false;
     }
+    ImportDialog dialog(review);
     return importScript(dialog);
 }
 
@@ -56,12 +71,12 @@ void ScriptedInteraction::show(ShownBox box) {
     if (whileShown) whileShown(box);
 }
 
-void ScriptedInteraction::message(const QString& text, const QString& caption) {
-    show({.kind = ShownBox::Message, .text = text, .caption = caption});
+void ScriptedInteraction::message(const std::string& text, const std::string& caption) {
+    show({.kind = ShownBox::Message, .text = TextOf(text), .caption = TextOf(caption)});
 }
 
-bool ScriptedInteraction::askYesNo(const QString& text, const QString& caption) {
-    show({.kind = ShownBox::Question, .text = text, .caption = caption});
+bool ScriptedInteraction::askYesNo(const std::string& text, const std::string& caption) {
+    show({.kind = ShownBox::Question, .text = TextOf(text), .caption = TextOf(caption)});
     if (yesNoAnswers.empty()) {
         ++unanswered;
         return false;
@@ -71,8 +86,8 @@ bool ScriptedInteraction::askYesNo(const QString& text, const QString& caption) 
     return answer;
 }
 
-void ScriptedInteraction::showFailure(const QString& text) {
-    show({.kind = ShownBox::Failure, .text = text, .caption = kApplicationTitle});
+void ScriptedInteraction::showFailure(const std::string& text) {
+    show({.kind = ShownBox::Failure, .text = TextOf(text), .caption = TextOf(window::text::kApplicationTitle)});
 }
 
 std::vector<ShownBox> ScriptedInteraction::failures() const {

@@ -1,7 +1,8 @@
 #pragma once
 // Stands in for the file dialogs and message boxes in the window tests: file
 // dialogs take their answers from a queue, questions from another, and every
-// dialog and box is recorded in the order it was shown.
+// dialog and box is recorded in the order it was shown. Texts and paths are
+// recorded as the user would read them (QString).
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "user_interaction.h"
+#include "window/user_interaction.h"
+
+class ImportDialog;
 
 struct ShownBox {
     enum Kind { Message, Question, Failure };
@@ -27,15 +30,16 @@ struct DialogRequest {
     QStringList otherTypes{};
 };
 
-class ScriptedInteraction final : public UserInteraction {
+class ScriptedInteraction final : public window::UserInteraction {
 public:
     std::deque<std::optional<QString>> fileAnswers;  // nullopt: Cancel
     std::deque<bool> yesNoAnswers;
     // The file type left selected in a save dialog that offers several; the
     // first type offered when empty.
     std::deque<QString> typeAnswers;
-    // Plays the user's part in the import dialog; returns true for Apply.
-    // Without it the dialog counts as unanswered and is cancelled.
+    // Plays the user's part in the real import dialog, which is built over
+    // the command's review but not shown; returns true for Apply. Without it
+    // the dialog counts as unanswered and is cancelled.
     std::function<bool(ImportDialog&)> importScript;
     int importDialogsShown = 0;
     std::vector<DialogRequest> dialogs;
@@ -45,20 +49,21 @@ public:
     // Dialogs or questions that found no scripted answer.
     int unanswered = 0;
 
-    std::optional<QString> openFileName(const QString& filter, const QString& initialName) override;
-    std::optional<QString> saveFileName(const QString& filter, const QString& initialName) override;
-    std::optional<SaveChoice> saveFileNameOfType(const QString& filter, const QStringList& otherTypes,
-                                                 const QString& initialName) override;
-    std::optional<QString> folderName(const QString& initialFolder) override;
-    bool reviewImport(ImportDialog& dialog) override;
-    void message(const QString& text, const QString& caption) override;
-    bool askYesNo(const QString& text, const QString& caption) override;
-    void showFailure(const QString& text) override;
+    std::optional<std::string> openFileName(const std::string& filter, const std::string& initialName) override;
+    std::optional<std::string> saveFileName(const std::string& filter, const std::string& initialName) override;
+    std::optional<window::SaveChoice> saveFileNameOfType(const std::string& filter,
+                                                         const std::vector<std::string>& otherTypes,
+                                                         const std::string& initialName) override;
+    std::optional<std::string> folderName(const std::string& initialFolder) override;
+    bool reviewImport(window::ImportReview& review) override;
+    void message(const std::string& text, const std::string& caption) override;
+    bool askYesNo(const std::string& text, const std::string& caption) override;
+    void showFailure(const std::string& text) override;
 
     std::vector<ShownBox> failures() const;
 
 private:
-    std::optional<QString> nextFile(DialogRequest request);
+    std::optional<std::string> nextFile(DialogRequest request);
     void show(ShownBox box);
 };
 

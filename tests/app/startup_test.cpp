@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "startup.h"
+#include "window/startup.h"
 #include "window_fixture.h"
 
 namespace {
@@ -33,12 +34,12 @@ WindowState stateOf(WindowFixture& w) {
             w.progress()->value(),
             w.form.findChild<QAction*>("Open1")->isEnabled(),
             w.form.findChild<QAction*>("SaveGCFas")->isEnabled(),
-            QString::fromStdString(w.form.document().path())};
+            QString::fromStdString(w.form.manager().document().path())};
 }
 
 void openAtStartupAndWait(WindowFixture& w, const QString& path) {
     w.form.show();
-    OpenAtStartup(w.form, path);
+    OpenAtStartup(w.form, path.toStdString());
     // Nothing happens before the event loop runs.
     QVERIFY(w.ui.boxes.empty());
     QTRY_VERIFY(!w.ui.boxes.empty());
@@ -81,11 +82,13 @@ void StartupTest::arguments() {
     QFETCH(bool, help);
     QFETCH(QString, skin);
     QFETCH(bool, error);
-    const StartupArguments parsed = ParseStartupArguments(QStringList{"zorm-skin-manager"} + args);
+    std::vector<std::string> line;
+    for (const QString& arg : args) line.push_back(arg.toStdString());
+    const window::StartupArguments parsed = window::ParseStartupArguments(line);
     QCOMPARE(parsed.version, version);
     QCOMPARE(parsed.help, help);
-    QCOMPARE(parsed.skin.value_or(QString()), skin);
-    QCOMPARE(!parsed.error.isEmpty(), error);
+    QCOMPARE(QString::fromStdString(parsed.skin.value_or(std::string())), skin);
+    QCOMPARE(!parsed.error.empty(), error);
 }
 
 void StartupTest::skinOpensAsThroughTheOpenDialog_data() {
@@ -153,7 +156,7 @@ void StartupTest::relativeNameIsTakenFromTheCurrentFolder() {
     QTRY_VERIFY(!w.ui.boxes.empty());
     const std::vector<ShownBox> expected = {{ShownBox::Message, "Done. File was opened!", "Info"}};
     QCOMPARE(w.ui.boxes, expected);
-    QCOMPARE(QString::fromStdString(w.form.document().path()), absolute);
+    QCOMPARE(QString::fromStdString(w.form.manager().document().path()), absolute);
 }
 
 QTEST_MAIN(StartupTest)
