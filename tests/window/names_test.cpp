@@ -1,0 +1,86 @@
+// The rules on names the commands apply to what the user typed: upper-casing
+// in every script, the extension a command adds and the name Save as suggests.
+// Names are UTF-8 and the rules count characters, not bytes.
+#include <gtest/gtest.h>
+
+#include "window/names.h"
+
+namespace {
+
+struct UpperCaseCase {
+    const char* text;
+    const char* upper;
+};
+
+class UpperCaseTest : public ::testing::TestWithParam<UpperCaseCase> {};
+
+TEST_P(UpperCaseTest, UpperCasesEveryScript) { EXPECT_EQ(window::UpperCase(GetParam().text), GetParam().upper); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, UpperCaseTest,
+    ::testing::Values(UpperCaseCase{"", ""}, UpperCaseCase{"night.gcf", "NIGHT.GCF"},
+                      UpperCaseCase{"Img-7.Bmp", "IMG-7.BMP"},
+                      // Digits, punctuation and separators stay.
+                      UpperCaseCase{"C:\\a b/1_2~3.", "C:\\A B/1_2~3."},
+                      UpperCaseCase{"\u00e4\u00f6\u00fc.gcf", "\u00c4\u00d6\u00dc.GCF"},      // äöü
+                      UpperCaseCase{"\u043d\u043e\u0447\u044c", "\u041d\u041e\u0427\u042c"},  // ночь
+                      UpperCaseCase{"\u03b1\u03b2\u03b3", "\u0391\u0392\u0393"},              // αβγ
+                      // Already upper case, and a script without case.
+                      UpperCaseCase{"\u00c4\u0416", "\u00c4\u0416"}, UpperCaseCase{"\u591c.gcf", "\u591c.GCF"}));
+
+struct ExtensionCase {
+    const char* name;
+    const char* upperExtension;
+    const char* result;
+};
+
+class WithExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(WithExtensionTest, AddsTheExtensionUnlessTheLastFourCharactersAreIt) {
+    EXPECT_EQ(window::WithExtension(GetParam().name, GetParam().upperExtension), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WithExtensionTest,
+    ::testing::Values(ExtensionCase{"pic", ".BMP", "pic.bmp"}, ExtensionCase{"pic.bmp", ".BMP", "pic.bmp"},
+                      ExtensionCase{"pic.Bmp", ".BMP", "pic.Bmp"}, ExtensionCase{"pic.png", ".BMP", "pic.png.bmp"},
+                      ExtensionCase{"copy.txt", ".GCF", "copy.txt.gcf"}, ExtensionCase{"copy.GCF", ".GCF", "copy.GCF"},
+                      ExtensionCase{"", ".GCF", ".gcf"}, ExtensionCase{".gcf", ".GCF", ".gcf"},
+                      // Shorter than the extension: appended.
+                      ExtensionCase{"cf", ".GCF", "cf.gcf"}, ExtensionCase{"\u00e4.bmp", ".BMP", "\u00e4.bmp"},
+                      // A letter beyond ASCII inside the last four characters.
+                      ExtensionCase{"bild.\u00e4mp", ".BMP", "bild.\u00e4mp.bmp"},
+                      ExtensionCase{"pic.PNG", ".PNG", "pic.PNG"}));
+
+TEST(SameNameIgnoringCaseTest, ComparesUpperCasedNamesInEveryScript) {
+    EXPECT_TRUE(window::SameNameIgnoringCase("/s/night.gcf", "/s/NIGHT.GCF"));
+    EXPECT_TRUE(window::SameNameIgnoringCase("/s/\u00e4.gcf", "/s/\u00c4.GCF"));
+    EXPECT_TRUE(window::SameNameIgnoringCase("/s/\u043d\u043e\u0447\u044c.gcf", "/s/\u041d\u041e\u0427\u042c.gcf"));
+    EXPECT_FALSE(window::SameNameIgnoringCase("/s/night.gcf", "/s/night_new.gcf"));
+    EXPECT_FALSE(window::SameNameIgnoringCase("/s/\u00e4.gcf", "/s/a.gcf"));
+}
+
+struct SuggestionCase {
+    const char* opened;
+    const char* suggested;
+};
+
+class SuggestedSaveNameTest : public ::testing::TestWithParam<SuggestionCase> {};
+
+TEST_P(SuggestedSaveNameTest, CutsAFourCharacterExtensionOrKeepsTheWholeName) {
+    EXPECT_EQ(window::SuggestedSaveName(GetParam().opened), GetParam().suggested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SuggestedSaveNameTest,
+    ::testing::Values(
+        SuggestionCase{"/s/night.gcf", "/s/night_new.gcf"}, SuggestionCase{"/s/NIGHT.GCF", "/s/NIGHT_new.gcf"},
+        SuggestionCase{"/s/night.bin", "/s/night_new.gcf"}, SuggestionCase{"/s/night.skin", "/s/night.skin_new.gcf"},
+        SuggestionCase{"/s/night.gc", "/s/night.gc_new.gcf"}, SuggestionCase{"/s/night", "/s/night_new.gcf"},
+        SuggestionCase{"/s/n.gcf", "/s/n_new.gcf"}, SuggestionCase{"/s/.gcf", "/s/.gcf_new.gcf"},
+        SuggestionCase{"/v1.gcf/night", "/v1.gcf/night_new.gcf"},
+        SuggestionCase{"/s/\u043d\u043e\u0447\u044c.gcf", "/s/\u043d\u043e\u0447\u044c_new.gcf"},
+        // ".äbc" is 4 characters (5 bytes): an extension.
+        SuggestionCase{"/s/night.\u00e4bc", "/s/night_new.gcf"}));
+
+}  // namespace
