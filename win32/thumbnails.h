@@ -3,8 +3,9 @@
 // window's DPI, and an image list of those drawn so far, bounded, so a skin of
 // 4096 pictures scrolls through it without holding every thumbnail.
 
-#include <commctrl.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <commctrl.h>
 
 #include <list>
 #include <unordered_map>

@@ -2,9 +2,10 @@
 // boxes and warning marks, the folder and the summary, "Keep each picture's
 // stored format" planning again, and Apply and Cancel, driven inside the
 // dialog's own modal loop as the user drives it.
+#include <windows.h>
+// after windows.h, which it needs
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <functional>
 #include <string>

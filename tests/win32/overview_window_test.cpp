@@ -3,9 +3,10 @@
 // the picture in the window logic, the mark following the selection, replaced
 // pictures marked and drawn again, thumbnails drawn on demand in a bounded
 // cache and at the window's DPI.
+#include <windows.h>
+// after windows.h, which it needs
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <memory>
 #include <string>
