@@ -87,9 +87,12 @@ protected:
         pump();
         return overview->handle();
     }
-    static void pump() {
+    // Dispatches what was posted; asDialog: as the program's message loop
+    // does, which gives the overview its dialog keys.
+    void pump(bool asDialog = false) const {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (asDialog && overview->handle() != nullptr && IsDialogMessageW(overview->handle(), &message)) continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
@@ -260,12 +263,19 @@ TEST_F(OverviewWindowTest, aClickOrEnterOnAThumbnailSelectsThePicture) {
     click(0);
     EXPECT_EQ(manager.selectedPicture(), 5);
 
-    // Enter on the focused thumbnail.
+    // Enter on the focused thumbnail: straight to the grid (LVN_ITEMACTIVATE),
+    // and through a message loop that treats the window as a dialog, as the
+    // program's does (IDOK).
     type("");
-    ListView_SetItemState(grid(), 2, LVIS_FOCUSED, LVIS_FOCUSED);
-    SendMessageW(grid(), WM_KEYDOWN, VK_RETURN, 0);
-    pump();
-    EXPECT_EQ(manager.selectedPicture(), 2);
+    for (const bool asDialog : {false, true}) {
+        const int row = asDialog ? 1 : 2;
+        SetFocus(grid());
+        ListView_SetItemState(grid(), row, LVIS_FOCUSED, LVIS_FOCUSED);
+        if (asDialog) PostMessageW(grid(), WM_KEYDOWN, VK_RETURN, 0);
+        else SendMessageW(grid(), WM_KEYDOWN, VK_RETURN, 0);
+        pump(asDialog);
+        EXPECT_EQ(manager.selectedPicture(), row) << (asDialog ? "as a dialog" : "straight");
+    }
 
     // A selection in the main list marks its thumbnail, and only that one.
     manager.ListBox1Click(4);
