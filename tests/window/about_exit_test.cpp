@@ -2,6 +2,7 @@
 // when replaced pictures would be lost, and only then.
 #include <sstream>
 
+#include "case_name.h"
 #include "window/texts.h"
 #include "window_fixture.h"
 
@@ -18,6 +19,7 @@ enum class How { Exit, Close };
 
 struct ExitCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(ExitCase)
     How how;
     // Steps before: "N" replaces picture N (0-based), "bad" fails to replace
     // picture 0, "save" saves; "none" opens no skin.
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Histories, EndingTheRun, ::testing::Values(
     ExitCase{"replaced_saved_same_replaced_again", How::Close, "1 save 1", kOne, false, false},
     ExitCase{"saved_then_two_replaced", How::Exit, "save 0 2", kTwo, true, true},
     ExitCase{"saved_twice", How::Close, "0 save 1 save", "", false, true}),
-    [](const ::testing::TestParamInfo<ExitCase>& p) { return std::string(p.param.name); });
+    CaseName<ExitCase>);
 // clang-format on
 
 TEST(AboutTest, DisablesTheMainWindowUntilOk) {

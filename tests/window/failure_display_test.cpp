@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "case_name.h"
 #include "scripted_dialogs.h"
 #include "skin/failure.h"
 #include "window/failure_display.h"
@@ -12,6 +13,7 @@ namespace {
 
 struct FullStopCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(FullStopCase)
     const char* message;
     const char* shown;
 };
@@ -38,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, WithFullStopTest, ::testing::Values(
     FullStopCase{"hyphen_just_below_the_full_stop", "dash-", "dash-"},
     FullStopCase{"comma", "a, b,", "a, b,"},
     FullStopCase{"line_break", "two lines\n", "two lines\n"}),
-    [](const ::testing::TestParamInfo<FullStopCase>& p) { return std::string(p.param.name); });
+    CaseName<FullStopCase>);
 // clang-format on
 
 TEST(GuardedTest, ShowsWhatEscapesTheCommandAndStopsItThere) {

@@ -2,6 +2,7 @@
 // recorded, the commands on a skin once one is, whatever its load gave.
 #include <functional>
 
+#include "case_name.h"
 #include "window_fixture.h"
 
 namespace windowtest {
@@ -22,6 +23,7 @@ TEST(MainWindowTest, CreationEmptiesTheListAndEveryValueLabel) {
 
 struct RuleCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(RuleCase)
     std::function<void(WindowFixture&)> before;
     bool recorded;
 };
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(States, FileMenuRule, ::testing::Values(
         w.open(builder.pictureCountField(4097).build());
     }, true},
     RuleCase{"failed_part_way", [](WindowFixture& w) { w.open(SkinFailingAt(1)); }, true}),
-    [](const ::testing::TestParamInfo<RuleCase>& p) { return std::string(p.param.name); });
+    CaseName<RuleCase>);
 // clang-format on
 
 // A shortcut activates the File menu before its item is tested: right after

@@ -3,6 +3,8 @@
 // Names are UTF-8 and the rules count characters, not bytes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "window/names.h"
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 struct UpperCaseCase {
     const char* text;
     const char* upper;
+    friend void PrintTo(const UpperCaseCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class UpperCaseTest : public ::testing::TestWithParam<UpperCaseCase> {};
@@ -32,6 +35,9 @@ struct ExtensionCase {
     const char* name;
     const char* upperExtension;
     const char* result;
+    friend void PrintTo(const ExtensionCase& c, std::ostream* out) {
+        *out << '"' << c.name << "\" " << c.upperExtension;
+    }
 };
 
 class WithExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
@@ -63,6 +69,7 @@ TEST(SameNameIgnoringCaseTest, ComparesUpperCasedNamesInEveryScript) {
 struct SuggestionCase {
     const char* opened;
     const char* suggested;
+    friend void PrintTo(const SuggestionCase& c, std::ostream* out) { *out << '"' << c.opened << '"'; }
 };
 
 class SuggestedSaveNameTest : public ::testing::TestWithParam<SuggestionCase> {};

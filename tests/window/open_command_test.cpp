@@ -1,6 +1,7 @@
 // File > Open: the dialog, the load's reports in the window, and each outcome.
 #include <algorithm>
 
+#include "case_name.h"
 #include "skin/picture_table.h"
 #include "window/texts.h"
 #include "window_fixture.h"
@@ -57,6 +58,7 @@ TEST_F(OpenCommand, MissingFileIsReportedAndStaysRecorded) {
 
 struct OutcomeCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(OutcomeCase)
     uint16_t pictureCountField;
     uint16_t objects;
     std::string message;
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Skins, OpenOutcome, ::testing::Values(
     OutcomeCase{"no_pictures", 0, 3, "Done. File was opened!", "Info", 1},
     OutcomeCase{"4097_pictures_refused", 4097, 1, kTooMany, "Error", 100},
     OutcomeCase{"65535_pictures_refused", 65535, 0, kTooMany, "Error", 100}),
-    [](const ::testing::TestParamInfo<OutcomeCase>& p) { return std::string(p.param.name); });
+    CaseName<OutcomeCase>);
 // clang-format on
 
 TEST_F(OpenCommand, FirstPictureIsShownOnlyAfterTheOpenedMessageIsDismissed) {

@@ -1,6 +1,7 @@
 // View > Overview without a toolkit: the filter, the rows, the count line,
 // the marked thumbnail, choosing a picture and following replacements.
 #include "window/overview.h"
+#include "case_name.h"
 #include "window_fixture.h"
 
 namespace windowtest {
@@ -8,6 +9,7 @@ namespace {
 
 struct QueryCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(QueryCase)
     std::string query;
     std::string picture;
     int width;
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Queries, MatchesPictureQueryTest, ::testing::Values(
     QueryCase{"part_of_a_size_with_its_blanks", "x 4", "Img-1", 800, 480, true},
     QueryCase{"digits_overflowing_are_text", "99999999999999999999", "Img-1", 800, 480, false},
     QueryCase{"nothing_matches", "night", "Img-1", 800, 480, false}),
-    [](const ::testing::TestParamInfo<QueryCase>& p) { return std::string(p.param.name); });
+    CaseName<QueryCase>);
 // clang-format on
 
 // Img-1 800 x 480, Img-2 and Img-12 48 x 48, Img-13 148 x 480, the rest 3 x 3.

@@ -3,6 +3,7 @@
 // anything else is refused.
 #include <filesystem>
 
+#include "case_name.h"
 #include "skin/rgba_picture.h"
 #include "skin/utf8_path.h"
 #include "skin_png/png_codec.h"
@@ -16,6 +17,7 @@ using window::DroppedFile;
 
 struct DroppedFileCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(DroppedFileCase)
     std::vector<std::string> paths;
     DroppedFile::Kind kind;
 };
@@ -40,13 +42,14 @@ INSTANTIATE_TEST_SUITE_P(Drops, DroppedFileOfTest, ::testing::Values(
     DroppedFileCase{"two_files", {"/s/new.bmp", "/s/other.bmp"}, DroppedFile::None},
     DroppedFileCase{"nothing", {}, DroppedFile::None},
     DroppedFileCase{"name_beyond_ascii", {"C:\\Bilder\\\u043d\u043e\u0447\u044c \u00e4.PNG"}, DroppedFile::Picture}),
-    [](const ::testing::TestParamInfo<DroppedFileCase>& p) { return std::string(p.param.name); });
+    CaseName<DroppedFileCase>);
 // clang-format on
 
 enum class State { NoSkin, Selected, NoneSelected };
 
 struct AcceptCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(AcceptCase)
     State state;
     std::vector<std::string> files;  // names in the temporary folder
     bool overPanel;
@@ -85,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Drops, AcceptsDrop, ::testing::Values(
     AcceptCase{"skin_on_the_panel_of_an_empty_window", State::NoSkin, {"night.gcf"}, true, true},
     AcceptCase{"skin_while_one_is_open", State::Selected, {"other.gcf"}, false, false},
     AcceptCase{"skin_after_a_failed_load", State::NoneSelected, {"other.gcf"}, true, false}),
-    [](const ::testing::TestParamInfo<AcceptCase>& p) { return std::string(p.param.name); });
+    CaseName<AcceptCase>);
 // clang-format on
 
 // A 7 x 5 picture: red in the first pixel, the rest blue; alpha as given.
@@ -99,6 +102,7 @@ enum class Kind { Bmp, OpaquePng, OpaquePngWithAlphaChannel, TransparentPng };
 
 struct ReplaceCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(ReplaceCase)
     Kind kind;
     bool answer;
 };
@@ -171,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureDrop, ::testing::Values(
     ReplaceCase{"png_opaque_alpha_channel_yes", Kind::OpaquePngWithAlphaChannel, true},
     ReplaceCase{"png_transparent_yes", Kind::TransparentPng, true},
     ReplaceCase{"png_no", Kind::TransparentPng, false}),
-    [](const ::testing::TestParamInfo<ReplaceCase>& p) { return std::string(p.param.name); });
+    CaseName<ReplaceCase>);
 // clang-format on
 
 using PictureDropFailure = WindowTest;
@@ -193,6 +197,7 @@ TEST_F(PictureDropFailure, FileThatDoesNotDecodeLeavesTheEntry) {
 
 struct SkinDropCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(SkinDropCase)
     bool folder;  // a folder named as a skin
     std::string message;
     std::string caption;
@@ -221,7 +226,7 @@ TEST_P(SkinDrop, OpensAsTheOpenCommandDoesWithoutItsDialog) {
 INSTANTIATE_TEST_SUITE_P(Skins, SkinDrop, ::testing::Values(
     SkinDropCase{"skin", false, "Done. File was opened!", "Info"},
     SkinDropCase{"folder_named_as_a_skin", true, "Can't open file!", "Error"}),
-    [](const ::testing::TestParamInfo<SkinDropCase>& p) { return std::string(p.param.name); });
+    CaseName<SkinDropCase>);
 // clang-format on
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "case_name.h"
 #include "window/picture_fit.h"
 
 namespace window {
@@ -16,6 +17,7 @@ namespace {
 
 struct FitCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(FitCase)
     int pictureWidth;
     int pictureHeight;
     int viewWidth;
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FitPictureTest, ::testing::Values(
     FitCase{"huge_by_one",                   60000,    1, 532, 320, {  0, 160, 532,   0}},
     FitCase{"huge_without_overflow",         60000, 50000, 532, 320, { 74,   0, 384, 320}},
     FitCase{"empty_picture",                     0,    0, 532, 320, {266, 160,   0,   0}}),
-    [](const ::testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
+    windowtest::CaseName<FitCase>);
 // clang-format on
 
 }  // namespace

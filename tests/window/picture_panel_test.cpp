@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "case_name.h"
 #include "skin/bitmap.h"
 #include "skin/picture_table.h"
 #include "skin/utf8_path.h"
@@ -12,6 +13,12 @@
 namespace windowtest {
 namespace {
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 std::vector<std::string> sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     return names;
@@ -19,6 +26,7 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 
 struct SelectionCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(SelectionCase)
     std::vector<unsigned char> id;
     int lengthField;  // the record's length field; -1: 4 + the BMP's length
     uint16_t width;   // the record's own fields
@@ -52,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Entries, PictureSelection, ::testing::Values(
     SelectionCase{"leading_zeros_and_FF", {0x00, 0x01, 0x0F, 0x10, 0xFF}, -1, 800, 480,
                   "00010F10FF" + std::string(22, '0'), "70 bytes", "800 x 480"},
     SelectionCase{"upper_case_letters", std::vector<unsigned char>(16, 0xAB), -1, 2, 2,
-                  [] { std::string s; for (int i = 0; i < 16; ++i) s += "AB"; return s; }(), "70 bytes", "2 x 2"},
+                  repeated("AB", 16), "70 bytes", "2 x 2"},
     SelectionCase{"length_field_4_without_a_BMP", std::vector<unsigned char>(16, 0x0A), 4, 65535, 1,
-                  [] { std::string s; for (int i = 0; i < 16; ++i) s += "0A"; return s; }(), "0 bytes", "65535 x 1"}),
-    [](const ::testing::TestParamInfo<SelectionCase>& p) { return std::string(p.param.name); });
+                  repeated("0A", 16), "0 bytes", "65535 x 1"}),
+    CaseName<SelectionCase>);
 // clang-format on
 
 using PicturePanel = WindowTest;
@@ -137,6 +145,7 @@ TEST_F(PicturePanel, UploadWithoutASelectedRowAsksNothing) {
 
 struct UploadFailureCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(UploadFailureCase)
     std::vector<unsigned char> content;
     bool exists;
     uint64_t sparseSize;  // the file is extended to this size (0: as written)
@@ -179,11 +188,12 @@ INSTANTIATE_TEST_SUITE_P(Files, UploadFailure, ::testing::Values(
     // Refused from its size alone, before any byte is read.
     UploadFailureCase{"longer_than_a_record", {'B', 'M'}, true, skin::kMaxRecordBmpLength + 1,
                       "Picture file too large for a skin record: %s."}),
-    [](const ::testing::TestParamInfo<UploadFailureCase>& p) { return std::string(p.param.name); });
+    CaseName<UploadFailureCase>);
 // clang-format on
 
 struct DownloadCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(DownloadCase)
     std::string typed;  // empty: the suggested name as it is
     std::string type;   // the type left selected; empty: the first, BMP
     std::string written;
@@ -228,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Names, Download, ::testing::Values(
     DownloadCase{"png_no_extension", "pic", "*.png", "pic.png"},
     DownloadCase{"png_extension_in_other_case", "pic.PNG", "*.png", "pic.PNG"},
     DownloadCase{"png_other_extension", "pic.bmp", "*.png", "pic.bmp.png"}),
-    [](const ::testing::TestParamInfo<DownloadCase>& p) { return std::string(p.param.name); });
+    CaseName<DownloadCase>);
 // clang-format on
 
 TEST_F(PicturePanel, DownloadCancelledWritesNothing) {

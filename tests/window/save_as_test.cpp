@@ -2,6 +2,7 @@
 // the opened name and what reaches the new skin.
 #include <filesystem>
 
+#include "case_name.h"
 #include "skin/skin_loader.h"
 #include "skin/utf8_path.h"
 #include "window_fixture.h"
@@ -11,6 +12,7 @@ namespace {
 
 struct SuggestionCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(SuggestionCase)
     std::string opened;
     std::string suggested;
 };
@@ -34,11 +36,12 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveAsSuggestion, ::testing::Values(
     SuggestionCase{"gcf", "night.gcf", "night_new.gcf"},
     SuggestionCase{"longer_extension", "night.skin", "night.skin_new.gcf"},
     SuggestionCase{"cyrillic", "\u043d\u043e\u0447\u044c.gcf", "\u043d\u043e\u0447\u044c_new.gcf"}),
-    [](const ::testing::TestParamInfo<SuggestionCase>& p) { return std::string(p.param.name); });
+    CaseName<SuggestionCase>);
 // clang-format on
 
 struct TypedCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(TypedCase)
     std::string typed;
     std::string written;
 };
@@ -63,11 +66,12 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveAsTyped, ::testing::Values(
     TypedCase{"other_extension", "copy.txt", "copy.txt.gcf"},
     TypedCase{"extension_in_upper_case", "copy.GCF", "copy.GCF"},
     TypedCase{"suggested", "night_new.gcf", "night_new.gcf"}),
-    [](const ::testing::TestParamInfo<TypedCase>& p) { return std::string(p.param.name); });
+    CaseName<TypedCase>);
 // clang-format on
 
 struct SameNameCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(SameNameCase)
     std::string opened;
     std::string typed;
     std::string refused;  // the name the message gives
@@ -98,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveAsSameName, ::testing::Values(
     SameNameCase{"latin_beyond_ascii", "\u00e4.gcf", "\u00c4.GCF", "\u00c4.GCF"},
     SameNameCase{"cyrillic", "\u043d\u043e\u0447\u044c.gcf", "\u041d\u041e\u0427\u042c.gcf",
                  "\u041d\u041e\u0427\u042c.gcf"}),
-    [](const ::testing::TestParamInfo<SameNameCase>& p) { return std::string(p.param.name); });
+    CaseName<SameNameCase>);
 // clang-format on
 
 using SaveAs = WindowTest;

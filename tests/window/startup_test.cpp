@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "case_name.h"
 #include "skin/utf8_path.h"
 #include "window/startup.h"
 #include "window_fixture.h"
@@ -13,6 +14,7 @@ namespace {
 
 struct ArgumentsCase {
     const char* name;
+    WINDOWTEST_PRINTS_NAME(ArgumentsCase)
     std::vector<std::string> args;  // without the program's name
     bool version;
     bool help;
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ParseStartupArgumentsTest, ::testing::Val
     ArgumentsCase{"empty_name_after_double_dash", {"--", ""}, false, false, nullptr, "empty skin name"},
     ArgumentsCase{"name_beyond_ascii", {"\u043d\u043e\u0447\u044c.gcf"}, false, false, "\u043d\u043e\u0447\u044c.gcf",
                   ""}),
-    [](const ::testing::TestParamInfo<ArgumentsCase>& p) { return std::string(p.param.name); });
+    CaseName<ArgumentsCase>);
 // clang-format on
 
 // Runs in a folder and goes back to the folder it was in.
