@@ -58,6 +58,8 @@ struct OverviewWindow::State {
     HWND filterBox = nullptr;
     HWND countLabel = nullptr;
     HWND grid = nullptr;
+    // The control that had the keyboard focus when the window was last active.
+    HWND focus = nullptr;
     UINT dpi = kDefaultDpi;
     FontHandle font;
     ThumbnailCache thumbnails;
@@ -109,7 +111,7 @@ void OverviewWindow::State::create() {
     const SIZE size = WindowSizeForClient(Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi), kStyle, kExStyle, dpi);
     SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     fill();
-    SetFocus(filterBox);
+    focus = filterBox;
 }
 
 void OverviewWindow::State::createControls() {
@@ -253,6 +255,16 @@ LRESULT OverviewWindow::State::handle(UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     case WM_NOTIFY: return notify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_ACTIVATE:
+        // The focus goes back to the control that had it, as in a dialog.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND had = GetFocus();
+            if (had != nullptr && IsChild(window, had)) focus = had;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_SETFOCUS:
+        if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
+        return 0;
     case WM_CLOSE:
         // Hidden, not destroyed: shown again with its filter as the user left it.
         ShowWindow(window, SW_HIDE);
@@ -272,7 +284,8 @@ LRESULT CALLBACK OverviewWindow::State::procedure(HWND window, UINT message, WPA
     if (message == WM_NCDESTROY) {
         // Destroyed by close() or with its owner: the next show() makes it again.
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        state->window = state->filterLabel = state->filterBox = state->countLabel = state->grid = nullptr;
+        state->window = state->filterLabel = state->filterBox = state->countLabel = state->grid = state->focus =
+            nullptr;
         state->thumbnails.clear();
         return DefWindowProcW(window, message, wParam, lParam);
     }

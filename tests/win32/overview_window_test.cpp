@@ -232,6 +232,8 @@ TEST_F(OverviewWindowTest, showsEveryPictureWithItsCaptionOwnedByTheMainWindow) 
     wchar_t hint[64] = {};
     SendMessageW(overview->filterBox(), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(hint), 64);
     EXPECT_EQ(std::wstring(hint), L"Img-12, 800 x 480, 48x48");
+    // The user can type a filter at once.
+    EXPECT_EQ(GetFocus(), overview->filterBox());
     // Open selected the first picture: its thumbnail is marked.
     EXPECT_EQ(marked(), 0);
 
@@ -491,6 +493,16 @@ TEST_F(OverviewWindowTest, closingByTheUserHidesItAndCloseDestroysIt) {
     type("");
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(marked(), 0);
+}
+
+TEST_F(OverviewWindowTest, theKeyboardFocusReturnsToTheControlThatHadIt) {
+    open(SkinOfSizes({{2, 2}}));
+    HWND window = show();
+    SetFocus(grid());
+    // Another window is activated, then this one again.
+    SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    EXPECT_EQ(GetFocus(), grid());
 }
 
 TEST_F(OverviewWindowTest, closesWithItsOwner) {
