@@ -1,5 +1,6 @@
 // File > Open: the dialog, the load's reports in the window, and each outcome.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "skin/picture_table.h"
@@ -26,6 +27,7 @@ private slots:
     void outcomes();
     void normalSkinFillsTheWindowThenSelectsTheFirstPicture();
     void failurePartWayKeepsTheNamesAndSelectsNothing();
+    void longLoadPaintsTheBarByTimeNotByStep();
 };
 
 void OpenCommandTest::cancelRecordsNothing() {
@@ -139,6 +141,39 @@ void OpenCommandTest::failurePartWayKeepsTheNamesAndSelectsNothing() {
     QCOMPARE(w.progress()->maximum(), 3);
     QCOMPARE(w.progress()->value(), 0);  // the last position reported: picture 0
     QVERIFY(onlySaveAndExtractEnabled(w));
+}
+
+namespace {
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+}  // namespace
+
+void OpenCommandTest::longLoadPaintsTheBarByTimeNotByStep() {
+    WindowFixture w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    QCoreApplication::processEvents();
+    testsupport::SkinBuilder builder;
+    for (int i = 0; i < 600; ++i) builder.addPicture({});
+    PaintCounter counter;
+    w.progress()->installEventFilter(&counter);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    w.open(builder.build());
+    const qint64 ms = elapsed.elapsed();
+    // Left to itself the bar paints whenever it has visibly grown (about 80
+    // times for these 600 steps); a range longer than 100 steps is painted at
+    // most every 30 ms, and once more for the range and for the reset to 0.
+    QVERIFY2(counter.paints <= ms / 30 + 4, qPrintable(QString("%1 paints in %2 ms").arg(counter.paints).arg(ms)));
+    QCOMPARE(w.progress()->maximum(), 600);
+    QCOMPARE(w.progress()->value(), 0);
+    QCOMPARE(w.list()->count(), 600);
 }
 
 QTEST_MAIN(OpenCommandTest)
