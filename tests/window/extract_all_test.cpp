@@ -10,16 +10,27 @@ namespace {
 
 bool exists(const std::string& path) { return std::filesystem::exists(skin::PathFromUtf8(path)); }
 
+// Whether the file can be renamed (and is renamed back): on Windows, only
+// while no one holds it open.
+bool renameable(const std::string& path) {
+    std::error_code error;
+    std::filesystem::rename(skin::PathFromUtf8(path), skin::PathFromUtf8(path + ".moved"), error);
+    if (error) return false;
+    std::filesystem::rename(skin::PathFromUtf8(path + ".moved"), skin::PathFromUtf8(path));
+    return true;
+}
+
 using ExtractAll = WindowTest;
 
-TEST_F(ExtractAll, NoWritesNothing) {
-    open(SkinOfPictures(2));
+TEST_F(ExtractAll, NoWritesNothingAndClosesTheSkin) {
+    const std::string opened = open(SkinOfPictures(2));
     forgetShown();
     ui.yesNoAnswers.push_back(false);
     manager.ExtractAllBMPClick();
     EXPECT_EQ(ui.shown, std::vector<Shown>({QuestionShown("Are you sure?\nDestination folder: " + path("night"),
                                                           "Extract All Files")}));
     EXPECT_EQ(testsupport::listing(dir.path()), std::vector<std::string>({"night.gcf"}));
+    EXPECT_TRUE(renameable(opened));
 }
 
 TEST_F(ExtractAll, YesWritesEveryStoredPictureThenNamesTheFolder) {
@@ -29,13 +40,18 @@ TEST_F(ExtractAll, YesWritesEveryStoredPictureThenNamesTheFolder) {
     builder.addPicture({.zeroSizeFields = true});
     builder.addPicture({.bitsPerPixel = 8, .seed = 9});
     const testsupport::BuiltSkin skin = builder.build();
-    open(skin);
+    const std::string opened = open(skin);
     // A replacement changes memory only; extraction copies the file's records.
     upload(0, Bmp24(9, 9));
     forgetShown();
     view.log.clear();
     ui.yesNoAnswers.push_back(true);
+    bool closedForTheMessage = false;
+    ui.whileShown = [&](const Shown& box) {
+        if (box.kind == Shown::Message) closedForTheMessage = renameable(opened);
+    };
     manager.ExtractAllBMPClick();
+    EXPECT_TRUE(closedForTheMessage);
 
     const std::string folder = path("night");
     EXPECT_EQ(ui.shown,
