@@ -60,6 +60,9 @@ struct OverviewWindow::State {
     HWND grid = nullptr;
     // The control that had the keyboard focus when the window was last active.
     HWND focus = nullptr;
+    // Set once the window is made: the grid is filled once, at its final size
+    // and font, since each arrangement of thousands of items costs.
+    bool ready = false;
     UINT dpi = kDefaultDpi;
     FontHandle font;
     ThumbnailCache thumbnails;
@@ -110,6 +113,7 @@ void OverviewWindow::State::create() {
     applyDpi(DpiOf(window));
     const SIZE size = WindowSizeForClient(Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi), kStyle, kExStyle, dpi);
     SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ready = true;
     fill();
     focus = filterBox;
 }
@@ -246,7 +250,7 @@ LRESULT OverviewWindow::State::handle(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == kFilterBoxId && HIWORD(wParam) == EN_CHANGE) {
+        if (LOWORD(wParam) == kFilterBoxId && HIWORD(wParam) == EN_CHANGE && ready) {
             overview().setQuery(Narrow(windowText(filterBox)));
             fill();
         } else if (LOWORD(wParam) == IDOK && GetFocus() == grid) {
@@ -287,6 +291,7 @@ LRESULT CALLBACK OverviewWindow::State::procedure(HWND window, UINT message, WPA
         state->window = state->filterLabel = state->filterBox = state->countLabel = state->grid = state->focus =
             nullptr;
         state->thumbnails.clear();
+        state->ready = false;
         return DefWindowProcW(window, message, wParam, lParam);
     }
     // Nothing crosses the event loop: a failure is shown and the window goes on.
