@@ -123,6 +123,10 @@ TEST_F(OpenCommand, FirstPictureIsShownOnlyAfterTheOpenedMessageIsDismissed) {
 
     EXPECT_EQ(view.progressMaximum, 3);
     EXPECT_EQ(view.progressPosition, 0);
+    // A short range paints every step, and the return to the start.
+    EXPECT_EQ(view.calls("position"),
+              std::vector<std::string>({"position 0", "position 1", "position 2", "position 0"}));
+    EXPECT_EQ(view.positionsPainted, 4);
     EXPECT_EQ(view.skinLabels(), std::vector<std::string>({std::to_string(skin.bytes.size()), "2", "3"}));
     EXPECT_EQ(view.listNames, std::vector<std::string>({"Img-1", "Img-2", "Img-3"}));
     EXPECT_EQ(view.selectedRow, 0);
@@ -165,6 +169,11 @@ TEST_F(OpenCommand, LargeSkinFillsTheListInOneStepAfterItsSummary) {
     EXPECT_LT(logIndex(view, "label SkinSize " + std::to_string(skin.bytes.size())), logIndex(view, "append 4096"));
     EXPECT_LT(logIndex(view, "append 4096"), logIndex(view, "select 0"));
     EXPECT_EQ(view.selectedRow, 0);
+    // A long range does not paint every step, but paints its return to the start.
+    ASSERT_EQ(view.calls("position").size(), 4097u);
+    EXPECT_LT(view.positionsPainted, 1024);
+    EXPECT_EQ(view.calls("position").back(), "position 0");
+    EXPECT_TRUE(view.lastPositionPainted);
 }
 
 }  // namespace

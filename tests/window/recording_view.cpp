@@ -91,8 +91,10 @@ void RecordingView::setProgressRange(int minimum, int maximum, int position) {
     log.push_back("range " + std::to_string(minimum) + " " + std::to_string(maximum) + " " + std::to_string(position));
 }
 
-void RecordingView::setProgressPosition(int position, bool) {
+void RecordingView::setProgressPosition(int position, bool paintNow) {
     progressPosition = position;
+    if (paintNow) ++positionsPainted;
+    lastPositionPainted = paintNow;
     log.push_back("position " + std::to_string(position));
 }
 

@@ -58,6 +58,8 @@ public:
     int progressMinimum = 0;
     int progressMaximum = 100;  // the bar's design range
     int progressPosition = 0;
+    int positionsPainted = 0;  // positions to be painted at once
+    bool lastPositionPainted = false;
     // Every item enabled, as designed, until the logic says otherwise.
     std::map<window::MenuCommand, bool> menu;
     bool mainWindowEnabled = true;
