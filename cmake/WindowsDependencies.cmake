@@ -8,6 +8,11 @@
 
 set(zorm_deps ${CMAKE_BINARY_DIR}/_deps)
 
+# Icons, version resources and manifests (windres), for every folder below:
+# a language is enabled from the top-level directory.
+enable_language(RC)
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsResources.cmake)
+
 foreach(header_dir CLI nlohmann)
   if(NOT EXISTS /usr/include/${header_dir})
     message(FATAL_ERROR "/usr/include/${header_dir} is missing: run scripts/install-windows-deps.sh")
