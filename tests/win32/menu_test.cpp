@@ -1,0 +1,121 @@
+// The main menu: built from the form's menu table with shortcuts shown and
+// icons, the File menu's enabling rule when the menu opens and when one of its
+// shortcuts is pressed, and the other shortcuts.
+
+#include "menu_bar.h"
+#include "wide_text.h"
+#include "win32_fixture.h"
+#include "window/main_form.h"
+
+namespace win32test {
+namespace {
+
+using window::form::kMenu;
+using windowtest::Shown;
+
+std::string menuText(HMENU menu, UINT item, UINT by) {
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, item, text, 128, by);
+    return win32::Narrow(text);
+}
+
+TEST_F(MainWindowTest, menuShowsTheFormsItemsWithShortcutsAndIcons) {
+    const HMENU bar = GetMenu(window());
+    ASSERT_EQ(bar, form->menu().handle());
+    std::vector<std::string> tops;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) tops.push_back(menuText(bar, static_cast<UINT>(i), MF_BYPOSITION));
+    EXPECT_EQ(tops, (std::vector<std::string>{"File", "View", "Help"}));
+
+    for (const window::form::MenuEntry& entry : kMenu) {
+        if (entry.parent.empty()) continue;
+        const HMENU popup = form->menu().popup(entry.parent);
+        ASSERT_NE(popup, nullptr) << entry.name;
+        if (entry.caption == "-") continue;
+        std::string shown(entry.caption);
+        if (!entry.shortcut.empty()) shown.append("\t").append(entry.shortcut);
+        EXPECT_EQ(menuText(popup, win32::MenuItemId(entry.name), MF_BYCOMMAND), shown) << entry.name;
+
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_BITMAP;
+        GetMenuItemInfoW(popup, win32::MenuItemId(entry.name), FALSE, &item);
+        EXPECT_EQ(item.hbmpItem != nullptr, entry.icon >= 0) << entry.name;
+        if (item.hbmpItem == nullptr) continue;
+        BITMAP icon{};
+        GetObjectW(item.hbmpItem, sizeof(icon), &icon);
+        EXPECT_EQ(icon.bmWidth, 16) << entry.name;
+        EXPECT_EQ(icon.bmBitsPixel, 32) << entry.name << ": drawn with its alpha";
+    }
+    // Open, Save as, Extract All Images, -, Exit, -, Import Folder..., Export All as PNG...
+    EXPECT_EQ(GetMenuItemCount(form->menu().popup("File1")), 8);
+}
+
+TEST_F(MainWindowTest, everyFileItemIsEnabledUntilTheFileMenuIsFirstOpened) {
+    const HMENU file = form->menu().popup("File1");
+    for (const char* item : {"Open1", "SaveGCFas", "ExtractAllBMP", "ImportFolder", "ExportAllPNG", "N3"})
+        EXPECT_EQ(GetMenuState(file, win32::MenuItemId(item), MF_BYCOMMAND) & MF_GRAYED, 0u) << item;
+}
+
+TEST_F(MainWindowTest, openingTheFileMenuAppliesItsRule) {
+    EXPECT_TRUE(fileItemEnabled("Open1"));
+    for (const char* item : {"SaveGCFas", "ExtractAllBMP", "ImportFolder", "ExportAllPNG"})
+        EXPECT_FALSE(fileItemEnabled(item)) << item;
+    EXPECT_TRUE(fileItemEnabled("N3"));
+
+    openSample();
+    EXPECT_FALSE(fileItemEnabled("Open1"));
+    for (const char* item : {"SaveGCFas", "ExtractAllBMP", "ImportFolder", "ExportAllPNG"})
+        EXPECT_TRUE(fileItemEnabled(item)) << item;
+}
+
+struct ShortcutCase {
+    const char* name;
+    UINT key;
+    bool skinOpen;
+    bool opensDialog;  // else nothing is shown
+};
+
+class FileShortcut : public MainWindowTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(FileShortcut, appliesTheRuleBeforeItActs) {
+    const ShortcutCase& shortcut = GetParam();
+    if (shortcut.skinOpen) openSample();
+    ui.shown.clear();
+    if (shortcut.opensDialog) ui.fileAnswers.push_back(std::nullopt);  // cancelled
+    EXPECT_TRUE(press(shortcut.key, true)) << "taken as a shortcut";
+    EXPECT_EQ(ui.dialogs().size(), shortcut.opensDialog ? 1u : 0u);
+    EXPECT_TRUE(ui.boxes().empty());
+    // The key opened the File menu's rule as the menu itself would.
+    const HMENU file = form->menu().popup("File1");
+    EXPECT_EQ((GetMenuState(file, win32::MenuItemId("Open1"), MF_BYCOMMAND) & MF_GRAYED) == 0, !shortcut.skinOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FileShortcut,
+    ::testing::Values(ShortcutCase{.name = "OpenWithoutSkin", .key = 'O', .skinOpen = false, .opensDialog = true},
+                      ShortcutCase{.name = "SaveWithoutSkin", .key = 'S', .skinOpen = false, .opensDialog = false},
+                      ShortcutCase{.name = "ExtractWithoutSkin", .key = 'E', .skinOpen = false, .opensDialog = false},
+                      ShortcutCase{.name = "ImportWithoutSkin", .key = 'I', .skinOpen = false, .opensDialog = false},
+                      ShortcutCase{.name = "OpenWithSkin", .key = 'O', .skinOpen = true, .opensDialog = false},
+                      ShortcutCase{.name = "SaveWithSkin", .key = 'S', .skinOpen = true, .opensDialog = true}),
+    [](const ::testing::TestParamInfo<ShortcutCase>& p) { return std::string(p.param.name); });
+
+TEST_F(MainWindowTest, exitShortcutEndsTheRun) {
+    EXPECT_TRUE(press('X', true));
+    EXPECT_TRUE(ended());
+}
+
+TEST_F(MainWindowTest, f1ShowsAboutAndCtrlTTheOverview) {
+    EXPECT_TRUE(press(VK_F1));
+    EXPECT_TRUE(IsWindowVisible(form->about().handle()));
+    EXPECT_FALSE(IsWindowEnabled(window()));
+    SendMessageW(form->about().handle(), WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(IsWindowEnabled(window()));
+
+    EXPECT_TRUE(press('T', true));
+    ASSERT_NE(form->overview().handle(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(form->overview().handle()));
+}
+
+}  // namespace
+}  // namespace win32test

@@ -1,0 +1,133 @@
+#include "about_window.h"
+
+#include "resource_ids.h"
+#include "resource_pictures.h"
+#include "wide_text.h"
+#include "window/main_form.h"
+#include "window/texts.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"ZormAboutWindow";
+// A caption and a single fixed border; without WS_SYSMENU there is no close
+// box, nor any other border icon.
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+constexpr int kFirstControlId = 100;
+
+HFONT createTitleFont(UINT dpi) {
+    return CreateFontW(-Scaled(window::form::kAboutTitlePixelHeight, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Widen(window::form::kAboutTitleFamily).c_str());
+}
+
+}  // namespace
+
+TForm2::TForm2(HINSTANCE instance, HWND owner, std::function<void()> ok) : instance_(instance), ok_(std::move(ok)) {
+    WNDCLASSEXW windowClass{};
+    if (!GetClassInfoExW(instance, kClassName, &windowClass)) {
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = &TForm2::procedure;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = kClassName;
+        if (RegisterClassExW(&windowClass) == 0) throw LastErrorFailure("Cannot register the About window");
+    }
+    window_ = CreateWindowExW(kExStyle, kClassName, Widen(window::text::kAboutCaption).c_str(), kStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, window::form::kAboutClientWidth, window::form::kAboutClientHeight, owner,
+                              nullptr, instance, this);
+    if (window_ == nullptr) throw LastErrorFailure("Cannot create the About window");
+    controls_ = std::make_unique<FormControls>(instance, window_, std::span(window::form::kAboutControls),
+                                               kFirstControlId, "Button1");
+    FormCreate();
+    applyDpi(DpiOf(window_));
+}
+
+TForm2::~TForm2() {
+    if (window_ != nullptr && IsWindow(window_)) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+void TForm2::FormCreate() { controls_->setText("Label2", Widen(window::text::kAboutDescription)); }
+
+void TForm2::applyDpi(UINT dpi) {
+    dpi_ = dpi;
+    font_.reset(CreateDialogFont(dpi));
+    titleFont_.reset(createTitleFont(dpi));
+    controls_->setFont("Label1", titleFont_.get());
+    controls_->layout(dpi, font_.get());
+    // The logo drawn at twice the size stands in on a denser screen.
+    if (PictureView* logo = controls_->picture("Image1")) {
+        const bool dense = dpi > kDefaultDpi;
+        if (std::optional<Pixels> pixels = WicResource(instance_, dense ? ZORM_RES_LOGO_2X : ZORM_RES_LOGO))
+            logo->setPixels(std::move(*pixels), dense ? 2 : 1);
+    }
+    fitAndCentre();
+}
+
+void TForm2::fitAndCentre() {
+    const SIZE size = WindowSizeForClient(Scaled(window::form::kAboutClientWidth, dpi_),
+                                          Scaled(window::form::kAboutClientHeight, dpi_), kStyle, kExStyle, dpi_);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    const int left = screen.left + (screen.right - screen.left - size.cx) / 2;
+    const int top = screen.top + (screen.bottom - screen.top - size.cy) / 2;
+    SetWindowPos(window_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm2::show() {
+    fitAndCentre();
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    SetFocus(control("Button1"));
+}
+
+void TForm2::hide() { ShowWindow(window_, SW_HIDE); }
+
+bool TForm2::translate(MSG& message) {
+    if (!IsWindowVisible(window_)) return false;
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        // Ok, Enter (IDOK) and Esc (IDCANCEL).
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            if (ok_) ok_();
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        // Alt+F4 acts as Ok: the window is hidden, never destroyed.
+        if (ok_) ok_();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) SetFocus(control("Button1"));
+        return 0;
+    case WM_DPICHANGED: applyDpi(HIWORD(wParam)); return 0;
+    default: break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm2::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm2*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    return form->handle(message, wParam, lParam);
+}
+
+}  // namespace win32
