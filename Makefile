@@ -2,8 +2,8 @@
 #   make run   - install what is missing, build, start the window
 #   make test  - install what is missing, build, run every test
 # and, for installing: make package (the .deb in build/), make package-check.
-# gcftool for Windows (cross-built, tested under Wine): make windows,
-# make windows-test, make windows-zip.
+# gcftool and the window for Windows (cross-built, tested under Wine): make
+# windows, make windows-test, make windows-zip.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
 # WERROR=1 makes every compiler warning an error (CI builds this way).
@@ -41,18 +41,20 @@ bench: deps
 deps:
 	@scripts/install-deps.sh
 
-# build-windows/bin/gcftool.exe, static, with the core's and gcftool's tests.
+# build-windows/bin/gcftool.exe and zorm-skin-manager.exe, static, with the
+# Windows tests.
 windows:
 	@scripts/install-windows-deps.sh
 	cmake --preset windows $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset windows -j$(JOBS)
 
-# Every test of the Windows build under Wine, then the Windows gcftool
-# against the Linux one on the sample skin and a damaged one.
+# Every test of the Windows build under Wine, on a virtual X display (the
+# window's tests show windows), then the Windows gcftool against the Linux
+# one on the sample skin and a damaged one.
 windows-test: windows build
 	@# The Wine prefix is made once, before tests start Wine in parallel.
 	@scripts/wine-run.sh build-windows/bin/gcftool.exe --version >/dev/null
-	cd build-windows && ctest --output-on-failure -j$(JOBS)
+	cd build-windows && xvfb-run -a ctest --output-on-failure -j$(JOBS)
 	scripts/compare-windows.sh
 
 windows-zip: windows

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# What the Windows build of gcftool needs beyond the Linux build: the
-# mingw-w64 cross compiler, Wine to run the result, zlib for Windows, and the
-# sources of GoogleTest and libspng to compile with the cross compiler.
+# What the Windows build (gcftool and the window) needs beyond the Linux
+# build: the mingw-w64 cross compiler (with windres for icons and manifests),
+# Wine to run the result and a virtual X display for the window's tests, zlib
+# for Windows, and the sources of GoogleTest and libspng to compile with the
+# cross compiler.
 # Installs only what is missing; fetches the libspng source once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +11,8 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build make
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine64 googletest libcli11-dev nlohmann-json3-dev dpkg-dev
+  binutils-mingw-w64-x86-64 wine64 xvfb xauth
+  googletest libcli11-dev nlohmann-json3-dev dpkg-dev
 )
 scripts/install-deps.sh "${packages[@]}"
 
