@@ -13,8 +13,12 @@ namespace win32 {
 
 inline constexpr UINT kDefaultDpi = USER_DEFAULT_SCREEN_DPI;
 
-// The DPI of the monitor the window is on (96 when it cannot be told).
+// The DPI of the monitor the window is on; the system's DPI where the
+// system cannot tell a window's (before Windows 10 1607).
 UINT DpiOf(HWND window);
+
+// GetSystemMetricsForDpi where the system has it, else the system's metric.
+int SystemMetricForDpi(int index, UINT dpi);
 
 // value, given at 96 dpi, in pixels at dpi.
 inline int Scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), kDefaultDpi); }
