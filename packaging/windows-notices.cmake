@@ -1,6 +1,7 @@
 # Writes THIRD-PARTY.txt: gcftool.exe carries, linked in, libspng, zlib,
-# CLI11, nlohmann-json and the mingw-w64 and GCC runtimes; their licences ask
-# that their notices travel with it. Taken from the sources and from the
+# CLI11, nlohmann-json and the mingw-w64 and GCC runtimes, and
+# zorm-skin-manager.exe libspng, zlib and the same runtimes; their licences
+# ask that their notices travel with them. Taken from the sources and from the
 # Debian packages the build used. Run with -DSPNG_LICENSE=... -DOUTPUT=...
 set(parts
   "libspng|${SPNG_LICENSE}"
@@ -9,7 +10,8 @@ set(parts
   "nlohmann-json|/usr/share/doc/nlohmann-json3-dev/copyright"
   "mingw-w64 runtime and winpthreads|/usr/share/doc/mingw-w64-x86-64-dev/copyright"
   "GCC runtime (libstdc++, libgcc)|/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright")
-set(text "gcftool.exe includes the following software, under these terms.\n")
+string(CONCAT text "gcftool.exe and zorm-skin-manager.exe include the following software, under these terms\n"
+       "(zorm-skin-manager.exe: libspng, zlib and the runtimes; gcftool.exe: all of them).\n")
 foreach(part IN LISTS parts)
   string(REPLACE "|" ";" fields "${part}")
   list(GET fields 0 name)
