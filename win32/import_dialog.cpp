@@ -160,8 +160,8 @@ void ImportDialog::applyDpi(UINT dpi) {
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
     // The system's warning icon at the small icon size of this DPI.
-    const int iconWidth = GetSystemMetricsForDpi(SM_CXSMICON, dpi_);
-    const int iconHeight = GetSystemMetricsForDpi(SM_CYSMICON, dpi_);
+    const int iconWidth = SystemMetricForDpi(SM_CXSMICON, dpi_);
+    const int iconHeight = SystemMetricForDpi(SM_CYSMICON, dpi_);
     HIMAGELIST icons = ImageList_Create(iconWidth, iconHeight, ILC_COLOR32 | ILC_MASK, 1, 1);
     if (icons == nullptr) throw LastErrorFailure("Cannot create the import dialog");
     // The system's own icon (hinst null), at the size asked, not a shared copy.
