@@ -17,6 +17,7 @@
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 #include "wide_text.h"
+#include "win32_fixture.h"
 #include "window/skin_manager.h"
 #include "window_fixture.h"
 
@@ -48,6 +49,23 @@ public:
 
     win32::OverviewWindow* overview = nullptr;
 };
+
+// A thumbnail's caption as the list view shows it.
+std::string captionOf(HWND grid, int row) {
+    wchar_t text[256] = {};
+    ListView_GetItemText(grid, row, 0, text, 256);
+    return win32::Narrow(text);
+}
+
+// A click on a thumbnail, as the mouse makes it.
+void clickItem(HWND grid, int row) {
+    ListView_EnsureVisible(grid, row, FALSE);
+    RECT icon{};
+    ListView_GetItemRect(grid, row, &icon, LVIR_ICON);
+    const LPARAM at = MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(grid, WM_LBUTTONUP, 0, at);
+}
 
 // The pixels of a thumbnail as the list view draws it, 0xRRGGBB.
 struct Thumbnail {
@@ -111,11 +129,7 @@ protected:
 
     HWND grid() const { return overview->grid(); }
     int rows() const { return ListView_GetItemCount(grid()); }
-    std::string caption(int row) const {
-        wchar_t text[256] = {};
-        ListView_GetItemText(grid(), row, 0, text, 256);
-        return win32::Narrow(text);
-    }
+    std::string caption(int row) const { return captionOf(grid(), row); }
     std::vector<std::string> names() const {
         std::vector<std::string> found;
         for (int row = 0; row < rows(); ++row) found.push_back(caption(row).substr(0, caption(row).find('\n')));
@@ -149,12 +163,7 @@ protected:
     int focused() const { return ListView_GetNextItem(grid(), -1, LVNI_FOCUSED); }
 
     void click(int row) {
-        ListView_EnsureVisible(grid(), row, FALSE);
-        RECT icon{};
-        ListView_GetItemRect(grid(), row, &icon, LVIR_ICON);
-        const LPARAM at = MAKELPARAM((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
-        SendMessageW(grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(grid(), WM_LBUTTONUP, 0, at);
+        clickItem(grid(), row);
         pump();
     }
 
@@ -512,6 +521,33 @@ TEST_F(OverviewWindowTest, closesWithItsOwner) {
     owner = nullptr;
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(overview->handle(), nullptr);
+}
+
+// In the program's main window: View > Overview; a click on a thumbnail
+// selects its row in the picture list, which shows the picture; a row chosen
+// in the list marks its thumbnail; an upload re-captions it.
+using win32test::MainWindowTest;
+
+TEST_F(MainWindowTest, theOverviewAndThePictureListFollowEachOther) {
+    openSample();
+    menu("Overview1");
+    const HWND grid = form->overview().grid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(GetWindow(form->overview().handle(), GW_OWNER), window());
+    ASSERT_EQ(ListView_GetItemCount(grid), 7);
+    EXPECT_EQ(captionOf(grid, 3), "Img-4\n120 x 40");
+    EXPECT_EQ(ListView_GetNextItem(grid, -1, LVNI_SELECTED), 0);
+
+    clickItem(grid, 3);
+    pump();
+    EXPECT_EQ(selectedRow(), 3);
+    EXPECT_EQ(text("Label6"), "120 x 40");
+
+    select(5);
+    EXPECT_EQ(ListView_GetNextItem(grid, -1, LVNI_SELECTED), 5);
+    upload(5, 30, 20);
+    EXPECT_EQ(captionOf(grid, 5), "Img-6 *\n30 x 20");
+    EXPECT_TRUE(ui.failures().empty());
 }
 
 }  // namespace
