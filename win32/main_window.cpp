@@ -28,6 +28,7 @@ constexpr UINT_PTR kListSubclass = 1;
 // Posted to the window itself: work that waits until the current message is done.
 constexpr UINT kOpenAtStartup = WM_APP + 1;
 constexpr UINT kDropped = WM_APP + 2;
+constexpr UINT kShowProgress = WM_APP + 3;
 
 std::string_view labelName(window::ValueLabel label) {
     switch (label) {
@@ -216,21 +217,30 @@ void TForm1::selectListRow(int row) { SendMessageW(control("ListBox1"), LB_SETCU
 void TForm1::showPicture(const skin::Bitmap& picture) { pictureView().setPicture(picture); }
 
 void TForm1::setProgressRange(int minimum, int maximum, int position) {
+    pendingProgress_.reset();
     const HWND bar = control("ProgressBar");
     SendMessageW(bar, PBM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
 void TForm1::setProgressPosition(int position, bool paintNow) {
-    const HWND bar = control("ProgressBar");
-    if (paintNow) {
-        // A themed bar eases forward over timer messages, which a long
-        // operation does not let through; a step back is drawn at once.
-        const int maximum = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0));
-        if (position < maximum) SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position) + 1, 0);
+    if (!paintNow) {
+        // The bar paints itself whenever its position changes, which over
+        // thousands of steps would cost more than the work it reports. Between
+        // the paints asked for, the position waits; it is shown at the latest
+        // when the event loop runs again (after a failure, say).
+        if (!pendingProgress_) PostMessageW(window_, kShowProgress, 0, 0);
+        pendingProgress_ = position;
+        return;
     }
+    pendingProgress_.reset();
+    const HWND bar = control("ProgressBar");
+    // A themed bar eases forward over timer messages, which a long operation
+    // does not let through; a step back is drawn at once.
+    const int maximum = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0));
+    if (position < maximum) SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position) + 1, 0);
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-    if (paintNow) UpdateWindow(bar);
+    UpdateWindow(bar);
 }
 
 void TForm1::enableMenuItem(window::MenuCommand item, bool enabled) {
@@ -356,6 +366,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const Drop dropped = std::move(drops_.front());
             drops_.pop_front();
             manager_->dropFiles(dropped.paths, dropped.overPanel);
+        }
+        return 0;
+    case kShowProgress:
+        if (pendingProgress_) {
+            SendMessageW(control("ProgressBar"), PBM_SETPOS, static_cast<WPARAM>(*pendingProgress_), 0);
+            pendingProgress_.reset();
         }
         return 0;
     case kOpenAtStartup:

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,7 +101,8 @@ private:
     std::unique_ptr<window::SkinManager> manager_;
     std::unique_ptr<OverviewWindow> overview_;
     std::unique_ptr<TForm2> about_;
-    HWND focus_ = nullptr;  // the control to focus when the window is activated again
+    std::optional<int> pendingProgress_;  // a position not shown yet
+    HWND focus_ = nullptr;                // the control to focus when the window is activated again
     std::deque<std::string> startupSkins_;
     std::deque<Drop> drops_;
 };

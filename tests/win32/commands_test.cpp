@@ -15,6 +15,7 @@
 #include "skin_png/png_codec.h"
 #include "win32_fixture.h"
 #include "window/names.h"
+#include "window_fixture.h"
 
 namespace win32test {
 namespace {
@@ -190,6 +191,38 @@ TEST_F(MainWindowTest, extractAllWritesEveryStoredPictureIntoTheFolderNamedAfter
         const std::string file = folder + "\\" + skin::DisplayName(i) + ".bmp";
         EXPECT_EQ(testsupport::readFile(file).size(), doc.entries()[i].recordLength - 4u) << file;
     }
+}
+
+// A long load paints its bar only now and then; the position it reached is
+// shown all the same once the event loop runs, whether the load ends well or not.
+class LongLoad : public MainWindowTest {
+protected:
+    int barPosition() const { return static_cast<int>(SendMessageW(control("ProgressBar"), PBM_GETPOS, 0, 0)); }
+    int barMaximum() const { return static_cast<int>(SendMessageW(control("ProgressBar"), PBM_GETRANGE, FALSE, 0)); }
+};
+
+TEST_F(LongLoad, theBarShowsTheLastPictureWhileTheOutcomeIsAnnounced) {
+    const std::string path = windowtest::SkinOfPictures(150).writeTo(dir.file("long.gcf"));
+    int shownDuringBox = -1;
+    ui.whileShown = [&](const Shown&) {
+        pump();  // the box's own event loop
+        shownDuringBox = barPosition();
+    };
+    ui.fileAnswers.push_back(path);
+    menu("Open1");
+    EXPECT_EQ(ui.boxes(), (std::vector<Shown>{MessageShown("Done. File was opened!", "Info")}));
+    EXPECT_EQ(barMaximum(), 150);
+    EXPECT_EQ(shownDuringBox, 149);
+    EXPECT_EQ(barPosition(), 0);
+}
+
+TEST_F(LongLoad, theBarStaysWhereALoadFailed) {
+    const std::string path = windowtest::SkinFailingAt(120, 150).writeTo(dir.file("broken.gcf"));
+    ui.fileAnswers.push_back(path);
+    menu("Open1");
+    ASSERT_EQ(ui.failures().size(), 1u);
+    EXPECT_EQ(listNames().size(), 121u) << "the names listed before the failure stay";
+    EXPECT_EQ(barPosition(), 119);
 }
 
 }  // namespace
