@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Starts the Windows window (build-windows/bin/zorm-skin-manager.exe) under
+# Wine on a virtual X server with a skin open (examples/sample.gcf unless
+# another is given), dismisses "Done. File was opened!", opens View >
+# Overview, and saves the two windows side by side as
+# docs/windows-window.png (or OUT).
+# Usage: scripts/windows-screenshot.sh [SKIN [OUT]]
+# Needs `make windows` and the Debian packages xvfb, xdotool, x11-apps (xwd,
+# xwininfo) and imagemagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+inside=0
+if [ "${1:-}" = "--inside" ]; then inside=1; shift; fi
+skin=${1:-examples/sample.gcf}
+out=${2:-docs/windows-window.png}
+program=${ZORM_WINDOWS_PROGRAM:-build-windows/bin/zorm-skin-manager.exe}
+
+if [ $inside -eq 0 ]; then
+  [ -f "$program" ] || { echo "$program is not built; run: make windows" >&2; exit 1; }
+  [ -f "$skin" ] || { echo "no skin at $skin" >&2; exit 1; }
+  for tool in xvfb-run xdotool xwd xwininfo convert; do
+    command -v "$tool" >/dev/null ||
+      { echo "$tool is missing (Debian packages xvfb, xdotool, x11-apps, imagemagick)" >&2; exit 1; }
+  done
+  mkdir -p "$(dirname "$out")"
+  exec xvfb-run -a -s "-screen 0 1700x800x24" "$0" --inside "$skin" "$out"
+fi
+
+# A prefix of its own: no window manager runs on the virtual server, so Wine
+# draws the window frames itself ("Managed" off), as Windows would.
+export WINEPREFIX="$PWD/build-windows/wine-screenshot"
+scripts/wine-run.sh reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+scripts/wine-run.sh "$program" "$skin" &
+trap 'scripts/wine-run.sh wineboot --end-session >/dev/null 2>&1 || true; wineserver -k 2>/dev/null || true' EXIT
+
+# The X window of the first top-level window titled exactly $1.
+window_titled() {
+  for _ in $(seq 1 240); do
+    local id
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.5
+  done
+  echo "no window titled '$1' appeared" >&2
+  return 1
+}
+
+# Each window as it shows on the screen, grabbed while it is on top.
+work=$(mktemp -d)
+grab() {
+  local geometry
+  geometry=$(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+                                      /Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h "+" x "+" y}')
+  xwd -root | convert xwd:- -crop "$geometry" +repage "$2"
+}
+
+# A message box takes keys only a moment after it shows.
+info=$(window_titled 'Info')
+sleep 1.5
+xdotool key --window "$info" Return
+main=$(window_titled 'ZORM Skin Manager v1.1')
+sleep 1.5
+grab "$main" "$work/main.png"
+xdotool key --window "$main" ctrl+t
+overview=$(window_titled 'Overview')
+sleep 2
+grab "$overview" "$work/overview.png"
+convert "$work/main.png" -size 12x1 xc:'#3a6ea5' "$work/overview.png" -background '#3a6ea5' +append "$out"
+rm -rf "$work"
+echo "saved $out"
