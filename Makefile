@@ -51,10 +51,14 @@ windows:
 # Every test of the Windows build under Wine, on a virtual X display (the
 # window's tests show windows), then the Windows gcftool against the Linux
 # one on the sample skin and a damaged one.
+# Every Wine process of the run shares one display: a Wine session started
+# without one (a lingering wineserver) would leave the windows no driver.
+# The Wine prefix is made once, before tests start Wine in parallel, and the
+# session has ended before the display goes.
 windows-test: windows build
-	@# The Wine prefix is made once, before tests start Wine in parallel.
-	@scripts/wine-run.sh build-windows/bin/gcftool.exe --version >/dev/null
-	cd build-windows && xvfb-run -a ctest --output-on-failure -j$(JOBS)
+	xvfb-run -a bash -c 'scripts/wine-run.sh build-windows/bin/gcftool.exe --version >/dev/null \
+	  && (cd build-windows && ctest --output-on-failure -j$(JOBS)); status=$$?; \
+	  WINEPREFIX=$$PWD/build-windows/wine /usr/lib/wine/wineserver -w; exit $$status'
 	scripts/compare-windows.sh
 
 windows-zip: windows

@@ -8,6 +8,23 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko: the prefix is made without asking for them.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 wine=/usr/lib/wine/wine64
+# A Wine session draws every window through the display its desktop process
+# was started on. A program for another display (or for none, or the other
+# way round) waits until that session has ended, which takes a few seconds
+# after its last program; else its windows would have no driver.
+session_display() {
+  local pid environment
+  for pid in $(pgrep -x explorer.exe 2>/dev/null); do
+    environment=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || continue
+    grep -qxF "WINEPREFIX=$WINEPREFIX" <<<"$environment" || continue
+    echo "display:$(sed -n 's/^DISPLAY=//p' <<<"$environment")"
+    return
+  done
+}
+running=$(session_display)
+if [ -n "$running" ] && [ "$running" != "display:${DISPLAY:-}" ]; then
+  /usr/lib/wine/wineserver -w
+fi
 # Windows are left to Wine rather than to an X window manager: the tests run
 # on Xvfb, which has none, and a managed window waits two seconds for a
 # manager's answer each time it is hidden. Wine then draws the frames itself,
