@@ -15,7 +15,8 @@ wine=/usr/lib/wine/wine64
 session_display() {
   local pid environment
   for pid in $(pgrep -x explorer.exe 2>/dev/null); do
-    environment=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || continue
+    # (a process may end while it is looked at)
+    environment=$({ tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null) || continue
     grep -qxF "WINEPREFIX=$WINEPREFIX" <<<"$environment" || continue
     echo "display:$(sed -n 's/^DISPLAY=//p' <<<"$environment")"
     return
