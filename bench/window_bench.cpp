@@ -1,7 +1,7 @@
 // window-bench --skin FILE [--repetitions N]: the main window on a large
 // skin, offscreen (QT_QPA_PLATFORM=offscreen unless set):
 // - File > Open: the time from the Open dialog's answer to the list filled
-//   (the command done, "Done. File was opened!" answered, the first picture
+//   (the command done, the outcome box answered, the first picture
 //   shown and the events it queued handled), in a new window each round,
 //   against LoadSkin alone into a fresh document with the silent observer,
 //   the two alternating; target <= 1.5 times the load;

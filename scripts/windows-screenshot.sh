@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the Windows window (build-windows/bin/zorm-skin-manager.exe) under
 # Wine on a virtual X server with a skin open (examples/sample.gcf unless
-# another is given), dismisses "Done. File was opened!", opens View >
+# another is given), answers the box that says the skin opened, opens View >
 # Overview, and saves the two windows side by side as
 # docs/windows-window.png (or OUT).
 # Usage: scripts/windows-screenshot.sh [SKIN [OUT]]
