@@ -5,6 +5,7 @@
 #include "wide_text.h"
 #include "window/main_form.h"
 #include "window/texts.h"
+#include "window_instance.h"
 
 namespace win32 {
 
@@ -120,12 +121,8 @@ LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK TForm2::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm2*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* form = InstanceOf<TForm2>(window, message, lParam);
+    if (message == WM_NCCREATE && form != nullptr) form->window_ = window;
     if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     return form->handle(message, wParam, lParam);
 }

@@ -9,6 +9,7 @@
 #include "window/failure_display.h"
 #include "window/main_form.h"
 #include "window/texts.h"
+#include "window_instance.h"
 
 namespace win32 {
 
@@ -402,12 +403,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK TForm1::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* form = InstanceOf<TForm1>(window, message, lParam);
+    if (message == WM_NCCREATE && form != nullptr) form->window_ = window;
     // Until the window's parts exist, and while it is taken down, the system handles everything.
     if (form == nullptr || !form->manager_) return DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = 0;

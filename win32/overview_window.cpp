@@ -12,6 +12,7 @@
 #include "window/overview.h"
 #include "window/skin_manager.h"
 #include "window/texts.h"
+#include "window_instance.h"
 
 namespace win32 {
 
@@ -278,12 +279,8 @@ LRESULT OverviewWindow::State::handle(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT CALLBACK OverviewWindow::State::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* state = static_cast<State*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        state->window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-    }
-    auto* state = reinterpret_cast<State*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* state = InstanceOf<State>(window, message, lParam);
+    if (message == WM_NCCREATE && state != nullptr) state->window = window;
     if (state == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         // Destroyed by close() or with its owner: the next show() makes it again.

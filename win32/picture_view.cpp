@@ -1,6 +1,7 @@
 #include "picture_view.h"
 
 #include "dpi_scaling.h"
+#include "window_instance.h"
 
 namespace win32 {
 
@@ -79,11 +80,7 @@ void PictureView::paint(HDC dc, const RECT& client, UINT dpi) const {
 }
 
 LRESULT CALLBACK PictureView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* view = reinterpret_cast<PictureView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* view = InstanceOf<PictureView>(window, message, lParam);
     if (view == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT, without flicker
