@@ -3,7 +3,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "main.h"
+#include "main_window.h"
 #include "picture_grid_model.h"
 #include "ui_overview.h"
 #include "user_interaction.h"

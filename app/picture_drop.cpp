@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "main.h"
+#include "main_window.h"
 #include "user_interaction.h"
 
 namespace zorm {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "About.h"
-#include "main.h"
+#include "about_window.h"
+#include "main_window.h"
 #include "startup.h"
 #include "user_interaction.h"
 #include "window/failure_display.h"

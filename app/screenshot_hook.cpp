@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "main.h"
+#include "main_window.h"
 #include "overview_window.h"
 
 void ScheduleScreenshot(TForm1& form, const ScreenshotRequest& request, ScreenshotInteraction& interaction) {

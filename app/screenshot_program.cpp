@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "About.h"
-#include "main.h"
+#include "about_window.h"
+#include "main_window.h"
 #include "screenshot_hook.h"
 #include "user_interaction.h"
 #include "window/texts.h"

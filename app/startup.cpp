@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "main.h"
+#include "main_window.h"
 #include "window/startup.h"
 
 void OpenAtStartup(TForm1& form, const std::string& skin) {

@@ -71,9 +71,8 @@ public:
     // Selects picture index as a click on its row would (the overview's choice).
     void selectPicture(int index);
     int selectedPicture() const { return selected_; }
-    // Download this Picture, Upload new Picture over this.
-    void Button1Click();
-    void Button2Click();
+    void Button1Click();  // "Download this Picture"
+    void Button2Click();  // "Upload new Picture over this"
 
     // Files dropped on the window: whether they are wanted there (overPanel:
     // the drop point lies on the picture panel), and the action once the drop

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "skin/bitmap.h"
 #include "skin/byte_stream.h"
 #include "skin/observer.h"
 
@@ -47,6 +48,7 @@ inline constexpr uint64_t kRecordHeaderSize = 11;  // the BMP starts here
 inline constexpr uint32_t kRecordDimensionsSize = 4;
 // The longest BMP a record can hold: its length + 4 must fit the 32-bit field.
 inline constexpr uint64_t kMaxRecordBmpLength = std::numeric_limits<uint32_t>::max() - kRecordDimensionsSize;
+static_assert(kMaxBmpFileLength <= kMaxRecordBmpLength, "every picture the codec writes fits a record");
 
 using PictureId = std::array<unsigned char, kIdentifierSize>;
 

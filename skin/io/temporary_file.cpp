@@ -52,17 +52,17 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
 
     // Seeded once: extraction makes one temporary file per picture.
     thread_local std::mt19937 rng(std::random_device{}());
-    NativeFile file = kNoFile;
-    for (int attempt = 0; attempt < kNameAttempts && file == kNoFile; ++attempt) {
+    detail::NativeFile file = detail::kNoFile;
+    for (int attempt = 0; attempt < kNameAttempts && file == detail::kNoFile; ++attempt) {
         path_ = Utf8FromPath(folder / PathFromUtf8(stem + randomSuffix(rng)));
         bool exists = false;
         file = detail::CreateExclusive(path_, exists);
-        if (file == kNoFile && !exists) break;
+        if (file == detail::kNoFile && !exists) break;
     }
-    if (file == kNoFile) throw cannotCreate(target_);
+    if (file == detail::kNoFile) throw cannotCreate(target_);
     // An existing target lends its permissions to the file that replaces it.
     detail::CopyPermissions(file, resolved_);
-    stream_.emplace(file, path_);
+    stream_.emplace(detail::FileHandle{file}, path_);
 }
 
 TemporaryFile::~TemporaryFile() {

@@ -57,7 +57,7 @@ void GatheringWriter::flush() {
     while (left > 0) {
         size_t w = 0;
         try {
-            w = WriteGatheredAt(file_.nativeFile(), piece, left, at);
+            w = WriteGatheredAt(file_.handle().file, piece, left, at);
         } catch (...) {
             pieces_.clear();
             blocks_.clear();

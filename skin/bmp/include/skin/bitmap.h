@@ -4,6 +4,7 @@
 // 32-bit pixels for display.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ namespace skin {
 
 // Decoded pixels must not exceed this many bytes at 32 bits per pixel.
 inline constexpr uint64_t kMaxDecodedPixelBytes = uint64_t{256} << 20;
+
+// The longest BMP file a picture may be: a skin record stores its length
+// together with 4 bytes of dimensions in a 32-bit field.
+inline constexpr uint64_t kMaxBmpFileLength = std::numeric_limits<uint32_t>::max() - 4;
 
 // The bytes of a picture file, opened once. A file longer than a skin record
 // can hold is refused before any byte is read ("Picture file too large for a

@@ -12,7 +12,6 @@
 #include "pixel_rows.h"
 #include "skin/checked_math.h"
 #include "skin/failure.h"
-#include "skin/skin_format.h"
 
 namespace skin {
 
@@ -95,7 +94,7 @@ std::vector<unsigned char> EncodeRgbaAsBmp(const RgbaPicture& picture) {
     const std::optional<uint64_t> imageSize = checkedMul(stride, picture.height);
     constexpr uint32_t kPixelOffset = bmp::kFileHeaderSize + bmp::kInfoHeaderSize;
     const std::optional<uint64_t> total = imageSize ? checkedAdd(*imageSize, kPixelOffset) : std::nullopt;
-    if (!total || *total > kMaxRecordBmpLength)
+    if (!total || *total > kMaxBmpFileLength)
         throw pictureTooLarge("(" + std::to_string(picture.width) + " x " + std::to_string(picture.height) + ")");
 
     std::vector<unsigned char> out(static_cast<size_t>(*total), 0);

@@ -56,12 +56,12 @@ public slots:
     void ExtractAllBMPClick();
     void ImportFolderClick();
     void ExportAllPNGClick();
-    void N3Click();
-    void N5Click();
+    void N3Click();  // File > Exit
+    void N5Click();  // Help > About
     void Overview1Click();
     void ListBox1Click();
-    void Button1Click();
-    void Button2Click();
+    void Button1Click();  // "Download this Picture"
+    void Button2Click();  // "Upload new Picture over this"
 
 protected:
     void closeEvent(QCloseEvent* event) override;

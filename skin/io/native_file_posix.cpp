@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -138,6 +141,16 @@ void CopyPermissions(NativeFile file, const std::string& from) {
 }
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+bool AdviseHugePages(void* bytes, size_t n) {
+#ifdef __linux__
+    return ::madvise(bytes, n, MADV_HUGEPAGE) == 0;
+#else
+    (void)bytes;
+    (void)n;
+    return false;
+#endif
+}
 
 }  // namespace skin::detail
 

@@ -33,11 +33,11 @@ uint64_t resolveSeek(int64_t offset, SeekOrigin origin, uint64_t current, uint64
 // Copies inside the system where it can (see CopyBetweenFiles); returns how
 // many bytes it copied.
 uint64_t copyBetween(FileStream& src, FileStream& dst, uint64_t n) {
-    if (src.nativeFile() == kNoFile || dst.nativeFile() == kNoFile) return 0;
+    if (src.handle().file == detail::kNoFile || dst.handle().file == detail::kNoFile) return 0;
     // Seeking to the current position pushes out bytes still buffered.
     uint64_t in = src.seek(0, SeekOrigin::Current);
     uint64_t out = dst.seek(0, SeekOrigin::Current);
-    const uint64_t moved = detail::CopyBetweenFiles(src.nativeFile(), in, dst.nativeFile(), out, n);
+    const uint64_t moved = detail::CopyBetweenFiles(src.handle().file, in, dst.handle().file, out, n);
     src.seek(static_cast<int64_t>(in), SeekOrigin::Begin);
     dst.seek(static_cast<int64_t>(out), SeekOrigin::Begin);
     return moved;
@@ -88,23 +88,25 @@ void ByteStream::copyFrom(ByteStream& src, uint64_t n) {
 FileStream::FileStream(const std::string& path, Mode mode) : path_(path) {
     if (mode == Mode::Read) {
         file_ = detail::OpenForReading(path);
-        if (file_ == kNoFile) throw cannotOpen(path);
+        if (file_ == detail::kNoFile) throw cannotOpen(path);
     } else {
         file_ = detail::CreateReplacing(path);
-        if (file_ == kNoFile) throw cannotCreate(path);
+        if (file_ == detail::kNoFile) throw cannotCreate(path);
     }
 }
 
-FileStream::FileStream(NativeFile file, std::string path) : path_(std::move(path)), file_(file) {}
+FileStream::FileStream(detail::FileHandle file, std::string path) : path_(std::move(path)), file_(file.file) {}
+
+detail::FileHandle FileStream::handle() const { return {static_cast<detail::NativeFile>(file_)}; }
 
 FileStream::~FileStream() {
-    if (file_ != kNoFile) {
+    if (file_ != detail::kNoFile) {
         try {
             flushBuffer();
         } catch (...) {
             // A destructor cannot report; callers that care call close() first.
         }
-        detail::CloseNative(file_);
+        detail::CloseNative(handle().file);
     }
 }
 
@@ -112,7 +114,7 @@ void FileStream::flushBuffer() {
     if (writeBuffer_.empty()) return;
     const size_t n = writeBuffer_.size();
     try {
-        detail::WriteAllAt(file_, writeBuffer_.data(), n, position_ - n);
+        detail::WriteAllAt(handle().file, writeBuffer_.data(), n, position_ - n);
     } catch (...) {
         writeBuffer_.clear();
         throw;
@@ -122,7 +124,7 @@ void FileStream::flushBuffer() {
 
 // Reads at most n bytes at position_ straight into dst; 0 only at the end.
 size_t FileStream::readDirect(void* dst, size_t n) {
-    const std::optional<size_t> got = detail::ReadAt(file_, dst, n, position_);
+    const std::optional<size_t> got = detail::ReadAt(handle().file, dst, n, position_);
     if (!got) throw readError();
     return *got;
 }
@@ -139,7 +141,8 @@ size_t FileStream::readSome(void* dst, size_t n) {
         if (n < kReadAheadSize) {
             readAhead_.resize(kReadAheadSize);
             // A failing read ahead reports nothing: the bytes asked for are read on their own below.
-            const size_t filled = detail::ReadAt(file_, readAhead_.data(), kReadAheadSize, position_).value_or(0);
+            const size_t filled =
+                detail::ReadAt(handle().file, readAhead_.data(), kReadAheadSize, position_).value_or(0);
             readAhead_.resize(filled);
             readStart_ = position_;
         }
@@ -157,7 +160,7 @@ size_t FileStream::readSome(void* dst, size_t n) {
 }
 
 void FileStream::write(const void* src, size_t n) {
-    if (file_ == kNoFile) throw writeError();
+    if (file_ == detail::kNoFile) throw writeError();
     readAhead_.clear();  // what was read ahead may be written over
     const auto* p = static_cast<const unsigned char*>(src);
     if (writeBuffer_.size() + n <= kWriteBufferSize) {
@@ -167,7 +170,7 @@ void FileStream::write(const void* src, size_t n) {
         return;
     }
     flushBuffer();
-    detail::WriteAllAt(file_, p, n, position_);
+    detail::WriteAllAt(handle().file, p, n, position_);
     position_ += n;
 }
 
@@ -185,25 +188,25 @@ uint64_t FileStream::position() const { return position_; }
 
 uint64_t FileStream::size() {
     flushBuffer();
-    return detail::SizeOf(file_);
+    return detail::SizeOf(handle().file);
 }
 
 void FileStream::flushToDisk() {
     flushBuffer();
-    detail::SyncToDisk(file_);
+    detail::SyncToDisk(handle().file);
 }
 
 void FileStream::close() {
-    if (file_ == kNoFile) return;
-    const NativeFile file = file_;
+    if (file_ == detail::kNoFile) return;
+    const detail::NativeFile file = handle().file;
     try {
         flushBuffer();
     } catch (...) {
-        file_ = kNoFile;
+        file_ = detail::kNoFile;
         detail::CloseNative(file);
         throw;
     }
-    file_ = kNoFile;
+    file_ = detail::kNoFile;
     if (!detail::CloseNative(file)) throw writeError();
 }
 

@@ -13,7 +13,6 @@
 #include "pixel_rows.h"
 #include "skin/checked_math.h"
 #include "skin/failure.h"
-#include "skin/skin_format.h"
 
 namespace skin {
 
@@ -56,7 +55,7 @@ std::vector<unsigned char> headersFor(const Bitmap::Layout& l, uint32_t width, u
     const uint64_t tableBytes = uint64_t{l.colourCount} * bmp::kQuadEntrySize;  // bounded by the stored bytes
     const uint64_t pixelOffset = uint64_t{bmp::kFileHeaderSize} + bmp::kInfoHeaderSize + masks + tableBytes;
     const std::optional<uint64_t> total = checkedAdd(pixelOffset, imageSize);
-    if (!total || *total > kMaxRecordBmpLength)
+    if (!total || *total > kMaxBmpFileLength)
         throw pictureTooLarge("(" + std::to_string(width) + " x " + std::to_string(height) + ")");
     totalSize = *total;
 
@@ -226,7 +225,7 @@ KeptFormat EncodeInStoredFormat(const Bitmap& stored, const RgbaPicture& source)
 
     const uint64_t stride = bmp::RowStride(l.bitsPerPixel, source.width);
     const std::optional<uint64_t> imageSize = checkedMul(stride, source.height);
-    if (!imageSize || *imageSize > kMaxRecordBmpLength)
+    if (!imageSize || *imageSize > kMaxBmpFileLength)
         throw pictureTooLarge("(" + std::to_string(source.width) + " x " + std::to_string(source.height) + ")");
     uint64_t total = 0;
     KeptFormat result;

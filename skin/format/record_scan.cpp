@@ -6,7 +6,7 @@
 #include <memory>
 #include <system_error>
 
-#include "load_walk.h"
+#include "walk_skin.h"
 #include "skin/bmp_fields.h"
 #include "skin/failure.h"
 #include "skin/normalise.h"

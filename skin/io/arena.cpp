@@ -1,12 +1,9 @@
 #include "arena.h"
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include <limits>
 #include <new>
 
+#include "native_file.h"
 #include "skin/failure.h"
 
 namespace skin::detail {
@@ -30,9 +27,7 @@ std::shared_ptr<Arena> Arena::create(uint64_t capacity) {
         arena->bytes_ = static_cast<unsigned char*>(::operator new (rounded, std::align_val_t{kHugePage}));
         arena->alignment_ = kHugePage;
         // Advice only: without transparent huge pages the arena fills 4 KiB at a time.
-#ifdef __linux__
-        arena->advised_ = ::madvise(arena->bytes_, rounded, MADV_HUGEPAGE) == 0;
-#endif
+        arena->advised_ = AdviseHugePages(arena->bytes_, rounded);
     } else {
         arena->bytes_ = new unsigned char[arena->capacity_];
     }

@@ -162,6 +162,9 @@ void RemoveFile(const std::string& path) {
     if (const auto wide = widePath(path)) DeleteFileW(wide->c_str());
 }
 
+// Large pages need a privilege users do not hold; the arena does without.
+bool AdviseHugePages(void*, size_t) { return false; }
+
 }  // namespace skin::detail
 
 namespace skin {

@@ -18,6 +18,20 @@
 
 namespace skin::detail {
 
+// The system's name for an open file: a descriptor on POSIX, a HANDLE on
+// Windows (both -1 when there is none).
+#ifdef _WIN32
+using NativeFile = std::intptr_t;
+#else
+using NativeFile = int;
+#endif
+inline constexpr NativeFile kNoFile = -1;
+
+// What a FileStream takes over and hands out.
+struct FileHandle {
+    NativeFile file = kNoFile;
+};
+
 // A piece of a gathered write, laid out as POSIX's iovec.
 #ifdef _WIN32
 struct WritePiece {
@@ -78,5 +92,9 @@ void SyncFolder(const std::string& folder);
 // Best effort: the content matters, not the mode.
 void CopyPermissions(NativeFile file, const std::string& from);
 void RemoveFile(const std::string& path);
+
+// Asks the system to back memory with huge pages. Advice only: false where
+// it has none, and the memory works the same.
+bool AdviseHugePages(void* bytes, size_t n);
 
 }  // namespace skin::detail

@@ -44,7 +44,7 @@ void requireSavable(const SkinDocument& doc) {
 void requireOtherFile(ByteStream& source, const std::string& targetPath) {
     const auto* file = dynamic_cast<const FileStream*>(&source);
     if (!file) return;
-    const auto opened = detail::IdentityOf(file->nativeFile());
+    const auto opened = detail::IdentityOf(file->handle().file);
     const auto target = detail::IdentityOf(targetPath);
     if (opened && target && *opened == *target) throw cannotCreate(targetPath);
 }

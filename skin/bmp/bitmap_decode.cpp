@@ -33,7 +33,6 @@
 #include "bitmap_layout.h"
 #include "skin/checked_math.h"
 #include "skin/failure.h"
-#include "skin/skin_format.h"
 
 namespace skin {
 
@@ -186,7 +185,7 @@ Bitmap Bitmap::decodeShared(ByteView bytes) {
 std::vector<unsigned char> ReadPictureFile(const std::string& path) {
     FileStream file(path, FileStream::Mode::Read);
     const uint64_t size = file.size();
-    if (size > kMaxRecordBmpLength) throw pictureTooLarge(path);
+    if (size > kMaxBmpFileLength) throw pictureTooLarge(path);
     std::vector<unsigned char> bytes(static_cast<size_t>(size));
     file.read(bytes.data(), bytes.size());
     return bytes;

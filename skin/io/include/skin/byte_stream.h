@@ -45,14 +45,10 @@ public:
     void copyFrom(ByteStream& src, uint64_t n);
 };
 
-// The system's name for an open file: a descriptor on POSIX, a HANDLE on
-// Windows (both -1 when there is none).
-#ifdef _WIN32
-using NativeFile = std::intptr_t;
-#else
-using NativeFile = int;
-#endif
-inline constexpr NativeFile kNoFile = -1;
+namespace detail {
+// The system's open file, as the core's native layer names it.
+struct FileHandle;
+}  // namespace detail
 
 // A file opened for reading, or created anew (replacing) for writing.
 // On Windows a file opened for reading may be read but not changed by others
@@ -64,7 +60,7 @@ public:
     FileStream(const std::string& path, Mode mode);
     // Takes over a file opened for reading and writing (a file just created
     // by its owner); path names it in messages.
-    FileStream(NativeFile file, std::string path);
+    FileStream(detail::FileHandle file, std::string path);
     ~FileStream() override;
 
     size_t readSome(void* dst, size_t n) override;
@@ -78,14 +74,14 @@ public:
     // Closes the file, raising the write error if buffered bytes cannot be written.
     void close();
     const std::string& path() const { return path_; }
-    NativeFile nativeFile() const { return file_; }
+    detail::FileHandle handle() const;
 
 private:
     void flushBuffer();
     size_t readDirect(void* dst, size_t n);
 
     std::string path_;
-    NativeFile file_ = kNoFile;
+    std::intptr_t file_ = -1;  // a descriptor or a HANDLE; -1 when closed
     uint64_t position_ = 0;
     std::vector<unsigned char> writeBuffer_;  // pending bytes at position_ - size
     std::vector<unsigned char> readAhead_;    // the file's bytes from readStart_ on, read ahead for small reads
