@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "main.h"
+#include "main_window.h"
 #include "picture_view.h"
 #include "report.h"
 #include "skin/skin_loader.h"

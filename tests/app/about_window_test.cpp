@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "About.h"
+#include "about_window.h"
 #include "window_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "About.h"
+#include "about_window.h"
 #include "overview_window.h"
 #include "picture_grid_model.h"
 #include "window_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "support/skin_builder.h"
 #include "support/test_support.h"
-#include "main.h"
+#include "main_window.h"
 #include "picture_view.h"
 #include "scripted_interaction.h"
 
