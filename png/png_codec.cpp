@@ -5,15 +5,13 @@
 #include <spng.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include "skin/checked_math.h"
 #include "skin/failure.h"
+#include "skin/picture_folder.h"
 #include "skin/temporary_file.h"
-#include "skin/utf8_path.h"
 
 namespace skinpng {
 
@@ -126,24 +124,16 @@ void WritePngFile(const std::string& path, const skin::RgbaPicture& picture) {
 }
 
 size_t ExportAllPictures(const skin::SkinDocument& doc, const std::string& folder, skin::SkinObserver& observer) {
-    const std::vector<skin::PictureEntry>& entries = doc.entries();
-    observer.progressRange(0, static_cast<int>(entries.size()), 0);
-    // A folder that cannot be made shows as the first file that cannot be created.
-    std::error_code ignored;
-    std::filesystem::create_directories(skin::PathFromUtf8(folder), ignored);
-    size_t written = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].picture.empty()) {
-            const std::string file = skin::Utf8FromPath(skin::PathFromUtf8(folder) / (skin::DisplayName(i) + ".png"));
-            const std::vector<unsigned char> png = EncodePng(skin::ToRgba(entries[i].picture));
-            // Copies of pictures kept in the skin: no need to sync each one.
-            skin::WriteFileReplacing(
-                file, [&](skin::ByteStream& out) { out.write(png.data(), png.size()); }, skin::Durability::Unsynced);
-            ++written;
-        }
-        observer.progressPosition(static_cast<int>(i));
-    }
-    return written;
+    observer.progressRange(0, static_cast<int>(doc.entries().size()), 0);
+    skin::PictureFolder out(folder, ".png");
+    skin::WriteDecodedPictures(
+        out, doc.entries(),
+        [](const skin::Bitmap& picture, skin::ByteStream& file) {
+            const std::vector<unsigned char> png = EncodePng(skin::ToRgba(picture));
+            file.write(png.data(), png.size());
+        },
+        observer);
+    return out.written();
 }
 
 }  // namespace skinpng

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <optional>
 
-#include "walk_skin.h"
 #include "skin/bmp_fields.h"
 #include "skin/failure.h"
 #include "skin/normalise.h"
-#include "skin/temporary_file.h"
-#include "skin/utf8_path.h"
+#include "skin/picture_folder.h"
+#include "walk_skin.h"
 
 namespace skin {
 
@@ -94,18 +92,24 @@ LoadResult scanGuarded(SkinScan& scan, ByteStream& skin, SkinObserver& observer,
     }
 }
 
-}  // namespace
-
-LoadResult ScanSkin(SkinScan& scan, const std::string& path, SkinObserver& observer, const RecordVisitor& visit) {
+// Opens the skin for a walk; nullopt when it cannot be opened, with scan
+// holding the load's outcome for that.
+std::optional<FileStream> openSkin(SkinScan& scan, const std::string& path) {
     scan.head.path = path;
-    std::optional<FileStream> file;
     try {
-        file.emplace(path, FileStream::Mode::Read);
+        return std::optional<FileStream>(std::in_place, path, FileStream::Mode::Read);
     } catch (const SkinError& e) {
         if (e.kind() != FailureKind::Open) throw;
         scan.state = LoadState::NotOpened;
-        return LoadResult::CannotOpen;
+        return std::nullopt;
     }
+}
+
+}  // namespace
+
+LoadResult ScanSkin(SkinScan& scan, const std::string& path, SkinObserver& observer, const RecordVisitor& visit) {
+    std::optional<FileStream> file = openSkin(scan, path);
+    if (!file) return LoadResult::CannotOpen;
     return scanGuarded(scan, *file, observer, visit);
 }
 
@@ -113,37 +117,46 @@ LoadResult ScanSkin(SkinScan& scan, ByteStream& skin, SkinObserver& observer, co
     return scanGuarded(scan, skin, observer, visit);
 }
 
-LoadResult ScanAndExtract(SkinScan& scan, const std::string& path, const std::string& folder, SkinObserver& observer) {
-    const std::filesystem::path base = PathFromUtf8(folder);
-    bool folderMade = false;
-    // Most often the folder exists already. A folder that cannot be made
-    // shows up as the first picture file that cannot be created.
-    auto makeFolder = [&] {
-        if (folderMade) return;
-        std::error_code ignored;
-        std::filesystem::create_directory(base, ignored);
-        folderMade = true;
-    };
-    auto fileOf = [&](size_t index) { return Utf8FromPath(base / (DisplayName(index) + ".bmp")); };
+LoadResult ScanAndExtract(ExtractScan& extraction, const std::string& path, const std::string& folder,
+                          SkinObserver& observer) {
+    SkinScan& scan = extraction.scan;
+    std::optional<FileStream> file = openSkin(scan, path);
+    if (!file) return LoadResult::CannotOpen;
+    // Made once the skin is open, as Extract All Images makes it: also when
+    // the skin is refused or fails before its first picture.
+    PictureFolder out(folder, kStoredPictureExtension);
 
-    // The files are copies of records the skin keeps, so they are not synced
-    // one by one.
+    bool writing = false;  // a failure now is the extraction's, not the load's
     const RecordVisitor write = [&](const ScannedRecord& record) {
-        makeFolder();
-        const std::string target = fileOf(record.index);
+        writing = true;
         if (record.sharesWith) {
             // The same record as an earlier picture, whose file holds its bytes.
-            FileStream earlier(fileOf(*record.sharesWith), FileStream::Mode::Read);
-            WriteFileReplacing(
-                target, [&](ByteStream& out) { out.copyFrom(earlier, earlier.size()); }, Durability::Unsynced);
+            FileStream earlier(out.fileOf(*record.sharesWith), FileStream::Mode::Read);
+            out.write(record.index, [&](ByteStream& to) { to.copyFrom(earlier, earlier.size()); });
         } else {
-            WriteFileReplacing(
-                target, [&](ByteStream& out) { out.write(record.bmp, record.bmpLength); }, Durability::Unsynced);
+            out.write(record.index, [&](ByteStream& to) { to.write(record.bmp, record.bmpLength); });
         }
+        writing = false;
+        extraction.extracted = out.written();
     };
-    const LoadResult result = ScanSkin(scan, path, observer, write);
-    if (result == LoadResult::Loaded) makeFolder();
-    return result;
+    try {
+        return scanGuarded(scan, *file, observer, write);
+    } catch (const SkinError&) {
+        if (writing) throw;
+        // The load failed at the last picture listed. Extract All Images,
+        // after such a load, reads that picture's record again from the
+        // file and writes it when it reads whole; so does this.
+        try {
+            WriteStoredPictures(out, *file, scan.head.dataStart, scan.entries, scan.complete, observer);
+            extraction.extracted = out.written();
+        } catch (const SkinError& e) {
+            // A record the load could not read fails the same way again: the
+            // load's failure stands for both. Writing its file failed: that
+            // is the extraction's own failure.
+            if (e.kind() != FailureKind::Read) throw;
+        }
+        throw;
+    }
 }
 
 }  // namespace skin

@@ -1,5 +1,6 @@
 // gcftool on a damaged skin: what the load read before the failure is still
-// listed and extracted, then the failure is reported with exit status 1.
+// listed and extracted (with the picture it failed at, when its record reads
+// whole), then the failure is reported with exit status 1.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "run_gcftool.h"
 #include "skin/picture_table.h"
+#include "skin/utf8_path.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 
@@ -42,6 +44,7 @@ struct DamageCase {
     std::string name;
     testsupport::RecordSpec (*record)();  // built per test: GCC 12 misjudges static vectors in a table
     std::string message;
+    bool failingPictureExtracted;  // its record reads whole: its stored bytes are written too
 };
 
 Bytes notABmp() {
@@ -54,10 +57,12 @@ const DamageCase kDamage[] = {
     {.name = "record_runs_past_the_end",
      .record =
          [] { return testsupport::RecordSpec{.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0x00FFFFFF}; },
-     .message = "Stream read error\n"},
+     .message = "Stream read error\n",
+     .failingPictureExtracted = false},
     {.name = "image_not_a_bmp",
      .record = [] { return testsupport::RecordSpec{.bmp = notABmp(), .width = 1, .height = 1}; },
-     .message = "Bitmap image is not valid\n"},
+     .message = "Bitmap image is not valid\n",
+     .failingPictureExtracted = true},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
@@ -66,14 +71,17 @@ class GcftoolDamaged : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(GcftoolDamaged, ExtractWritesThePicturesReadThenReportsTheFailure) {
     DamagedSkin skin(GetParam().record());
+    if (GetParam().failingPictureExtracted) skin.bmps.push_back(GetParam().record().bmp);
     const std::string folder = skin.dir.file("out");
     auto outcome = runGcftool({"extract", skin.path, folder});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, GetParam().message);
-    EXPECT_EQ(outcome.out, "2 pictures extracted to " + folder + "\n");
-    EXPECT_EQ(testsupport::listing(folder), (std::vector<std::string>{"Img-1.bmp", "Img-2.bmp"}));
+    EXPECT_EQ(outcome.out, std::to_string(skin.bmps.size()) + " pictures extracted to " + folder + "\n");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < skin.bmps.size(); ++i) names.push_back(skin::DisplayName(i) + ".bmp");
+    EXPECT_EQ(testsupport::listing(folder), names);
     for (size_t i = 0; i < skin.bmps.size(); ++i)
-        EXPECT_EQ(testsupport::readFile(folder + "/" + skin::DisplayName(i) + ".bmp"), skin.bmps[i]) << i;
+        EXPECT_EQ(testsupport::readFile(folder + "/" + names[i]), skin.bmps[i]) << i;
 }
 
 TEST_P(GcftoolDamaged, InfoListsThePicturesReadThenReportsTheFailure) {
@@ -101,6 +109,7 @@ TEST_P(GcftoolDamaged, InfoListsThePicturesReadThenReportsTheFailure) {
 INSTANTIATE_TEST_SUITE_P(Skins, GcftoolDamaged, ::testing::ValuesIn(kDamage),
                          [](const auto& param) { return param.param.name; });
 
+// Extraction makes its folder all the same, as the window's does.
 TEST(GcftoolDamagedTest, HeaderCutShortListsNothing) {
     testsupport::TempDir dir;
     const std::string path = dir.file("cut.gcf");
@@ -112,9 +121,11 @@ TEST(GcftoolDamagedTest, HeaderCutShortListsNothing) {
         auto outcome = runGcftool(arguments);
         EXPECT_EQ(outcome.exitCode, 1) << arguments[0];
         EXPECT_EQ(outcome.err, "Stream read error\n") << arguments[0];
-        EXPECT_EQ(outcome.out, "") << arguments[0];
+        EXPECT_EQ(outcome.out, arguments[0] == "extract" ? "0 pictures extracted to " + dir.file("cut") + "\n" : "")
+            << arguments[0];
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.file("cut")));
+    EXPECT_TRUE(std::filesystem::is_directory(skin::PathFromUtf8(dir.file("cut"))));
+    EXPECT_TRUE(testsupport::listing(dir.file("cut")).empty());
 }
 
 TEST(GcftoolDamagedTest, SharedRecordsAreExtractedOncePerPicture) {

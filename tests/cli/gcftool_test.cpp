@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <utility>
 
-#include "support/skin_builder.h"
-#include "support/test_support.h"
 #include "run_gcftool.h"
 #include "skin/bitmap.h"
 #include "skin/byte_stream.h"
 #include "skin/picture_table.h"
+#include "skin/utf8_path.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -110,6 +112,22 @@ TEST(GcftoolExtract, DefaultFolderIsNamedAfterTheSkin) {
     auto outcome = runGcftool({"extract", skin.path});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(testsupport::readFile(skin.dir.file("night/Img-2.bmp")), skin.bmps[1]);
+}
+
+// Both write through one folder rule: every missing level is made.
+TEST(GcftoolExtract, ExtractAndExportMakeEveryMissingLevel) {
+    ThreePictureSkin skin;
+    for (const auto& [command, extension] :
+         {std::pair<std::string, std::string>{"extract", ".bmp"}, {"export", ".png"}}) {
+        const std::string folder = skin.dir.file(command + "/deep/two");
+        auto outcome = runGcftool({command, skin.path, folder});
+        ASSERT_EQ(outcome.exitCode, 0) << command << ": " << outcome.err;
+        EXPECT_EQ(outcome.out, "3 pictures " + command + "ed to " + folder + "\n");
+        EXPECT_EQ(testsupport::listing(skin::PathFromUtf8(folder)),
+                  (std::vector<std::string>{"Img-1" + extension, "Img-2" + extension, "Img-3" + extension}))
+            << command;
+    }
+    EXPECT_EQ(testsupport::readFile(skin.dir.file("extract/deep/two/Img-3.bmp")), skin.bmps[2]);
 }
 
 TEST(GcftoolSave, ReplacedPicturesTakeTheirFilesDimensionsAndLength) {

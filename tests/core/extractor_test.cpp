@@ -79,6 +79,13 @@ TEST_F(ExtractAllPicturesTest, ReplacesFilesAlreadyInTheFolder) {
     EXPECT_EQ(readFile(folder() + "/notes.txt"), Bytes{'k'});
 }
 
+TEST_F(ExtractAllPicturesTest, MakesEveryMissingLevelOfTheFolder) {
+    const std::string deep = dir.file("deep/two/night");
+    FileStream file(skinPath, FileStream::Mode::Read);
+    ExtractAllPictures(doc, file, deep);
+    EXPECT_EQ(listing(skin::PathFromUtf8(deep)), (Names{"Img-1.bmp", "Img-2.bmp", "Img-3.bmp", "Img-4.bmp"}));
+}
+
 TEST_F(ExtractAllPicturesTest, FolderThatCannotBeMadeShowsAsTheFirstFileFailure) {
     writeFile(dir.file("blocker"), {'x'});
     const std::string under = dir.file("blocker/night");

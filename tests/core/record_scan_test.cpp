@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "skin/byte_stream.h"
+#include "skin/extractor.h"
 #include "skin/failure.h"
 #include "skin/record_scan.h"
 #include "skin/skin_loader.h"
+#include "skin/utf8_path.h"
 #include "support/failing_stream.h"
 #include "support/failure_capture.h"
 #include "support/skin_builder.h"
@@ -217,33 +220,79 @@ TEST(ScanFollowsLoadTest, ReadErrorAtEveryByteFailsWhereTheLoadFails) {
     }
 }
 
-TEST(ScanAndExtractTest, DamagedSkinGivesThePicturesBeforeTheFailureThenRaisesIt) {
-    testsupport::TempDir dir;
-    const testsupport::BuiltSkin built = damagedSkin(kCases[1].damage);  // the fourth record runs past the end
-    const std::string path = built.writeTo(dir.file("night.gcf"));
-    const fs::path folder = dir.path() / "night";
+// Every file of folder with its bytes; nullopt when there is no folder.
+std::optional<std::map<std::string, Bytes>> contents(const fs::path& folder) {
+    if (!fs::exists(folder)) return std::nullopt;
+    std::map<std::string, Bytes> files;
+    for (const std::string& name : testsupport::listing(folder))
+        files[name] = testsupport::readFile(skin::Utf8FromPath(folder / skin::PathFromUtf8(name)));
+    return files;
+}
 
-    skin::SkinScan scan;
-    const auto failure = testsupport::captureFailure([&] { skin::ScanAndExtract(scan, path, folder.string()); });
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind(), skin::FailureKind::Read);
-    ASSERT_EQ(scan.complete, 3u);
-    EXPECT_EQ(testsupport::listing(folder), (std::vector<std::string>{"Img-1.bmp", "Img-2.bmp", "Img-3.bmp"}));
-    for (size_t i = 0; i < scan.complete; ++i) {
-        EXPECT_EQ(testsupport::readFile((folder / (skin::DisplayName(i) + ".bmp")).string()),
-                  storedBmp(built, scan.entries[i]))
-            << i;
+// The streaming extraction writes what Extract All Images writes after a
+// load: the pictures before a failure, and the one the load failed at when
+// its record reads whole (not_a_bmp, rows_missing).
+TEST_P(ScanFollowsLoad, ScanAndExtractWritesWhatExtractionAfterTheLoadWrites) {
+    testsupport::TempDir dir;
+    const testsupport::BuiltSkin built = damagedSkin(GetParam().damage);
+    const std::string path = built.writeTo(dir.file("night.gcf"));
+
+    skin::SkinDocument doc;
+    skin::ExtractScan extraction;
+    if (GetParam().failure) {
+        const auto loadFailure = testsupport::captureFailure([&] { skin::LoadSkin(doc, path); });
+        const auto scanFailure =
+            testsupport::captureFailure([&] { skin::ScanAndExtract(extraction, path, dir.file("scanned")); });
+        ASSERT_TRUE(loadFailure && scanFailure);
+        EXPECT_STREQ(scanFailure->what(), loadFailure->what()) << "the load's failure is raised";
+    } else {
+        ASSERT_EQ(skin::LoadSkin(doc, path), skin::LoadResult::Loaded);
+        ASSERT_EQ(skin::ScanAndExtract(extraction, path, dir.file("scanned")), skin::LoadResult::Loaded);
     }
+    skin::FileStream file(path, skin::FileStream::Mode::Read);
+    // Only the record the load could not read fails again.
+    const std::optional<skin::FailureKind> extractFailure =
+        testsupport::failureKindOf([&] { skin::ExtractAllPictures(doc, file, dir.file("loaded")); });
+    if (extractFailure) {
+        EXPECT_EQ(*extractFailure, skin::FailureKind::Read);
+    }
+    const auto loaded = contents(dir.path() / "loaded");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(contents(dir.path() / "scanned"), loaded);
+    EXPECT_EQ(extraction.extracted, loaded->size());
+    // The picture the load failed at has a file exactly when extraction
+    // after the load did not fail reading it again.
+    EXPECT_EQ(loaded->size(), doc.entries().size() - (extractFailure ? 1 : 0));
+    for (size_t i = 0; i < loaded->size(); ++i)
+        EXPECT_EQ(loaded->at(skin::DisplayName(i) + ".bmp"), storedBmp(built, doc.entries()[i])) << i;
 }
 
 TEST(ScanAndExtractTest, SkinWithoutPicturesMakesTheFolderOnly) {
     testsupport::TempDir dir;
     const std::string path = testsupport::SkinBuilder().build().writeTo(dir.file("empty.gcf"));
     const fs::path folder = dir.path() / "empty";
-    skin::SkinScan scan;
-    EXPECT_EQ(skin::ScanAndExtract(scan, path, folder.string()), skin::LoadResult::Loaded);
+    skin::ExtractScan extraction;
+    EXPECT_EQ(skin::ScanAndExtract(extraction, path, folder.string()), skin::LoadResult::Loaded);
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(testsupport::listing(folder).empty());
+}
+
+// A file that cannot be written ends the extraction there with its own
+// failure, whatever the load would have met later, as Extract All Images
+// does; the picture the load fails at is not tried again.
+TEST(ScanAndExtractTest, AFileThatCannotBeWrittenEndsTheExtraction) {
+    testsupport::TempDir dir;
+    const testsupport::BuiltSkin built = damagedSkin(kCases[3].damage);  // the fourth picture is not a BMP
+    const std::string path = built.writeTo(dir.file("night.gcf"));
+    fs::create_directories(dir.path() / "night" / "Img-2.bmp");  // a folder where the file goes
+    skin::ExtractScan extraction;
+    const auto failure =
+        testsupport::captureFailure([&] { skin::ScanAndExtract(extraction, path, dir.file("night")); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), skin::FailureKind::Create);
+    EXPECT_EQ(extraction.extracted, 1u);
+    EXPECT_EQ(testsupport::listing(dir.path() / "night"), (std::vector<std::string>{"Img-1.bmp", "Img-2.bmp"}));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "night" / "Img-2.bmp"));
 }
 
 // The load's pictures share one arena: each keeps what it views alive on its

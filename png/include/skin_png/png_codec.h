@@ -28,9 +28,10 @@ std::vector<unsigned char> EncodePng(const skin::RgbaPicture& picture);
 void WritePngFile(const std::string& path, const skin::RgbaPicture& picture);
 
 // Writes every decoded picture of doc as folder/Img-N.png, with alpha where
-// the picture has it (skin::ToRgba), creating the folder when needed. An
-// entry whose picture never decoded is passed over. Returns the number of
-// files written.
+// the picture has it (skin::ToRgba), through skin::PictureFolder and
+// skin::WriteDecodedPictures: the folder is made with every missing level,
+// and an entry whose picture never decoded is passed over. Returns the
+// number of files written.
 size_t ExportAllPictures(const skin::SkinDocument& doc, const std::string& folder,
                          skin::SkinObserver& observer = skin::silentObserver());
 

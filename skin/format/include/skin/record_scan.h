@@ -52,13 +52,18 @@ LoadResult ScanSkin(SkinScan& scan, const std::string& path, SkinObserver& obser
 LoadResult ScanSkin(SkinScan& scan, ByteStream& skin, SkinObserver& observer = silentObserver(),
                     const RecordVisitor& visit = nullptr);
 
-// Writes each picture that the load fills, as the file stores it, to
-// folder/Img-N.bmp as soon as its record has passed the checks (the folder is
-// made before the first file; for a skin with no pictures, at the end). A
-// failure part-way is raised after the files of the pictures before it were
-// written, so a damaged skin gives what can be read. Each file appears only
-// complete, as with ExtractAllPictures.
-LoadResult ScanAndExtract(SkinScan& scan, const std::string& path, const std::string& folder,
+// Extract All Images without loading the skin: writes each picture the load
+// lists, as the file stores it, to folder/Img-N.bmp as soon as its record has
+// passed the checks, into the folder that PictureFolder makes once the skin
+// is open. After a load failure part-way, the picture it failed at is
+// written as Extract All Images writes it after such a load
+// (WriteStoredPictures), and the failure is raised; a damaged skin gives the
+// same files as the window. Each file appears only complete.
+struct ExtractScan {
+    SkinScan scan;
+    size_t extracted = 0;  // files written
+};
+LoadResult ScanAndExtract(ExtractScan& extraction, const std::string& path, const std::string& folder,
                           SkinObserver& observer = silentObserver());
 
 }  // namespace skin

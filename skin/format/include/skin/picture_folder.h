@@ -1,0 +1,66 @@
+#pragma once
+// Every picture of a skin as a file of its own in one folder. Extract All
+// Images, gcftool extract (which streams) and the PNG export all write
+// through here: this makes the folder, names the files after the picture
+// list and decides which pictures get a file after a load that failed
+// part-way, so that they cannot differ. A caller supplies only the bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "skin/bitmap.h"
+#include "skin/byte_stream.h"
+#include "skin/observer.h"
+#include "skin/picture_table.h"
+
+namespace skin {
+
+// The extension of an extracted stored image's file.
+inline constexpr std::string_view kStoredPictureExtension = ".bmp";
+
+class PictureFolder {
+public:
+    // Makes folder, with every level that is missing. One that exists
+    // already (the usual case), or cannot be made, is not reported: the
+    // first file that cannot be created is ("Cannot create file <path>").
+    PictureFolder(const std::string& folder, std::string_view extension);
+
+    // folder/Img-N<extension>, N the picture's number in the picture list.
+    std::string fileOf(size_t index) const;
+
+    // Writes the file of picture index through fill, replacing a file of
+    // that name. The file appears only complete. The files are copies of
+    // what a skin keeps, so they are not synced one by one.
+    void write(size_t index, const std::function<void(ByteStream&)>& fill);
+
+    // Files written so far.
+    size_t written() const { return written_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string extension_;
+    size_t written_ = 0;
+};
+
+// Copies the stored BMP image of each listed entry from index from on, byte
+// for byte as skinFile holds it, into its file, and reports the progress
+// position after each. Each record is read again from the skin file,
+// whatever the load made of it: after a load that failed part-way the list
+// ends with the picture the load failed at, which gets its file when its
+// record reads whole (the load failed normalising or decoding it) and raises
+// the read error otherwise, after the files before it were written.
+void WriteStoredPictures(PictureFolder& folder, ByteStream& skinFile, uint32_t dataStart,
+                         const std::vector<PictureEntry>& entries, size_t from, SkinObserver& observer);
+
+// Writes the decoded picture of each listed entry through encode, and
+// reports the progress position after each. An entry whose picture never
+// decoded (the picture a load failed at) gets no file.
+void WriteDecodedPictures(PictureFolder& folder, const std::vector<PictureEntry>& entries,
+                          const std::function<void(const Bitmap&, ByteStream&)>& encode, SkinObserver& observer);
+
+}  // namespace skin
