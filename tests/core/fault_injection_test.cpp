@@ -145,10 +145,9 @@ TEST_F(SavedSkinTest, ReadOnlyTargetFolderRaisesCannotCreateAndChangesNothing) {
         fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     }
     const auto failure = captureFailure([&] { skin::WriteSkin(doc, source, target); });
-    if (failure) {
-        EXPECT_EQ(failure->kind(), skin::FailureKind::Create);
-        EXPECT_EQ(std::string(failure->what()), "Cannot create file " + target);
-    }
+    ASSERT_TRUE(failure) << "the save went through into a folder that refuses new files";
+    EXPECT_EQ(failure->kind(), skin::FailureKind::Create);
+    EXPECT_EQ(std::string(failure->what()), "Cannot create file " + target);
     EXPECT_EQ(listing(locked), std::vector<std::string>{"night_new.gcf"});
     EXPECT_EQ(readFile(target), previous);
 }
@@ -238,10 +237,9 @@ TEST_P(FolderInTheWayTest, RaisesCannotCreateForThatFileAndKeepsTheEarlierOnes) 
     skin::FileStream skinFile(source, skin::FileStream::Mode::Read);
     const std::string blockedFile = (folder / ("Img-" + std::to_string(blocked + 1) + ".bmp")).string();
     const auto failure = captureFailure([&] { skin::ExtractAllPictures(doc, skinFile, folder.string()); });
-    if (failure) {
-        EXPECT_EQ(failure->kind(), skin::FailureKind::Create);
-        EXPECT_EQ(std::string(failure->what()), "Cannot create file " + blockedFile);
-    }
+    ASSERT_TRUE(failure) << "the extraction went through a folder in the way";
+    EXPECT_EQ(failure->kind(), skin::FailureKind::Create);
+    EXPECT_EQ(std::string(failure->what()), "Cannot create file " + blockedFile);
     const Bytes stored = readFile(source);
     for (size_t i = 0; i < doc.entries().size(); ++i) {
         const fs::path file = folder / ("Img-" + std::to_string(i + 1) + ".bmp");
