@@ -5,6 +5,7 @@
 #include <spng.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -51,23 +52,43 @@ skin::RgbaPicture DecodePng(const std::vector<unsigned char>& bytes) {
     spng_ihdr ihdr{};
     check(spng_get_ihdr(ctx.get(), &ihdr));
 
+    // 16-bit samples are decoded whole and reduced here with rounding,
+    // v * 255 / 65535, the most accurate reduction; libspng's 8-bit output
+    // drops the low byte, which is off by one for about half the values.
+    const bool sixteenBits = ihdr.bit_depth == 16;
+    const int format = sixteenBits ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
+    const unsigned sampleBytes = sixteenBits ? 2 : 1;
+
     // The dimensions come from the file: the decoded size is checked before
     // anything is allocated for it.
     const std::optional<uint64_t> pixelCount = skin::checkedMul(ihdr.width, ihdr.height);
-    const std::optional<uint64_t> decodedBytes = pixelCount ? skin::checkedMul(*pixelCount, kChannels) : std::nullopt;
+    const std::optional<uint64_t> decodedBytes =
+        pixelCount ? skin::checkedMul(*pixelCount, uint64_t{kChannels} * sampleBytes) : std::nullopt;
     if (!decodedBytes || *decodedBytes > skin::kMaxDecodedPixelBytes || *decodedBytes == 0)
         throw invalidPng(std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + " pixels");
     size_t length = 0;
-    check(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &length));
+    check(spng_decoded_image_size(ctx.get(), format, &length));
     if (length != *decodedBytes) throw invalidPng("unexpected decoded size");
 
-    std::vector<unsigned char> rgba(length);
-    check(spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
+    std::vector<unsigned char> decoded(length);
+    check(spng_decode_image(ctx.get(), decoded.data(), decoded.size(), format, SPNG_DECODE_TRNS));
+    // Decoding stops at the last row, which may be before the CRC of the
+    // IDAT chunk that holds it: reading on to IEND checks that CRC, and that
+    // the file ends as a PNG must.
+    check(spng_decode_chunks(ctx.get()));
 
     spng_trns trns{};
     const bool declaresAlpha = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
                                ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
                                spng_get_trns(ctx.get(), &trns) == 0;
+
+    // Sample k of pixel i, in 8 bits.
+    const auto sample = [&](size_t i, size_t k) -> uint32_t {
+        if (!sixteenBits) return decoded[kChannels * i + k];
+        uint16_t v = 0;  // host-endian, as libspng writes it
+        std::memcpy(&v, decoded.data() + 2 * (kChannels * i + k), sizeof v);
+        return (uint32_t{v} * 255 + 32767) / 65535;
+    };
 
     skin::RgbaPicture picture;
     picture.width = ihdr.width;
@@ -75,10 +96,9 @@ skin::RgbaPicture DecodePng(const std::vector<unsigned char>& bytes) {
     picture.pixels.resize(static_cast<size_t>(*pixelCount));
     bool translucent = false;
     for (size_t i = 0; i < picture.pixels.size(); ++i) {
-        const unsigned char* p = rgba.data() + kChannels * i;
-        const uint32_t alpha = declaresAlpha ? p[3] : 0xFFu;
+        const uint32_t alpha = declaresAlpha ? sample(i, 3) : 0xFFu;
         translucent = translucent || alpha != 0xFF;
-        picture.pixels[i] = alpha << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        picture.pixels[i] = alpha << 24 | sample(i, 0) << 16 | sample(i, 1) << 8 | sample(i, 2);
     }
     // An alpha that is opaque everywhere says nothing: many editors add one.
     picture.hasAlpha = translucent;

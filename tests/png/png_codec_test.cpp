@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,16 +107,59 @@ Bytes truncatedPng() {
     return png;
 }
 
+// Every row is there: only the 12-byte IEND chunk is missing.
+Bytes pngWithoutEnd() {
+    Bytes png = skinpng::EncodePng(picture(40, 40, false, 0));
+    png.resize(png.size() - 12);
+    return png;
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, PngRefused, testing::Values(
     RefusedCase{.name = "empty", .bytes = {}},
     RefusedCase{.name = "a_bmp", .bytes = testsupport::makeBmp({.width = 2, .height = 2})},
     RefusedCase{.name = "truncated", .bytes = truncatedPng()},
+    RefusedCase{.name = "without_iend", .bytes = pngWithoutEnd()},
     // 16384 x 16384 RGBA is 1 GiB decoded: refused from the header alone.
     RefusedCase{.name = "too_large", .bytes = pngHeader(16384, 16384), .why = "(16384 x 16384 pixels)"},
     RefusedCase{.name = "header_only", .bytes = pngHeader(2, 2)}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
 // clang-format on
+
+// The PNG suite's invalid files (x*.png: bad signatures, checksums, colour
+// types and bit depths, no IDAT, line ends converted in transfer) are
+// refused with the PNG text, as a hostile file would be.
+std::vector<std::string> invalidSuiteFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(ZORM_PNGSUITE_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() == 'x' && entry.path().extension() == ".png") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PngSuiteInvalid : public testing::TestWithParam<std::string> {};
+
+TEST_P(PngSuiteInvalid, IsRefusedAsAnInvalidImage) {
+    const Bytes bytes = testsupport::readFile(std::string(ZORM_PNGSUITE_DIR) + "/" + GetParam());
+    ASSERT_FALSE(bytes.empty());
+    const auto failure = testsupport::captureFailure([&] { skinpng::DecodePng(bytes); });
+    ASSERT_TRUE(failure) << GetParam() << " decoded";
+    EXPECT_EQ(failure->kind(), skin::FailureKind::InvalidImage);
+    EXPECT_EQ(std::string(failure->what()).rfind("PNG image is not valid (", 0), 0u) << failure->what();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PngSuiteInvalid, testing::ValuesIn(invalidSuiteFiles()),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                             return param.param.substr(0, param.param.size() - 4);
+                         });
+
+// A suite missing from its folder would leave the cases above without a row.
+TEST(PngSuiteFiles, AreInTheRepository) {
+    EXPECT_FALSE(invalidSuiteFiles().empty()) << ZORM_PNGSUITE_DIR;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(ZORM_PNGSUITE_DIR) + "/basn0g01.png"));
+}
 
 TEST(PngExport, WritesEveryDecodedPictureWithAlphaOnlyWhereItHasSome) {
     testsupport::TempDir dir;

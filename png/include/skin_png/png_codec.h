@@ -14,11 +14,13 @@
 
 namespace skinpng {
 
-// Decodes PNG bytes into 8-bit RGBA. hasAlpha is set when the PNG carries
-// alpha (an alpha channel or a transparency chunk) that is not opaque
-// everywhere. Raises skin::SkinError (InvalidImage) "PNG image is not valid
-// (<why>)" for bytes that do not decode, and for a picture whose decoded
-// pixels would exceed skin::kMaxDecodedPixelBytes, before allocating them.
+// Decodes PNG bytes into 8-bit RGBA; 16-bit samples are rounded to 8 bits.
+// hasAlpha is set when the PNG carries alpha (an alpha channel or a
+// transparency chunk) that is not opaque everywhere. Raises skin::SkinError
+// (InvalidImage) "PNG image is not valid (<why>)" for bytes that do not
+// decode (a CRC error in a critical chunk, no IEND, ...), and for a picture
+// whose decoded pixels (RGBA at the file's 8 or 16 bits) would exceed
+// skin::kMaxDecodedPixelBytes, before allocating them.
 skin::RgbaPicture DecodePng(const std::vector<unsigned char>& bytes);
 
 // Encodes an RGBA picture as an 8-bit PNG: RGB, or RGBA when it has alpha.
