@@ -4,12 +4,7 @@
 // The skin is read from memory; the written skin goes to a private folder on
 // tmpfs.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "fuzz_support.h"
 #include "heap_meter.h"
@@ -19,28 +14,6 @@
 #include "skin/skin_writer.h"
 
 namespace {
-
-struct Workspace {
-    std::filesystem::path folder;
-    std::string savedPath;
-
-    Workspace() {
-        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
-        std::string pattern = base + "/zorm-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) fuzzsupport::fail("mkdtemp");
-        folder = pattern;
-        savedPath = (folder / "saved.gcf").string();
-    }
-    ~Workspace() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-Workspace& workspace() {
-    static Workspace w;
-    return w;
-}
 
 void checkSameTable(const skin::SkinDocument& a, const skin::SkinDocument& b) {
     using fuzzsupport::fail;
@@ -61,7 +34,7 @@ void checkSameTable(const skin::SkinDocument& a, const skin::SkinDocument& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Workspace& w = workspace();
+    fuzzsupport::Workspace& w = fuzzsupport::workspace();
     skin::MemoryStream skinBytes(std::vector<unsigned char>(data, data + size));
 
     skin::SkinDocument doc;
@@ -69,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         heapmeter::Scope heap;
         try {
             skin::LoadSkin(doc, skinBytes);
-        } catch (const skin::SkinError&) {
-        }
+        } catch (const skin::SkinError&) {}
         heap.report(size);
     }
     if (doc.entries().size() > skin::kMaxPictures) fuzzsupport::fail("more entries than the table holds");
@@ -94,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (doc.head().dataStart < skin::kHeaderSize) return 0;
     skin::SkinDocument reloaded;
     try {
-        if (skin::LoadSkin(reloaded, w.savedPath) != skin::LoadResult::Loaded) fuzzsupport::fail("the saved skin does not load");
+        if (skin::LoadSkin(reloaded, w.savedPath) != skin::LoadResult::Loaded)
+            fuzzsupport::fail("the saved skin does not load");
     } catch (const skin::SkinError& e) {
         std::fprintf(stderr, "reload: %s\n", e.what());
         fuzzsupport::fail("the saved skin fails to load");

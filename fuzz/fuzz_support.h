@@ -1,10 +1,16 @@
 #pragma once
-// Shared by the fuzz targets: how a broken invariant stops the run, and a
-// cap on the pictures converted for display.
+// Shared by the fuzz targets: how a broken invariant stops the run, caps on
+// the pictures converted for display and encoded, and the private folder
+// that saved skins go to.
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "skin/bitmap.h"
 
@@ -32,5 +38,32 @@ inline bool worthConverting(const skin::Bitmap& picture) {
 inline constexpr uint64_t kMaxEncodedBytes = uint64_t{16} << 20;
 
 inline bool worthEncoding(const skin::Bitmap& picture) { return picture.encodedSize() <= kMaxEncodedBytes; }
+
+// A private folder for the skins a target saves, on tmpfs where there is one,
+// removed when the run ends.
+struct Workspace {
+    std::filesystem::path folder;
+    std::string savedPath;
+
+    Workspace() {
+        std::string base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string pattern = base + "/zorm-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) fail("mkdtemp");
+        folder = pattern;
+        savedPath = (folder / "saved.gcf").string();
+    }
+    ~Workspace() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+};
+
+inline Workspace& workspace() {
+    static Workspace w;
+    return w;
+}
 
 }  // namespace fuzzsupport

@@ -2,12 +2,14 @@
 """Writes the generated seed inputs of the fuzz corpora (fuzz/corpus/...).
 
 Small BMPs of every pixel format the decoder reads, headers that claim huge
-sizes (the memory-bound inputs), and small skins built from those BMPs. The
-bmpsuite selection in corpus/decode is copied, not generated. Run from any
-folder; rewrites only files named gen_* and huge_*.
+sizes (the memory-bound inputs), small skins built from those BMPs, skins with
+one structural fault each for the check, and PNGs the PNG suite does not
+hold. The bmpsuite selection in corpus/decode is copied, not generated. Run
+from any folder; rewrites only files named gen_* and huge_*.
 """
 import pathlib
 import struct
+import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 CORPUS = HERE / "corpus"
@@ -175,10 +177,74 @@ def overlapping_records(size=65536, spacing=128):
     return bytes(out)
 
 
+def verify_cases():
+    """One structural fault per skin, where the check has its own rules."""
+    b = generated_bmps()
+    plain = b["gen_24bpp_3x2.bmp"]
+    one = [(3, 2, plain)]
+    bad_file_size = plain[:2] + struct.pack("<I", len(plain) + 9) + plain[6:]
+    bad_image_size = plain[:34] + struct.pack("<I", 7) + plain[38:]
+    top_down = bmp(3, -2, 24)
+    rows_short = bmp(3, 2, 24)[:-5]
+    not_bmp = b"XX" + plain[2:]
+    return {
+        "gen_verify_file_size_field.gcf": skin([(3, 2, bad_file_size)]),
+        "gen_verify_image_size_field.gcf": skin([(3, 2, bad_image_size)]),
+        "gen_verify_top_down_rows.gcf": skin([(3, 2, top_down)]),
+        "gen_verify_rows_short.gcf": skin([(3, 2, rows_short)]),
+        "gen_verify_rle_short.gcf": skin([(16, 16, bmp(16, 16, 8, compression=1, rows=rle8_rows()))]),
+        "gen_verify_not_decodable.gcf": skin([(3, 2, not_bmp)]),
+        "gen_verify_record_before_data_start.gcf": skin(one, padding=32, offsets=[0xFFFFFFF0]),
+        "gen_verify_directory_past_data_start.gcf": skin(one, data_start=50),
+        "gen_verify_record_past_end.gcf": skin(one)[:-3],
+        "gen_verify_truncated_header.gcf": skin(one)[:40],
+        "gen_verify_empty_record.gcf": skin([(0, 0, b"")]),
+    }
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(width, height, depth, colour, rows=None, interlace=0, chunks=(), idat=None):
+    """A PNG with filter-0 rows; rows default to a pattern of the right length."""
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    stride = (width * channels * depth + 7) // 8
+    if rows is None:
+        rows = b"".join(b"\0" + bytes((x * 13 + y * 7) & 0xFF for x in range(stride)) for y in range(height))
+    ihdr = struct.pack(">IIBBBBB", width & 0xFFFFFFFF, height & 0xFFFFFFFF, depth, colour, 0, 0, interlace)
+    body = b"".join(png_chunk(k, d) for k, d in chunks)
+    data = zlib.compress(rows) if idat is None else idat
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr) + body + png_chunk(b"IDAT", data)
+            + png_chunk(b"IEND", b""))
+
+
+def png_cases():
+    """Alpha edge cases, and headers that claim sizes far beyond their bytes."""
+    palette = bytes(range(48))
+    return {
+        "gen_palette_trns_shorter_than_palette.png": png(4, 2, 8, 3, chunks=((b"PLTE", palette), (b"tRNS", b"\x00\x80")),
+                                                         rows=b"\0\0\1\2\3" * 2),
+        "gen_palette_trns_opaque.png": png(4, 2, 8, 3, chunks=((b"PLTE", palette), (b"tRNS", b"\xff" * 16)),
+                                           rows=b"\0\0\1\2\3" * 2),
+        "gen_grey16_trns.png": png(3, 2, 16, 0, chunks=((b"tRNS", b"\x12\x34"),),
+                                   rows=b"\0\x12\x34\x12\x35\x00\x00" * 2),
+        "gen_rgba_opaque.png": png(2, 2, 8, 6, rows=b"\0" + b"\x10\x20\x30\xff" * 2 + b"\0" + b"\x40\x50\x60\xff" * 2),
+        "gen_rgb_interlaced_1x9.png": png(1, 9, 8, 2, interlace=1,
+                                          rows=b"".join(b"\0" + bytes((y, 2 * y, 3 * y)) for y in range(9))),
+        "huge_png_16384_square.png": png(16384, 16384, 8, 6, idat=zlib.compress(b"\0" * 64)),
+        "huge_png_at_limit.png": png(8192, 8192, 8, 6, idat=zlib.compress(b"\0" * 64)),
+        "huge_png_width_max.png": png(0xFFFFFFFF, 1, 1, 0, idat=zlib.compress(b"\0" * 64)),
+        "huge_png_chunk_length.png": png(2, 2, 8, 2)[:33] + struct.pack(">I", 0x7FFFFFFF) + b"tEXt" + bytes(16),
+    }
+
+
 def main():
     for folder, files in (("decode", {**generated_bmps(), **huge_claims()}),
                           ("normalise", normalise_cases()),
-                          ("load_skin", generated_skins())):
+                          ("load_skin", generated_skins()),
+                          ("verify", verify_cases()),
+                          ("decode_png", png_cases())):
         target = CORPUS / folder
         target.mkdir(parents=True, exist_ok=True)
         for name, data in files.items():

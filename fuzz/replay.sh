@@ -7,6 +7,7 @@
 #                    claims gigabytes fails here at once.
 #
 #   fuzz/replay.sh [TARGET...]        targets: decode normalise roundtrip load_skin keep_format
+#                                     verify decode_png
 #
 # Normalisation runs with a 1 MB allocation limit: no buffer is ever sized by
 # a field, only by bytes the input really holds, and the inputs here are at
@@ -18,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format)
+[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png)
 
 nice -n 19 cmake --preset fuzz >/dev/null
 nice -n 19 cmake --build --preset fuzz -j2 >/dev/null
@@ -33,6 +34,9 @@ for target in "${targets[@]}"; do
         decode|roundtrip|keep_format) seeds=(fuzz/corpus/decode); rss=256; malloc=64 ;;
         normalise) seeds=(fuzz/corpus/decode fuzz/corpus/normalise); rss=128; malloc=1 ;;
         load_skin) seeds=(fuzz/corpus/load_skin); rss=256; malloc=64 ;;
+        verify) seeds=(fuzz/corpus/load_skin fuzz/corpus/verify); rss=256; malloc=64 ;;
+        # A PNG is decoded whole: a header may claim up to the decoder's 256 MiB.
+        decode_png) seeds=(fuzz/corpus/decode_png tests/data/pngsuite tests/data/png_imagemagick); rss=512; malloc=256 ;;
         *) echo "unknown target $target" >&2; exit 2 ;;
     esac
     dirs=("${seeds[@]}" "fuzz/regressions/$target")

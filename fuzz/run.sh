@@ -3,6 +3,7 @@
 # and runs every target for MINUTES minutes, or only the targets named.
 #
 #   fuzz/run.sh MINUTES [TARGET...]      targets: decode normalise roundtrip load_skin keep_format
+#                                        verify decode_png
 #   JOBS=2 fuzz/run.sh 15                run two targets at a time
 #
 # Everything found goes to fuzz/findings/ (git-ignored):
@@ -23,7 +24,7 @@ fi
 minutes=$1
 shift
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format)
+[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png)
 jobs=${JOBS:-1}
 
 nice -n 19 cmake --preset fuzz >/dev/null
@@ -34,11 +35,13 @@ seeds_for() {
         decode|roundtrip|keep_format) echo fuzz/corpus/decode ;;
         normalise) echo "fuzz/corpus/decode fuzz/corpus/normalise" ;;
         load_skin) echo fuzz/corpus/load_skin ;;
+        verify) echo fuzz/corpus/load_skin fuzz/corpus/verify ;;
+        decode_png) echo fuzz/corpus/decode_png tests/data/pngsuite tests/data/png_imagemagick ;;
     esac
 }
 max_len_for() {
     case $1 in
-        load_skin) echo 65536 ;;
+        load_skin|verify) echo 65536 ;;
         *) echo 32768 ;;
     esac
 }
