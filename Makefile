@@ -31,7 +31,7 @@ package-check: package
 asan: deps
 	cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset asan -j$(JOBS)
-	cd build-asan && ctest --output-on-failure -j$(JOBS) -L 'core|window'
+	cd build-asan && ctest --output-on-failure -j$(JOBS) -LE '^app$$'
 
 bench: deps
 	cmake --preset bench $(CONFIGURE_FLAGS) >/dev/null
