@@ -210,7 +210,7 @@ def png(width, height, depth, colour, rows=None, interlace=0, chunks=(), idat=No
     """A PNG with filter-0 rows; rows default to a pattern of the right length."""
     channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
     stride = (width * channels * depth + 7) // 8
-    if rows is None:
+    if rows is None and idat is None:
         rows = b"".join(b"\0" + bytes((x * 13 + y * 7) & 0xFF for x in range(stride)) for y in range(height))
     ihdr = struct.pack(">IIBBBBB", width & 0xFFFFFFFF, height & 0xFFFFFFFF, depth, colour, 0, 0, interlace)
     body = b"".join(png_chunk(k, d) for k, d in chunks)
@@ -220,7 +220,9 @@ def png(width, height, depth, colour, rows=None, interlace=0, chunks=(), idat=No
 
 
 def png_cases():
-    """Alpha edge cases, and headers that claim sizes far beyond their bytes."""
+    """Alpha edge cases, and headers that claim sizes far beyond their bytes.
+    None at the decoder's limit (8192 x 8192 RGBA): it would spend every run
+    of the seeds zeroing 256 MiB."""
     palette = bytes(range(48))
     return {
         "gen_palette_trns_shorter_than_palette.png": png(4, 2, 8, 3, chunks=((b"PLTE", palette), (b"tRNS", b"\x00\x80")),
@@ -233,7 +235,8 @@ def png_cases():
         "gen_rgb_interlaced_1x9.png": png(1, 9, 8, 2, interlace=1,
                                           rows=b"".join(b"\0" + bytes((y, 2 * y, 3 * y)) for y in range(9))),
         "huge_png_16384_square.png": png(16384, 16384, 8, 6, idat=zlib.compress(b"\0" * 64)),
-        "huge_png_at_limit.png": png(8192, 8192, 8, 6, idat=zlib.compress(b"\0" * 64)),
+        # Within the limit: 64 MiB are allocated before the data runs out.
+        "huge_png_claims_64mib.png": png(4096, 4096, 8, 6, idat=zlib.compress(b"\0" * 64)),
         "huge_png_width_max.png": png(0xFFFFFFFF, 1, 1, 0, idat=zlib.compress(b"\0" * 64)),
         "huge_png_chunk_length.png": png(2, 2, 8, 2)[:33] + struct.pack(">I", 0x7FFFFFFF) + b"tEXt" + bytes(16),
     }

@@ -22,7 +22,8 @@ targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png)
 
 nice -n 19 cmake --preset fuzz >/dev/null
-nice -n 19 cmake --build --preset fuzz -j2 >/dev/null
+# Only the targets asked for: the preset also builds the window library and tools.
+nice -n 19 cmake --build --preset fuzz -j2 --target "${targets[@]/#/fuzz_}" >/dev/null
 
 # ASan keeps freed memory in a 256 MB quarantine by default, which a replay
 # of hundreds of inputs fills; a small one lets the RSS tell live memory.

@@ -5,6 +5,11 @@
 #   fuzz/run.sh MINUTES [TARGET...]      targets: decode normalise roundtrip load_skin keep_format
 #                                        verify decode_png
 #   JOBS=2 fuzz/run.sh 15                run two targets at a time
+#   NICE=0 TIMEOUT=60 fuzz/run.sh 15     priority and per-input timeout (s);
+#                                        by default 19 and 10. The timeout is
+#                                        wall-clock time: on a machine busy at
+#                                        normal priority a niced target can
+#                                        take 10 s over 0.3 s of work.
 #
 # Everything found goes to fuzz/findings/ (git-ignored):
 #   findings/TARGET/corpus/    the grown corpus (seeds stay in fuzz/corpus/)
@@ -26,9 +31,12 @@ shift
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png)
 jobs=${JOBS:-1}
+niceness=${NICE:-19}
+timeout=${TIMEOUT:-10}
 
 nice -n 19 cmake --preset fuzz >/dev/null
-nice -n 19 cmake --build --preset fuzz -j2
+# Only the targets asked for: the preset also builds the window library and tools.
+nice -n 19 cmake --build --preset fuzz -j2 --target "${targets[@]/#/fuzz_}"
 
 seeds_for() {
     case $1 in
@@ -54,9 +62,9 @@ campaign() {
         round=$((round + 1))
         start=$(date +%s)
         # shellcheck disable=SC2046
-        nice -n 19 "build-fuzz/bin/fuzz_$target" "$out/corpus" $(seeds_for "$target") \
+        nice -n "$niceness" "build-fuzz/bin/fuzz_$target" "$out/corpus" $(seeds_for "$target") \
             -max_total_time=$((budget - used)) -max_len="$(max_len_for "$target")" \
-            -rss_limit_mb=1024 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
+            -rss_limit_mb=1024 -malloc_limit_mb=512 -timeout="$timeout" -print_final_stats=1 \
             -artifact_prefix="$out/" >"$out/log-$round.txt" 2>&1 || true
         used=$((used + $(date +%s) - start))
     done

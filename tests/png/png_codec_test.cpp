@@ -73,14 +73,14 @@ void appendBigEndian(Bytes& out, uint32_t value) {
 
 // A PNG signature and an IHDR chunk for an RGBA picture of the given size,
 // and nothing after it.
-Bytes pngHeader(uint32_t width, uint32_t height) {
+Bytes pngHeader(uint32_t width, uint32_t height, unsigned char bitDepth = 8) {
     Bytes b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     appendBigEndian(b, 13);
     const size_t chunk = b.size();
     b.insert(b.end(), {'I', 'H', 'D', 'R'});
     appendBigEndian(b, width);
     appendBigEndian(b, height);
-    b.insert(b.end(), {8, 6, 0, 0, 0});
+    b.insert(b.end(), {bitDepth, 6, 0, 0, 0});
     appendBigEndian(b, crc32(b, chunk));
     return b;
 }
@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PngRefused, testing::Values(
     RefusedCase{.name = "without_iend", .bytes = pngWithoutEnd()},
     // 16384 x 16384 RGBA is 1 GiB decoded: refused from the header alone.
     RefusedCase{.name = "too_large", .bytes = pngHeader(16384, 16384), .why = "(16384 x 16384 pixels)"},
+    // 16-bit samples are decoded whole before rounding: 8192 x 8192 is 512 MiB.
+    RefusedCase{.name = "too_large_at_16_bits", .bytes = pngHeader(8192, 8192, 16), .why = "(8192 x 8192 pixels)"},
     RefusedCase{.name = "header_only", .bytes = pngHeader(2, 2)}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
 // clang-format on
