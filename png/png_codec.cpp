@@ -22,7 +22,10 @@ namespace {
 // the decoder keep of them.
 constexpr size_t kChunkSizeLimit = size_t{1} << 20;
 constexpr size_t kChunkCacheLimit = size_t{8} << 20;
-constexpr unsigned kChannels = 4;  // RGBA8, as decoded
+constexpr unsigned kChannels = 4;  // RGBA, as decoded
+// Deflate gives at most this many bytes per byte it reads (a 258-byte match
+// coded in two bits).
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 skin::SkinError invalidPng(const std::string& why) {
     return skin::SkinError(skin::FailureKind::InvalidImage, "PNG image is not valid (" + why + ")");
@@ -66,6 +69,13 @@ skin::RgbaPicture DecodePng(const std::vector<unsigned char>& bytes) {
         pixelCount ? skin::checkedMul(*pixelCount, uint64_t{kChannels} * sampleBytes) : std::nullopt;
     if (!decodedBytes || *decodedBytes > skin::kMaxDecodedPixelBytes || *decodedBytes == 0)
         throw invalidPng(std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + " pixels");
+    // Rows the file is too short to hold are refused before their buffer is
+    // allocated: a few bytes may claim the whole limit.
+    size_t rowBytes = 0;
+    check(spng_decoded_image_size(ctx.get(), SPNG_FMT_PNG, &rowBytes));
+    if (rowBytes / kMaxInflateRatio > bytes.size())
+        throw invalidPng(std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) + " pixels in " +
+                         std::to_string(bytes.size()) + " bytes");
     size_t length = 0;
     check(spng_decoded_image_size(ctx.get(), format, &length));
     if (length != *decodedBytes) throw invalidPng("unexpected decoded size");

@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PngRefused, testing::Values(
     RefusedCase{.name = "too_large", .bytes = pngHeader(16384, 16384), .why = "(16384 x 16384 pixels)"},
     // 16-bit samples are decoded whole before rounding: 8192 x 8192 is 512 MiB.
     RefusedCase{.name = "too_large_at_16_bits", .bytes = pngHeader(8192, 8192, 16), .why = "(8192 x 8192 pixels)"},
+    // 256 MiB of pixels, within the limit, cannot come from 33 bytes: refused
+    // before they are allocated.
+    RefusedCase{.name = "claims_more_than_it_holds", .bytes = pngHeader(8192, 8192),
+                .why = "(8192 x 8192 pixels in 33 bytes)"},
     RefusedCase{.name = "header_only", .bytes = pngHeader(2, 2)}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
 // clang-format on

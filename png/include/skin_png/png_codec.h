@@ -18,9 +18,10 @@ namespace skinpng {
 // hasAlpha is set when the PNG carries alpha (an alpha channel or a
 // transparency chunk) that is not opaque everywhere. Raises skin::SkinError
 // (InvalidImage) "PNG image is not valid (<why>)" for bytes that do not
-// decode (a CRC error in a critical chunk, no IEND, ...), and for a picture
-// whose decoded pixels (RGBA at the file's 8 or 16 bits) would exceed
-// skin::kMaxDecodedPixelBytes, before allocating them.
+// decode (a CRC error in a critical chunk, no IEND, ...), and, before
+// allocating them, for a picture whose decoded pixels (RGBA at the file's 8
+// or 16 bits) would exceed skin::kMaxDecodedPixelBytes or whose rows are more
+// than the file's bytes can inflate to.
 skin::RgbaPicture DecodePng(const std::vector<unsigned char>& bytes);
 
 // Encodes an RGBA picture as an 8-bit PNG: RGB, or RGBA when it has alpha.
