@@ -2,13 +2,20 @@
 
 namespace skin {
 
-SkinError cannotOpen(const std::string& path) {
-    return {FailureKind::Open, "Cannot open file " + path};
+std::string WithReason(const SkinError& failure) {
+    std::string text = failure.what();
+    if (failure.reason().empty()) return text;
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text + ": " + failure.reason();
 }
-SkinError cannotCreate(const std::string& path) {
-    return {FailureKind::Create, "Cannot create file " + path};
+
+SkinError cannotOpen(const std::string& path, std::string reason) {
+    return {FailureKind::Open, "Cannot open file " + path, std::move(reason)};
 }
-SkinError readError() { return {FailureKind::Read, "Stream read error"}; }
+SkinError cannotCreate(const std::string& path, std::string reason) {
+    return {FailureKind::Create, "Cannot create file " + path, std::move(reason)};
+}
+SkinError readError(std::string reason) { return {FailureKind::Read, "Stream read error", std::move(reason)}; }
 SkinError writeError() { return {FailureKind::Write, "Stream write error"}; }
 SkinError invalidImage() { return {FailureKind::InvalidImage, "Bitmap image is not valid"}; }
 SkinError listIndexOutOfBounds(long long index) {
@@ -20,6 +27,9 @@ SkinError pictureTooLarge(const std::string& path) {
 }
 SkinError alreadyLoaded() {
     return {FailureKind::AlreadyLoaded, "A skin is already open; it cannot be loaded again."};
+}
+SkinError tooManyPictures(std::string reason) {
+    return {FailureKind::TooManyPictures, "Skin includes more than 4096 pictures.", std::move(reason)};
 }
 
 }  // namespace skin

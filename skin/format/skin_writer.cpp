@@ -46,7 +46,7 @@ void requireOtherFile(ByteStream& source, const std::string& targetPath) {
     if (!file) return;
     const auto opened = detail::IdentityOf(file->handle().file);
     const auto target = detail::IdentityOf(targetPath);
-    if (opened && target && *opened == *target) throw cannotCreate(targetPath);
+    if (opened && target && *opened == *target) throw cannotCreate(targetPath, "it is the skin being read");
 }
 
 // The header region is carried from the file on disk, laid out by the values

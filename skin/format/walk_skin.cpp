@@ -35,6 +35,9 @@ LoadResult WalkSkin(THead& head, std::vector<PictureEntry>& entries, uint64_t& s
                     SkinObserver& observer, RecordReader& reader) {
     size = skin.seek(0, SeekOrigin::End);
     observer.skinSize(static_cast<int64_t>(size));
+    // The header read would fail as well; the reason helps the user who
+    // picked a file that a failed copy or download left empty.
+    if (size == 0) throw readError("the file is empty");
 
     const THead read = ReadSkinHeader(skin, observer);
     head.pictureCount = read.pictureCount;

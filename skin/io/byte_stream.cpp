@@ -88,10 +88,10 @@ void ByteStream::copyFrom(ByteStream& src, uint64_t n) {
 FileStream::FileStream(const std::string& path, Mode mode) : path_(path) {
     if (mode == Mode::Read) {
         file_ = detail::OpenForReading(path);
-        if (file_ == detail::kNoFile) throw cannotOpen(path);
+        if (file_ == detail::kNoFile) throw cannotOpen(path, detail::LastFailureText());
     } else {
         file_ = detail::CreateReplacing(path);
-        if (file_ == detail::kNoFile) throw cannotCreate(path);
+        if (file_ == detail::kNoFile) throw cannotCreate(path, detail::LastFailureText());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "native_file.h"
 #include "skin/failure.h"
@@ -24,7 +25,9 @@ NativeFile OpenForReading(const std::string& path) {
     if (fd < 0) return kNoFile;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
+        errno = error;
         return kNoFile;
     }
     return fd;
@@ -40,6 +43,12 @@ NativeFile CreateExclusive(const std::string& path, bool& exists) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     exists = fd < 0 && errno == EEXIST;
     return fd < 0 ? kNoFile : fd;
+}
+
+std::string LastFailureText() {
+    const int error = errno;
+    if (error == EISDIR) return kIsAFolder;
+    return std::generic_category().message(error);
 }
 
 bool CloseNative(NativeFile file) { return ::close(file) == 0; }

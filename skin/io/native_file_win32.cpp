@@ -42,13 +42,23 @@ OVERLAPPED at(uint64_t offset) {
     return o;
 }
 
+// An error code of the program's own (bit 29): a folder named where a file
+// belongs, which Win32 reports only as "Access is denied".
+constexpr DWORD kFolderError = 0x20000000u | 1u;
+
 HANDLE create(const std::string& path, DWORD access, DWORD sharing, DWORD disposition, DWORD flags) {
     const auto wide = widePath(path);
     if (!wide) {
         SetLastError(ERROR_INVALID_NAME);
         return INVALID_HANDLE_VALUE;
     }
-    return CreateFileW(wide->c_str(), access, sharing, nullptr, disposition, flags, nullptr);
+    const HANDLE h = CreateFileW(wide->c_str(), access, sharing, nullptr, disposition, flags, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesW(wide->c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        SetLastError(folder ? kFolderError : ERROR_ACCESS_DENIED);
+    }
+    return h;
 }
 
 }  // namespace
@@ -72,6 +82,24 @@ NativeFile CreateExclusive(const std::string& path, bool& exists) {
     const DWORD error = GetLastError();
     exists = h == INVALID_HANDLE_VALUE && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
     return fromHandle(h);
+}
+
+// The system's message for the error, without the line end and full stop it
+// ends with, so that it reads as part of a sentence.
+std::string LastFailureText() {
+    const DWORD error = GetLastError();
+    if (error == kFolderError) return kIsAFolder;
+    wchar_t* text = nullptr;
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring wide = n != 0 && text != nullptr ? std::wstring(text, n) : std::wstring();
+    if (text != nullptr) LocalFree(text);
+    while (!wide.empty() &&
+           (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' || wide.back() == L'.'))
+        wide.pop_back();
+    if (wide.empty()) return "system error " + std::to_string(error);
+    return Utf8FromPath(std::filesystem::path(std::move(wide)));
 }
 
 bool CloseNative(NativeFile file) { return CloseHandle(toHandle(file)) != 0; }
@@ -148,7 +176,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 bool MoveReplacing(const std::string& from, const std::string& to) {
     const auto wideFrom = widePath(from);
     const auto wideTo = widePath(to);
-    if (!wideFrom || !wideTo) return false;
+    if (!wideFrom || !wideTo) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
     return MoveFileExW(wideFrom->c_str(), wideTo->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

@@ -59,7 +59,7 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
         file = detail::CreateExclusive(path_, exists);
         if (file == detail::kNoFile && !exists) break;
     }
-    if (file == detail::kNoFile) throw cannotCreate(target_);
+    if (file == detail::kNoFile) throw cannotCreate(target_, detail::LastFailureText());
     // An existing target lends its permissions to the file that replaces it.
     detail::CopyPermissions(file, resolved_);
     stream_.emplace(detail::FileHandle{file}, path_);
@@ -76,7 +76,7 @@ void TemporaryFile::commit(Durability durability) {
         stream_->flushToDisk();
     }
     stream_->close();
-    if (!detail::MoveReplacing(path_, resolved_)) throw cannotCreate(target_);
+    if (!detail::MoveReplacing(path_, resolved_)) throw cannotCreate(target_, detail::LastFailureText());
     committed_ = true;
     if (durability == Durability::Synced) detail::SyncFolder(Utf8FromPath(PathFromUtf8(resolved_).parent_path()));
 }

@@ -24,6 +24,7 @@ inline void PrintTo(FailureKind kind, std::ostream* out) {
         case FailureKind::NotSavable: *out << "NotSavable"; return;
         case FailureKind::TooLarge: *out << "TooLarge"; return;
         case FailureKind::AlreadyLoaded: *out << "AlreadyLoaded"; return;
+        case FailureKind::TooManyPictures: *out << "TooManyPictures"; return;
     }
     *out << "FailureKind(" << static_cast<int>(kind) << ")";
 }

@@ -53,10 +53,12 @@ TEST(GuardedTest, ShowsWhatEscapesTheCommandAndStopsItThere) {
     window::Guarded(ui, [] { throw std::runtime_error("Out of memory"); });
     window::Guarded(ui, [] { throw 42; });
     window::Guarded(ui, [] { throw skin::listIndexOutOfBounds(-1); });
+    // The window shows the text as it stands; the reason beside it is gcftool's.
+    window::Guarded(ui, [] { throw skin::cannotOpen("night", "it is a folder"); });
     EXPECT_FALSE(ranOn);
-    const std::vector<Shown> expected = {FailureShown("Stream read error."), FailureShown("Out of memory."),
-                                         FailureShown("Unexpected failure."),
-                                         FailureShown("List index out of bounds (-1)")};
+    const std::vector<Shown> expected = {
+        FailureShown("Stream read error."), FailureShown("Out of memory."), FailureShown("Unexpected failure."),
+        FailureShown("List index out of bounds (-1)"), FailureShown("Cannot open file night.")};
     EXPECT_EQ(ui.shown, expected);
 }
 

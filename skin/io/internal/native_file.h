@@ -52,6 +52,12 @@ NativeFile CreateReplacing(const std::string& path);
 // Creates a file that must not exist yet; kNoFile on failure, with exists
 // telling whether the name was taken.
 NativeFile CreateExclusive(const std::string& path, bool& exists);
+// Why the last of these calls that failed on this thread did, in the
+// system's own words ("No such file or directory", "Permission denied"), or
+// kIsAFolder when a folder was named where a file belongs. Call it at once,
+// before anything else can change the system's error code.
+std::string LastFailureText();
+inline constexpr const char* kIsAFolder = "it is a folder";
 // Closes the file; false when the system reports bytes lost on the way.
 bool CloseNative(NativeFile file);
 

@@ -1,6 +1,9 @@
 #pragma once
 // The one failure type of the skin core. Each failure carries its kind and the
-// exact text the user sees; the window and gcftool only display it.
+// exact text the user sees; the window and gcftool only display it. Where the
+// core knows why (the system's own error text, the target being the skin that
+// is read, a file that is empty) the failure also carries that reason beside
+// the text: gcftool prints both, the window the text alone.
 
 #include <stdexcept>
 #include <string>
@@ -8,35 +11,45 @@
 namespace skin {
 
 enum class FailureKind {
-    Open,          // "Cannot open file %s"
-    Create,        // "Cannot create file %s"
-    Read,          // "Stream read error"
-    Write,         // "Stream write error"
-    InvalidImage,  // "Bitmap image is not valid"
-    ListIndex,     // "List index out of bounds (%d)"
-    NotSavable,    // the loaded skin cannot be written back (see SkinDocument)
-    TooLarge,      // "Picture file too large for a skin record: %s"
-    AlreadyLoaded, // a document is loaded once
+    Open,             // "Cannot open file %s"
+    Create,           // "Cannot create file %s"
+    Read,             // "Stream read error"
+    Write,            // "Stream write error"
+    InvalidImage,     // "Bitmap image is not valid"
+    ListIndex,        // "List index out of bounds (%d)"
+    NotSavable,       // the loaded skin cannot be written back (see SkinDocument)
+    TooLarge,         // "Picture file too large for a skin record: %s"
+    AlreadyLoaded,    // a document is loaded once
+    TooManyPictures,  // "Skin includes more than 4096 pictures."
 };
 
 class SkinError : public std::runtime_error {
 public:
-    SkinError(FailureKind kind, const std::string& message)
-        : std::runtime_error(message), kind_(kind) {}
+    SkinError(FailureKind kind, const std::string& message, std::string reason = {})
+        : std::runtime_error(message), kind_(kind), reason_(std::move(reason)) {}
     FailureKind kind() const noexcept { return kind_; }
+    // Why, in a few words ("No such file or directory", "it is a folder");
+    // empty when the text says all that is known. Never part of what().
+    const std::string& reason() const noexcept { return reason_; }
 
 private:
     FailureKind kind_;
+    std::string reason_;
 };
 
-SkinError cannotOpen(const std::string& path);
-SkinError cannotCreate(const std::string& path);
-SkinError readError();
+// The text followed by its reason: "Cannot open file x: it is a folder". A
+// full stop that ends the text gives way to the colon.
+std::string WithReason(const SkinError& failure);
+
+SkinError cannotOpen(const std::string& path, std::string reason = {});
+SkinError cannotCreate(const std::string& path, std::string reason = {});
+SkinError readError(std::string reason = {});
 SkinError writeError();
 SkinError invalidImage();
 SkinError listIndexOutOfBounds(long long index);
 SkinError notSavable(const std::string& reason);
 SkinError pictureTooLarge(const std::string& path);
 SkinError alreadyLoaded();
+SkinError tooManyPictures(std::string reason = {});
 
 }  // namespace skin
