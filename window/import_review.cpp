@@ -57,7 +57,7 @@ void ImportReview::fill() {
     }
     std::string ignored;
     for (const skin::IgnoredFile& file : plan_.ignored)
-        ignored += (ignored.empty() ? "" : ", ") + file.name + " (" + file.reason + ")";
+        ignored += (ignored.empty() ? "" : ", ") + skin::DescribeIgnored(file);
     summary_ = std::to_string(plan_.count(skin::ImportAction::Replace)) + " to replace, " +
                std::to_string(plan_.count(skin::ImportAction::Unchanged)) + " unchanged, " +
                std::to_string(plan_.count(skin::ImportAction::Refused)) + " refused, " +

@@ -37,22 +37,52 @@ std::string lower(std::string text) {
     return text;
 }
 
-// The picture number of "Img-N.bmp" / "Img-N.png" (extension in any case),
-// N written without leading zeros; 0 for "Img-0"; nothing for any other name.
-// Numbers too long to be a picture come back as a value beyond any count.
-std::optional<uint64_t> pictureNumber(const std::string& name, FileKind& kind) {
-    static const std::string kPrefix = "Img-";
-    if (name.size() <= kPrefix.size() + 4 || name.compare(0, kPrefix.size(), kPrefix) != 0) return std::nullopt;
-    const std::string extension = lower(name.substr(name.size() - 4));
-    if (extension == ".bmp") kind = FileKind::Bmp;
-    else if (extension == ".png") kind = FileKind::Png;
-    else return std::nullopt;
-    const std::string digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - 4);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;  // "Img-01" names no picture
-    if (digits.size() > 9) return UINT64_MAX;
-    return std::stoull(digits);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What a file name says about the picture it is for. "Img-N.bmp" and
+// "Img-N.png" name picture N in any case and with leading zeros, as editors
+// and Windows users write them. A name that starts as one and then strays
+// ("Img_3.png", "Img-3 (1).png", "Img-3.jpg") is a near miss: it names no
+// picture, and the plan says which one it looks like and why it was not
+// taken.
+struct NameMatch {
+    enum class Kind { Picture, NearMiss, Other };
+    Kind kind = Kind::Other;
+    FileKind file = FileKind::Bmp;
+    uint64_t number = 0;      // UINT64_MAX for a number too long to be a picture's
+    std::string shownNumber;  // the number as written, without leading zeros
+    std::string why;          // NearMiss: what keeps the name from being Img-N
+};
+
+NameMatch matchName(const std::string& name) {
+    NameMatch match;
+    const size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : lower(name.substr(dot));
+    const std::string stem = name.substr(0, dot);
+    if (stem.size() < 3 || lower(stem.substr(0, 3)) != "img") return match;
+    size_t at = 3;
+    while (at < stem.size() && (stem[at] == '-' || stem[at] == '_' || stem[at] == ' ' || stem[at] == '.')) ++at;
+    const std::string separator = stem.substr(3, at - 3);
+    const size_t digitsStart = at;
+    while (at < stem.size() && isDigit(stem[at])) ++at;
+    if (at == digitsStart) return match;
+    const std::string rest = stem.substr(at);
+
+    std::string digits = stem.substr(digitsStart, at - digitsStart);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    match.shownNumber = digits;
+    match.number = digits.size() > 9 ? UINT64_MAX : std::stoull(digits);
+    match.file = IsPngName(name) ? FileKind::Png : FileKind::Bmp;
+    if (extension != ".bmp" && extension != ".png") {
+        match.why = "only .bmp and .png files are read";
+    } else if (separator != "-") {
+        match.why =
+            separator.empty() ? "no \"-\" between \"Img\" and the number" : "\"" + separator + "\" in place of \"-\"";
+    } else if (!rest.empty()) {
+        match.why = "\"" + rest + "\" after the number";
+    }
+    match.kind = match.why.empty() ? NameMatch::Kind::Picture : NameMatch::Kind::NearMiss;
+    return match;
 }
 
 std::string hex(uint32_t value) {
@@ -91,11 +121,44 @@ const Candidate& newest(const std::vector<Candidate>& candidates) {
     });
 }
 
-void judge(ImportRow& row, const PictureEntry& entry, const Candidate& file, const ImportOptions& options) {
-    std::vector<unsigned char> bytes = ReadPictureFile(Utf8FromPath(file.path));
+// "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// Two files of one kind for one picture (names that differ only in case or
+// leading zeros): neither is more the picture than the other, and which one
+// changed last says nothing about which one the user meant. The names of
+// the files of the kind that has several, sorted; empty when each kind has
+// at most one (a BMP beside a PNG is the pair that export and an editor
+// leave, and the newer is used).
+std::vector<std::string> ambiguousNames(const std::vector<Candidate>& candidates) {
+    for (const FileKind kind : {FileKind::Bmp, FileKind::Png}) {
+        std::vector<std::string> names;
+        for (const Candidate& c : candidates)
+            if (c.kind == kind) names.push_back(c.name);
+        if (names.size() > 1) {
+            std::sort(names.begin(), names.end());
+            return names;
+        }
+    }
+    return {};
+}
+
+// Fills row from the picture file at path, judged against entry's stored
+// picture; name is the file's name for messages. Raises the file's read and
+// decode failures.
+void judge(ImportRow& row, const PictureEntry& entry, const std::string& path, FileKind kind, const std::string& name,
+           const ImportOptions& options) {
+    std::vector<unsigned char> bytes = ReadPictureFile(path);
     std::optional<Bitmap> own;  // the file as a BMP, when it is one
     RgbaPicture source;
-    if (file.kind == FileKind::Bmp) {
+    if (kind == FileKind::Bmp) {
         own = Bitmap::decode(bytes);
         source = ToRgba(*own);
     } else {
@@ -105,7 +168,7 @@ void judge(ImportRow& row, const PictureEntry& entry, const Candidate& file, con
     if (source.width == 0 || source.height == 0) throw invalidImage();
     // The record's dimension fields are 16 bits wide.
     if (source.width > UINT16_MAX || source.height > UINT16_MAX)
-        throw pictureTooLarge(file.name + " (" + sizeOf(source.width, source.height) + ")");
+        throw pictureTooLarge(name + " (" + sizeOf(source.width, source.height) + ")");
 
     const Bitmap& stored = entry.picture;
     const std::vector<unsigned char> storedBytes = encodingOf(stored);
@@ -195,33 +258,37 @@ ImportPlan PlanImport(const SkinDocument& doc, const std::string& folder, const 
     std::vector<std::vector<Candidate>> candidates(plan.pictureCount);
     std::error_code error;
     fs::directory_iterator it(PathFromUtf8(folder), error);
-    if (error) throw cannotOpen(folder);
+    if (error) throw cannotOpen(folder, error.message());
     for (; it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = Utf8FromPath(it->path().filename());
-        FileKind kind = FileKind::Bmp;
-        const std::optional<uint64_t> number = pictureNumber(name, kind);
-        std::string reason;
-        if (!number) {
-            reason = "not named Img-N.bmp or Img-N.png";
-        } else if (*number == 0) {
-            reason = "pictures are numbered from Img-1";
-        } else if (*number > plan.pictureCount) {
-            reason = "the skin has " + std::to_string(plan.pictureCount) + " pictures";
-        } else if (kind == FileKind::Png && !options.decodePng) {
-            reason = "PNG files are not read here";
-        } else if (std::error_code kindError; !it->is_regular_file(kindError)) {
-            reason = "not a file";
+        const NameMatch match = matchName(name);
+        std::error_code kindError;
+        const bool regular = it->is_regular_file(kindError);
+        IgnoredFile ignored{.name = name, .reason = {}, .looksLike = {}};
+        if (match.kind == NameMatch::Kind::NearMiss && regular) {
+            ignored.reason = match.why;
+            ignored.looksLike = "Img-" + match.shownNumber;
+        } else if (match.kind != NameMatch::Kind::Picture) {
+            ignored.reason = "not named Img-N.bmp or Img-N.png";
+        } else if (match.number == 0) {
+            ignored.reason = "pictures are numbered from Img-1";
+        } else if (match.number > plan.pictureCount) {
+            ignored.reason = "the skin has " + std::to_string(plan.pictureCount) + " pictures";
+        } else if (match.file == FileKind::Png && !options.decodePng) {
+            ignored.reason = "PNG files are not read here";
+        } else if (!regular) {
+            ignored.reason = "not a file";
         }
-        if (!reason.empty()) {
-            plan.ignored.push_back({name, reason});
+        if (!ignored.reason.empty()) {
+            plan.ignored.push_back(std::move(ignored));
             continue;
         }
         std::error_code timeError;
         fs::file_time_type changed = it->last_write_time(timeError);
         if (timeError) changed = fs::file_time_type::min();
-        candidates[*number - 1].push_back({name, it->path(), kind, changed});
+        candidates[match.number - 1].push_back({name, it->path(), match.file, changed});
     }
-    if (error) throw cannotOpen(folder);
+    if (error) throw cannotOpen(folder, error.message());
     std::sort(plan.ignored.begin(), plan.ignored.end(),
               [](const IgnoredFile& a, const IgnoredFile& b) { return a.name < b.name; });
 
@@ -230,7 +297,11 @@ ImportPlan PlanImport(const SkinDocument& doc, const std::string& folder, const 
     for (size_t i = 0; i < plan.pictureCount; ++i) {
         ImportRow& row = plan.rows[i];
         row.index = i;
-        if (!candidates[i].empty()) {
+        if (const std::vector<std::string> names = ambiguousNames(candidates[i]); !names.empty()) {
+            row.action = ImportAction::Refused;
+            row.reason = "ambiguous: " + listed(names) + (names.size() == 2 ? " both" : " all") + " name " +
+                         DisplayName(i) + "; keep one";
+        } else if (!candidates[i].empty()) {
             const Candidate& chosen = newest(candidates[i]);
             row.file = Utf8FromPath(chosen.path);
             if (candidates[i].size() > 1) {
@@ -242,10 +313,10 @@ ImportPlan PlanImport(const SkinDocument& doc, const std::string& folder, const 
                                         "also " + others + "; the more recently changed " + chosen.name + " is used"});
             }
             try {
-                judge(row, doc.entries()[i], chosen, options);
+                judge(row, doc.entries()[i], row.file, chosen.kind, chosen.name, options);
             } catch (const SkinError& e) {
                 row.action = ImportAction::Refused;
-                row.reason = e.what();
+                row.reason = WithReason(e);
             } catch (const std::invalid_argument& e) {
                 row.action = ImportAction::Refused;
                 row.reason = e.what();
@@ -261,6 +332,26 @@ ImportPlan PlanImport(const SkinDocument& doc, const std::string& folder, const 
         observer.progressPosition(static_cast<int>(i));
     }
     return plan;
+}
+
+ImportRow PlanPictureFile(const SkinDocument& doc, size_t index, const std::string& path,
+                          const ImportOptions& options) {
+    ImportRow row;
+    row.index = index;
+    row.file = path;
+    const PictureEntry& entry = doc.entry(index);
+    const std::string name = Utf8FromPath(PathFromUtf8(path).filename());
+    const FileKind kind = IsPngName(path) ? FileKind::Png : FileKind::Bmp;
+    if (kind == FileKind::Png && !options.decodePng) throw std::invalid_argument("PNG files are not read here");
+    judge(row, entry, path, kind, name, options);
+    return row;
+}
+
+bool IsPngName(const std::string& path) { return lower(Utf8FromPath(PathFromUtf8(path).extension())) == ".png"; }
+
+std::string DescribeIgnored(const IgnoredFile& file) {
+    if (file.looksLike.empty()) return file.name + " (" + file.reason + ")";
+    return file.name + " (looks like " + file.looksLike + ": " + file.reason + ")";
 }
 
 std::vector<size_t> ReplaceRows(const ImportPlan& plan) {

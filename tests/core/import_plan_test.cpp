@@ -164,7 +164,7 @@ TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
     write("Img-8.png", storedBytes(7));  // a PNG of the stored pixels
     // Wider than a record's 16-bit width field can say.
     write("Img-9.bmp", makeBmp({.width = 70000, .height = 1, .bitsPerPixel = 1}));
-    for (const char* name : {"Img-0.bmp", "Img-10.bmp", "Img-01.bmp", "notes.txt", "Img-2.jpg"}) write(name, {1});
+    for (const char* name : {"Img-0.bmp", "Img-10.bmp", "notes.txt", "Img-2.jpg"}) write(name, {1});
     fs::create_directory(file("Img-3.png"));
 
     const ImportPlan plan = PlanImport(doc, folder(), options());
@@ -219,8 +219,7 @@ TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
 
     std::vector<std::string> ignored;
     for (const IgnoredFile& f : plan.ignored) ignored.push_back(f.name);
-    EXPECT_EQ(ignored, (std::vector<std::string>{"Img-0.bmp", "Img-01.bmp", "Img-10.bmp", "Img-2.jpg", "Img-3.png",
-                                                 "notes.txt"}));
+    EXPECT_EQ(ignored, (std::vector<std::string>{"Img-0.bmp", "Img-10.bmp", "Img-2.jpg", "Img-3.png", "notes.txt"}));
 }
 
 TEST_F(ImportPlanTest, PngFilesAreIgnoredWithoutADecoder) {
@@ -290,6 +289,89 @@ TEST_F(ImportPlanTest, ApplyRefusesRowsWithoutAPictureBeforeChangingAnything) {
     ASSERT_EQ(LoadSkin(other, builder.build().writeTo(dir.file("other.gcf"))), LoadResult::Loaded);
     EXPECT_THROW(ApplyImport(other, plan, {1}), std::invalid_argument);
     EXPECT_EQ(other.replacedCount(), 0u);
+}
+
+// ---- the names that take a picture ----
+
+struct NameCase {
+    const char* name;
+    std::vector<std::string> files;  // written in this order, each changed later than the one before
+    // Img-3 (row 2): what it takes.
+    ImportAction action = ImportAction::NoFile;
+    std::string file{};    // the file used
+    std::string reason{};  // Refused
+    bool bothFiles = false;
+    std::vector<IgnoredFile> ignored{};
+};
+
+class ImportNames : public ImportPlanTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(ImportNames, TakeAnyCaseAndLeadingZerosAndSayWhyANearMissIsNotTaken) {
+    const NameCase& c = GetParam();
+    const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (size_t i = 0; i < c.files.size(); ++i) {
+        write(c.files[i], EncodeRgbaAsBmp(edited(2)));
+        fs::last_write_time(file(c.files[i]), start + std::chrono::minutes(i));
+    }
+    const ImportPlan plan = PlanImport(doc, folder(), options());
+
+    const ImportRow& row = plan.rows[2];
+    EXPECT_EQ(row.action, c.action) << ActionName(row.action);
+    EXPECT_EQ(row.file.empty() ? "" : fs::path(row.file).filename().string(), c.file);
+    EXPECT_EQ(row.reason, c.reason);
+    EXPECT_EQ(row.has(ImportWarning::BothFiles), c.bothFiles);
+    ASSERT_EQ(plan.ignored.size(), c.ignored.size());
+    for (size_t i = 0; i < c.ignored.size(); ++i) {
+        EXPECT_EQ(plan.ignored[i].name, c.ignored[i].name);
+        EXPECT_EQ(plan.ignored[i].reason, c.ignored[i].reason);
+        EXPECT_EQ(plan.ignored[i].looksLike, c.ignored[i].looksLike);
+    }
+    for (size_t i = 0; i < plan.rows.size(); ++i) {
+        if (i != 2) {
+            EXPECT_EQ(plan.rows[i].action, ImportAction::NoFile) << DisplayName(i);
+        }
+    }
+}
+
+// clang-format off
+const NameCase kNameCases[] = {
+    NameCase{.name = "upper_case", .files = {"IMG-3.PNG"}, .action = ImportAction::Replace, .file = "IMG-3.PNG"},
+    NameCase{.name = "lower_case", .files = {"img-3.bmp"}, .action = ImportAction::Replace, .file = "img-3.bmp"},
+    NameCase{.name = "leading_zeros", .files = {"Img-003.png"}, .action = ImportAction::Replace, .file = "Img-003.png"},
+    NameCase{.name = "underscore", .files = {"Img_3.png"},
+             .ignored = {{.name = "Img_3.png", .reason = "\"_\" in place of \"-\"", .looksLike = "Img-3"}}},
+    NameCase{.name = "copy_suffix", .files = {"Img-3 (1).png"},
+             .ignored = {{.name = "Img-3 (1).png", .reason = "\" (1)\" after the number", .looksLike = "Img-3"}}},
+    NameCase{.name = "no_separator", .files = {"img03.bmp"},
+             .ignored = {{.name = "img03.bmp", .reason = "no \"-\" between \"Img\" and the number", .looksLike = "Img-3"}}},
+    NameCase{.name = "other_extension", .files = {"Img-3.jpg"},
+             .ignored = {{.name = "Img-3.jpg", .reason = "only .bmp and .png files are read", .looksLike = "Img-3"}}},
+    NameCase{.name = "zero", .files = {"Img-00.bmp"},
+             .ignored = {{.name = "Img-00.bmp", .reason = "pictures are numbered from Img-1", .looksLike = ""}}},
+    NameCase{.name = "other_name", .files = {"image-3.png"},
+             .ignored = {{.name = "image-3.png", .reason = "not named Img-N.bmp or Img-N.png", .looksLike = ""}}},
+    // One BMP and one PNG: the pair an editor leaves beside an export; the newer is used.
+    NameCase{.name = "bmp_beside_png", .files = {"IMG-3.BMP", "Img-3.png"}, .action = ImportAction::Replace,
+             .file = "Img-3.png", .bothFiles = true},
+    // Two of one kind: neither is more the picture than the other.
+    NameCase{.name = "ambiguous_zeros", .files = {"Img-3.bmp", "IMG-003.BMP", "Img-03.bmp"},
+             .action = ImportAction::Refused,
+             .reason = "ambiguous: IMG-003.BMP, Img-03.bmp and Img-3.bmp all name Img-3; keep one"},
+#ifndef _WIN32
+    // Names that differ only in case are one file on Windows.
+    NameCase{.name = "ambiguous_case", .files = {"Img-3.png", "img-3.png"}, .action = ImportAction::Refused,
+             .reason = "ambiguous: Img-3.png and img-3.png both name Img-3; keep one"},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportNames, testing::ValuesIn(kNameCases),
+    [](const testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
+// clang-format on
+
+TEST(DescribeIgnored, NamesThePictureANearMissLooksLike) {
+    EXPECT_EQ(DescribeIgnored({.name = "notes.txt", .reason = "not named Img-N.bmp or Img-N.png", .looksLike = ""}),
+              "notes.txt (not named Img-N.bmp or Img-N.png)");
+    EXPECT_EQ(DescribeIgnored({.name = "Img_3.png", .reason = "\"_\" in place of \"-\"", .looksLike = "Img-3"}),
+              "Img_3.png (looks like Img-3: \"_\" in place of \"-\")");
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST_F(ImportFolder, ApplyReplacesTheCheckedRowsAsUnsavedReplacements) {
     write("night/Img-1.bmp", Bmp24(2, 3, 99));  // new pixels, same size
     write("night/Img-2.bmp", Bmp24(7, 7, 98));  // another size
     write("night/notes.txt", {'x'});
+    write("night/Img_3.bmp", Bmp24(4, 5, 97));  // a near miss: named for Img-3, not taken
     forgetShown();
     view.log.clear();
     ui.folderAnswers.push_back(path("night"));
@@ -59,8 +60,9 @@ TEST_F(ImportFolder, ApplyReplacesTheCheckedRowsAsUnsavedReplacements) {
     EXPECT_EQ(shownRows, std::vector<std::string>({"Img-1 | Img-1.bmp | replace |  | cx-",
                                                    "Img-2 | Img-2.bmp | replace | size 7 x 7, stored 3 x 4 | cxm",
                                                    "Img-3 |  | no file |  | ---"}));
-    EXPECT_EQ(summary.rfind("2 to replace, 0 unchanged, 0 refused, 1 without a file. Ignored: notes.txt (", 0), 0u)
-        << summary;
+    EXPECT_EQ(summary,
+              "2 to replace, 0 unchanged, 0 refused, 1 without a file. Ignored: Img_3.bmp (looks like Img-3: \"_\" in "
+              "place of \"-\"), notes.txt (not named Img-N.bmp or Img-N.png)");
     EXPECT_EQ(chosen, std::vector<size_t>({0}));
 
     EXPECT_TRUE(entry(0).replaced);

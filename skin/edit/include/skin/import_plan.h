@@ -24,7 +24,7 @@ enum class ImportAction {
 };
 
 enum class ImportWarning {
-    BothFiles,     // more than one file for the picture: the most recently changed is used
+    BothFiles,     // an Img-N.bmp and an Img-N.png: the more recently changed is used
     Size,          // width or height differs from the stored picture
     Format,        // the file's pixel format differs from the stored one
     Inexact,       // pixels the stored format cannot show exactly
@@ -51,9 +51,14 @@ struct ImportRow {
 };
 
 struct IgnoredFile {
-    std::string name;    // the file name within the folder
-    std::string reason;  // why no picture takes it
+    std::string name;       // the file name within the folder
+    std::string reason;     // why no picture takes it
+    std::string looksLike;  // a name close to Img-N ("Img_3.png"): the picture it seems meant for; else empty
 };
+
+// One ignored file as the plan lists it: "notes.txt (not named Img-N.bmp or
+// Img-N.png)", "Img_3.png (looks like Img-3: "_" in place of "-")".
+std::string DescribeIgnored(const IgnoredFile& file);
 
 struct ImportPlan {
     std::string folder;
@@ -78,11 +83,23 @@ struct ImportOptions {
     PictureDecoder decodePng;
 };
 
-// Plans the import of folder into doc. Raises "Cannot open file <folder>" when
-// the folder cannot be listed. A file that cannot be read or decoded makes
-// its row Refused; nothing else fails. Reports progress per picture.
+// Plans the import of folder into doc. Img-N.bmp and Img-N.png name picture N
+// in any case and with leading zeros (IMG-2.PNG, Img-02.png). Raises "Cannot
+// open file <folder>" when the folder cannot be listed. A file that cannot be
+// read or decoded makes its row Refused, and so do two files of one kind for
+// one picture (Img-3.png and img-3.png); a BMP beside a PNG is a choice, of the
+// more recently changed. Nothing else fails. Reports progress per picture.
 ImportPlan PlanImport(const SkinDocument& doc, const std::string& folder, const ImportOptions& options = {},
                       SkinObserver& observer = silentObserver());
+
+// Whether path names a PNG file: its name ends in .png, in any case.
+bool IsPngName(const std::string& path);
+
+// One picture file (a PNG when IsPngName, else a BMP) judged against picture
+// index of doc exactly as PlanImport judges the file it takes: the row's
+// action (Unchanged or Replace), warnings and the BMP bytes to store. Raises
+// the file's read and decode failures.
+ImportRow PlanPictureFile(const SkinDocument& doc, size_t index, const std::string& path, const ImportOptions& options);
 
 // Replaces the entries of the chosen rows (indexes into plan.rows; each must
 // be Unchanged or Replace) by their BMP bytes through ReplacePicture. All
