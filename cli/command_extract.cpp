@@ -20,7 +20,8 @@ int runExtract(const ExtractOptions& options) {
     skin::ExtractScan extraction;
     ProgressBar progress("Extracting");
     const std::exception_ptr failure = walkKeepingFailure(
-        [&] { return skin::ScanAndExtract(extraction, options.skin, folder, progress); }, options.skin);
+        [&] { return skin::ScanAndExtract(extraction, options.skin, folder, progress); }, extraction.scan,
+        options.skin);
     progress.finish();
     std::printf("%zu pictures extracted to %s\n", extraction.extracted, folder.c_str());
     std::fflush(stdout);

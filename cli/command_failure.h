@@ -3,6 +3,7 @@
 // (exit 1 with its message): a failure of the command's own (exit 1), and a
 // bad argument (exit 2 with the usage).
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -21,5 +22,10 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The line gcftool prints for a failure: a SkinError's text with its reason
+// ("Cannot open file x: it is a folder"), a CommandFailure's text, and
+// anything else after "gcftool: ".
+std::string FailureMessage(const std::exception_ptr& failure);
 
 }  // namespace gcftool

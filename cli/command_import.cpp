@@ -1,7 +1,9 @@
 // gcftool import SKIN FOLDER OUT: the pictures of FOLDER (Img-N.bmp or
 // Img-N.png, as extract and export write them) back into the skin, each in
 // its stored picture's format unless --as-is, written to OUT through the same
-// writer as save. The plan is printed first, as a table or as JSON.
+// writer as save. The plan is printed first, as a table or as JSON, before
+// anything is written: what is printed never depends on how the write ends,
+// which the exit status tells.
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "command_failure.h"
 #include "commands.h"
+#include "json_output.h"
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin/import_plan.h"
@@ -73,7 +76,7 @@ void printTable(const skin::ImportPlan& plan) {
         std::printf("%s\n", line.c_str());
     }
     for (const skin::IgnoredFile& file : plan.ignored)
-        std::printf("Ignored: %s (%s)\n", file.name.c_str(), file.reason.c_str());
+        std::printf("Ignored: %s\n", skin::DescribeIgnored(file).c_str());
     std::printf("\n%zu to replace, %zu unchanged, %zu refused, %zu without a file; %s\n",
                 plan.count(skin::ImportAction::Replace), plan.count(skin::ImportAction::Unchanged),
                 plan.count(skin::ImportAction::Refused), plan.count(skin::ImportAction::NoFile),
@@ -95,8 +98,11 @@ nlohmann::ordered_json planJson(const skin::ImportPlan& plan) {
         rows.push_back(std::move(item));
     }
     nlohmann::ordered_json ignored = nlohmann::ordered_json::array();
-    for (const skin::IgnoredFile& file : plan.ignored)
-        ignored.push_back({{"name", file.name}, {"reason", file.reason}});
+    for (const skin::IgnoredFile& file : plan.ignored) {
+        ignored.push_back({{"name", file.name},
+                           {"reason", file.reason},
+                           {"looksLike", file.looksLike.empty() ? nullptr : nlohmann::ordered_json(file.looksLike)}});
+    }
     return {{"folder", plan.folder},
             {"keepFormat", plan.keepFormat},
             {"rows", std::move(rows)},
@@ -117,28 +123,30 @@ int runImport(const ImportOptions& options) {
 
     const std::string refused = refusal(plan, options.strict);
     const bool write = refused.empty() && !options.dryRun;
-    // The table comes first, so that it is seen also when writing fails.
-    if (!options.json) printTable(plan);
-    size_t replaced = 0;
-    if (write) {
-        replaced = skin::ApplyImport(doc, plan, skin::ReplaceRows(plan));
-        ProgressBar saving("Saving");
-        skin::WriteSkin(doc, options.skin, options.target, saving);
-        saving.finish();
-    }
-
+    // The plan comes first, so that it is seen also when writing fails.
     if (options.json) {
         nlohmann::ordered_json out = planJson(plan);
-        out["written"] = write ? nlohmann::ordered_json(options.target) : nullptr;
-        out["replaced"] = replaced;
-        std::printf("%s\n", out.dump().c_str());
-    } else if (write) {
-        std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), doc.entries().size(),
-                    replaced);
-    } else if (refused.empty()) {
-        std::printf("Dry run: nothing written\n");
+        out["out"] = write ? nlohmann::ordered_json(options.target) : nullptr;
+        out["replacing"] = write ? plan.count(skin::ImportAction::Replace) : 0;
+        PrintJson(out);
+    } else {
+        printTable(plan);
+        std::fflush(stdout);
     }
     if (!refused.empty()) throw CommandFailure("Not written: " + refused);
+    if (!write) {
+        if (!options.json) std::printf("Dry run: nothing written\n");
+        return kExitOk;
+    }
+
+    const size_t replaced = skin::ApplyImport(doc, plan, skin::ReplaceRows(plan));
+    ProgressBar saving("Saving");
+    skin::WriteSkin(doc, options.skin, options.target, saving);
+    saving.finish();
+    NoteWritten(options.target);
+    if (!options.json)
+        std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), doc.entries().size(),
+                    replaced);
     return kExitOk;
 }
 

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "command_failure.h"
 #include "commands.h"
+#include "json_output.h"
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin/record_scan.h"
@@ -22,7 +24,9 @@ uint32_t shownLength(const skin::PictureEntry& entry) {
     return entry.recordLength - skin::kRecordDimensionsSize;
 }
 
-void printJson(const skin::SkinScan& scan) {
+// A damaged skin is told by "complete": false and the failure's message, as
+// well as by the exit status.
+void printJson(const skin::SkinScan& scan, const std::exception_ptr& failure) {
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (size_t i = 0; i < scan.complete; ++i) {
         const skin::PictureEntry& e = scan.entries[i];
@@ -35,8 +39,10 @@ void printJson(const skin::SkinScan& scan) {
     nlohmann::ordered_json out = {{"size", scan.size},
                                   {"objects", scan.head.objectCount},
                                   {"pictures", scan.head.pictureCount},
-                                  {"entries", std::move(entries)}};
-    std::printf("%s\n", out.dump().c_str());
+                                  {"entries", std::move(entries)},
+                                  {"complete", failure == nullptr}};
+    if (failure) out["error"] = FailureMessage(failure);
+    PrintJson(out);
 }
 
 void printText(const skin::SkinScan& scan) {
@@ -58,11 +64,11 @@ int runInfo(const InfoOptions& options) {
     skin::SkinScan scan;
     ProgressBar progress("Loading");
     const std::exception_ptr failure =
-        walkKeepingFailure([&] { return skin::ScanSkin(scan, options.skin, progress); }, options.skin);
+        walkKeepingFailure([&] { return skin::ScanSkin(scan, options.skin, progress); }, scan, options.skin);
     progress.finish();
     // A file that fails inside its header has nothing to list.
     if (!scan.headerRead) rethrowIfFailed(failure);
-    if (options.json) printJson(scan);
+    if (options.json) printJson(scan, failure);
     else printText(scan);
     std::fflush(stdout);
     rethrowIfFailed(failure);

@@ -23,7 +23,8 @@ int runExtract(const ExtractOptions& options);
 struct SaveOptions {
     std::string skin;
     std::string target;
-    std::vector<std::string> replacements;  // "N=FILE.bmp", N as in Img-N
+    std::vector<std::string> replacements;  // "N=FILE", N as in Img-N, FILE a BMP or a PNG
+    bool asIs = false;                      // a PNG stored as it is rather than in the stored format
 };
 int runSave(const SaveOptions& options);
 
@@ -43,6 +44,10 @@ struct ImportOptions {
     bool json = false;
 };
 int runImport(const ImportOptions& options);
+
+// Called by a command once OUT holds what it wrote: a failure after that
+// (standard output that cannot be written) then says that OUT was written.
+void NoteWritten(const std::string& path);
 
 struct VerifyOptions {
     std::string skin;

@@ -3,35 +3,88 @@
 // Exit status: 0 success; 1 a failure, its message on standard error; 2 a bad
 // argument, with the usage on standard error.
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "command_failure.h"
-#include "console.h"
 #include "commands.h"
-#include "skin/failure.h"
+#include "console.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: gcftool info SKIN [--json]\n"
     "       gcftool extract SKIN [FOLDER]\n"
-    "       gcftool save SKIN OUT [--replace N=FILE.bmp]...\n"
+    "       gcftool save SKIN OUT [--replace N=FILE]... [--as-is]\n"
     "       gcftool verify SKIN\n"
     "       gcftool export SKIN [FOLDER]\n"
-    "       gcftool import SKIN FOLDER OUT [--as-is] [--strict] [--dry-run] [--json]\n";
+    "       gcftool import SKIN FOLDER [OUT] [--as-is] [--strict] [--dry-run] [--json]\n";
 
 int usageFailure(const std::string& message) {
     std::fprintf(stderr, "gcftool: %s\n%s", message.c_str(), kUsage);
     return gcftool::kExitUsage;
 }
 
+// What OUT a command has written, once it has (NoteWritten).
+std::optional<std::string>& writtenFile() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+// A failure after OUT was written says so: the file is there, whatever the
+// exit status says.
+std::string withWritten(std::string message) {
+    if (writtenFile()) message += "; " + *writtenFile() + " was written";
+    return message;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The command belongs first: the first argument that is not an option must
+// name one. Otherwise what is wrong, with a hint where the mistake is plain:
+// a command in other letters ("Info"), or a skin before its command
+// ("sample.gcf info"). Nothing when the command is known, or missing (which
+// the parser reports).
+std::optional<std::string> commandMistake(const std::vector<std::string>& arguments,
+                                          const std::vector<std::string>& commands) {
+    const auto isCommand = [&](const std::string& word) {
+        return std::find(commands.begin(), commands.end(), word) != commands.end();
+    };
+    const auto first = std::find_if(arguments.begin() + 1, arguments.end(),
+                                    [](const std::string& a) { return a.empty() || a[0] != '-'; });
+    if (first == arguments.end() || isCommand(*first)) return std::nullopt;
+    const std::string& word = *first;
+    if (isCommand(lower(word))) return "unknown command '" + word + "'; commands are in lower case: " + lower(word);
+    const auto later = std::find_if(first + 1, arguments.end(), isCommand);
+    if (later != arguments.end()) {
+        std::string line = "gcftool " + *later;
+        for (auto a = arguments.begin() + 1; a != arguments.end(); ++a)
+            if (a != later) line += " " + *a;
+        return "'" + word + "' is not a command; the command comes first: " + line;
+    }
+    std::string list;
+    for (const std::string& c : commands) list += (list.empty() ? "" : ", ") + c;
+    if (lower(word).ends_with(".gcf"))
+        return "'" + word + "' is not a command; the command comes first, as in: gcftool info " + word;
+    return "unknown command '" + word + "'; the commands are " + list;
+}
+
 }  // namespace
+
+namespace gcftool {
+void NoteWritten(const std::string& path) { writtenFile() = path; }
+}  // namespace gcftool
 
 int main(int argc, char** argv) {
     using namespace gcftool;
@@ -55,14 +108,17 @@ int main(int argc, char** argv) {
     extractCommand->callback([&] { command = [&] { return runExtract(extract); }; });
 
     SaveOptions save;
-    auto* saveCommand = app.add_subcommand("save", "Write a new skin, replacing pictures by BMP files");
+    auto* saveCommand = app.add_subcommand("save", "Write a new skin, replacing pictures by BMP or PNG files");
     saveCommand->add_option("SKIN", save.skin, "Skin file")->required();
     saveCommand->add_option("OUT", save.target, "New skin file")->required();
-    saveCommand->add_option("--replace", save.replacements, "Replace picture N (as in Img-N) by a BMP file")
-        ->type_name("N=FILE.bmp")
+    saveCommand
+        ->add_option("--replace", save.replacements,
+                     "Replace picture N (as in Img-N) by a BMP file, as it is, or a PNG file, in the stored format")
+        ->type_name("N=FILE")
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    saveCommand->add_flag("--as-is", save.asIs, "Store a PNG as it is (24 or 32 bits) instead of in the stored format");
     saveCommand->callback([&] { command = [&] { return runSave(save); }; });
 
     VerifyOptions verify;
@@ -92,6 +148,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments = Utf8Arguments(argc, argv);
     std::vector<char*> utf8Argv;
     for (std::string& a : arguments) utf8Argv.push_back(a.data());
+    std::vector<std::string> commandNames;
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+        commandNames.push_back(sub->get_name());
+    if (const auto mistake = commandMistake(arguments, commandNames)) return usageFailure(*mistake);
     try {
         app.parse(static_cast<int>(utf8Argv.size()), utf8Argv.data());
     } catch (const CLI::ParseError& e) {
@@ -99,16 +159,19 @@ int main(int argc, char** argv) {
         return usageFailure(e.what());
     }
 
+    int status = kExitFailure;
     try {
-        return command();
+        status = command();
     } catch (const UsageError& e) {
         return usageFailure(e.what());
-    } catch (const skin::SkinError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    } catch (const CommandFailure& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "gcftool: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", withWritten(FailureMessage(std::current_exception())).c_str());
     }
-    return kExitFailure;
+    // What was printed must have reached standard output (a full disk, a
+    // closed file), or the run failed, even when its files were written.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "%s\n", withWritten("gcftool: standard output cannot be written").c_str());
+        return kExitFailure;
+    }
+    return status;
 }

@@ -1,7 +1,7 @@
 #include "open_skin.h"
 
-#include "command_failure.h"
 #include "progress_bar.h"
+#include "skin/byte_stream.h"
 #include "skin/failure.h"
 #include "skin/skin_loader.h"
 
@@ -22,20 +22,44 @@ public:
 };
 }  // namespace
 
-void failUnlessLoaded(skin::LoadResult result, const std::string& path) {
-    if (result == skin::LoadResult::CannotOpen) throw skin::cannotOpen(path);
-    if (result == skin::LoadResult::TooManyPictures) throw CommandFailure("Skin includes more than 4096 pictures.");
+namespace {
+// Why a skin's picture count was refused. A count whose directory alone would
+// not fit in the file is no skin's: most often another kind of file (a PNG
+// renamed .gcf has part of its width there).
+std::string tooManyReason(const skin::THead& head, uint64_t size) {
+    std::string reason =
+        "picture count " + std::to_string(head.pictureCount) + " is above " + std::to_string(skin::kMaxPictures);
+    if (head.directoryEnd() > size) reason = "not a skin file: " + reason;
+    return reason;
+}
+
+// The load reports only that the skin cannot be opened; opening it once more
+// raises the failure with the system's reason.
+skin::SkinError openFailure(const std::string& path) {
+    try {
+        skin::FileStream again(path, skin::FileStream::Mode::Read);
+    } catch (const skin::SkinError& e) {
+        if (e.kind() == skin::FailureKind::Open) return e;
+    }
+    return skin::cannotOpen(path);
+}
+}  // namespace
+
+void failUnlessLoaded(skin::LoadResult result, const std::string& path, const skin::THead& head, uint64_t size) {
+    if (result == skin::LoadResult::CannotOpen) throw openFailure(path);
+    if (result == skin::LoadResult::TooManyPictures) throw skin::tooManyPictures(tooManyReason(head, size));
 }
 
 int64_t loadSkinOrFail(skin::SkinDocument& doc, const std::string& path) {
     LoadReports reports;
     const skin::LoadResult result = skin::LoadSkin(doc, path, reports);
     reports.bar.finish();
-    failUnlessLoaded(result, path);
+    failUnlessLoaded(result, path, doc.head(), static_cast<uint64_t>(reports.size));
     return reports.size;
 }
 
-std::exception_ptr walkKeepingFailure(const std::function<skin::LoadResult()>& walk, const std::string& path) {
+std::exception_ptr walkKeepingFailure(const std::function<skin::LoadResult()>& walk, const skin::SkinScan& scan,
+                                      const std::string& path) {
     skin::LoadResult result{};
     try {
         result = walk();
@@ -44,7 +68,7 @@ std::exception_ptr walkKeepingFailure(const std::function<skin::LoadResult()>& w
         // below and anything else go out at once.
         return std::current_exception();
     }
-    failUnlessLoaded(result, path);
+    failUnlessLoaded(result, path, scan.head, scan.size);
     return nullptr;
 }
 

@@ -98,6 +98,8 @@ TEST_P(GcftoolDamaged, InfoListsThePicturesReadThenReportsTheFailure) {
     EXPECT_EQ(json.err, GetParam().message);
     const nlohmann::json info = nlohmann::json::parse(json.out);
     EXPECT_EQ(info.at("pictures").get<int>(), 4);
+    EXPECT_EQ(info.at("complete"), false);
+    EXPECT_EQ(info.at("error").get<std::string>() + "\n", GetParam().message);
     const auto& entries = info.at("entries");
     ASSERT_EQ(entries.size(), 2u);
     for (size_t i = 0; i < entries.size(); ++i) {

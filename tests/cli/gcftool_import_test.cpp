@@ -68,7 +68,8 @@ TEST_F(GcftoolRoundTrip, UneditedExtractOrExportComesBackAsTheSavedSkin) {
         const nlohmann::json plan = nlohmann::json::parse(outcome.out);
         ASSERT_EQ(plan.at("rows").size(), 7u);
         for (const auto& row : plan.at("rows")) EXPECT_EQ(row.at("action"), "unchanged") << row.dump();
-        EXPECT_EQ(plan.at("replaced"), 0);
+        EXPECT_EQ(plan.at("out"), out);
+        EXPECT_EQ(plan.at("replacing"), 0);
         EXPECT_EQ(readFile(out), readFile(dir.file("saved.gcf"))) << "byte-identical to what save writes";
     }
 }
@@ -150,6 +151,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, GcftoolImportGate, testing::Values(
              .stderrIs = "Not written: 2 pictures have a size or format warning (--strict)\n"}),
     [](const testing::TestParamInfo<GateCase>& param) { return std::string(param.param.name); });
 // clang-format on
+
+// save --replace takes a PNG as the import takes it: in the stored picture's
+// format, with the import's warnings; --as-is stores it as the window's drop
+// does. A BMP is stored as given either way, as the window's upload does.
+TEST_F(GcftoolRoundTrip, SaveTakesAPngInTheStoredFormatOrAsItIs) {
+    const std::string png = dir.file("button.png");
+    testsupport::writeFile(png, skinpng::EncodePng(edited(4)));  // Img-5, 16 bits 5-6-5
+    const std::string bmp = dir.file("icon.bmp");
+    testsupport::writeFile(bmp, skin::EncodeRgbaAsBmp(edited(2)));  // 24 bits over the 4-bit Img-3
+
+    struct Case {
+        std::vector<std::string> flags;
+        int pngBits;
+        std::string note;
+    };
+    for (const Case& c : {Case{{}, 16, "pixels not exact in the stored format\n"},
+                          Case{{"--as-is"}, 24, "Img-5: format 24 bits, stored 16 bits"}}) {
+        SCOPED_TRACE(c.flags.empty() ? "stored format" : "as is");
+        const std::string out = dir.file("saved-png.gcf");
+        std::vector<std::string> arguments{"save", skin, out, "--replace", "5=" + png, "--replace", "3=" + bmp};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        const auto outcome = runGcftool(arguments);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.out.rfind("Img-5: ", 0), 0u) << outcome.out;
+        EXPECT_NE(outcome.out.find(c.note), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.out.find(out + " written with 7 pictures, 2 replaced\n"), std::string::npos) << outcome.out;
+
+        skin::SkinDocument result;
+        ASSERT_EQ(skin::LoadSkin(result, out), skin::LoadResult::Loaded);
+        EXPECT_EQ(result.entry(4).picture.bitsPerPixel(), c.pngBits);
+        EXPECT_EQ(result.entry(2).picture.bitsPerPixel(), 24);
+        EXPECT_EQ(skin::ToRgba(result.entry(2).picture).pixels, edited(2).pixels);
+        if (c.pngBits == 24) {
+            EXPECT_EQ(skin::ToRgba(result.entry(4).picture).pixels, edited(4).pixels);
+        }
+    }
+}
 
 TEST_F(GcftoolRoundTrip, DryRunNeedsNoOutAndAnythingElseDoes) {
     const std::string folder = editedFolder();

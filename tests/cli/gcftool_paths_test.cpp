@@ -75,7 +75,8 @@ TEST(GcftoolWindows, SaveOverATargetAnotherProgramHoldsOpenFailsCleanly) {
     CloseHandle(held);
 
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "Cannot create file " + target + "\n");
+    // The text, then Windows' own reason.
+    EXPECT_EQ(outcome.err.rfind("Cannot create file " + target + ": ", 0), 0u) << outcome.err;
     EXPECT_EQ(testsupport::readFile(target), old);
     EXPECT_EQ(testsupport::readFile(skin), skinBefore);
     EXPECT_EQ(testsupport::listing(dir.path()), (std::vector<std::string>{"held.gcf", "night.gcf"}));
@@ -89,7 +90,7 @@ TEST(GcftoolWindows, SaveRefusesTheSkinUnderAnotherSpelling) {
 
     auto outcome = runGcftool({"save", skin, spelling});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "Cannot create file " + spelling + "\n");
+    EXPECT_EQ(outcome.err, "Cannot create file " + spelling + ": it is the skin being read\n");
     EXPECT_EQ(testsupport::readFile(skin), skinBefore);
     EXPECT_EQ(testsupport::listing(dir.path()), (std::vector<std::string>{"night.gcf"}));
 }

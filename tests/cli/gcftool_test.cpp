@@ -57,7 +57,8 @@ TEST(GcftoolInfo, JsonHoldsTheSummaryAndEveryPicture) {
     ThreePictureSkin skin;
     const nlohmann::json info = infoJson(skin.path);
 
-    EXPECT_EQ(info.size(), 4u);
+    EXPECT_EQ(info.size(), 5u);
+    EXPECT_EQ(info.at("complete"), true);
     EXPECT_EQ(info.at("size").get<uint64_t>(), std::filesystem::file_size(skin.path));
     EXPECT_EQ(info.at("objects").get<int>(), 2);
     EXPECT_EQ(info.at("pictures").get<int>(), 3);
@@ -183,6 +184,10 @@ TEST_P(GcftoolFailure, ExitsWithItsStatusAndMessage) {
     testsupport::SkinBuilder tooMany;
     tooMany.pictureCountField(4097);
     tooMany.build().writeTo(skin.dir.file("many.gcf"));
+    // Large enough to hold the directory its count claims.
+    tooMany.trailing(std::vector<unsigned char>(20 * 4097));
+    tooMany.build().writeTo(skin.dir.file("many-large.gcf"));
+    testsupport::writeFile(skin.dir.file("empty.gcf"), {});
     testsupport::RecordSpec cut;
     cut.bmp = makeBmp({.width = 3, .height = 2, .bitsPerPixel = 24});
     cut.lengthField = 4000;
@@ -190,6 +195,7 @@ TEST_P(GcftoolFailure, ExitsWithItsStatusAndMessage) {
     shortSkin.addEntry(shortSkin.addRecord(std::move(cut)));
     shortSkin.build().writeTo(skin.dir.file("short.gcf"));
     testsupport::writeFile(skin.dir.file("blocked"), {1});
+    testsupport::writeFile(skin.dir.file("blocked.PNG"), {1});
     // Longer than a record can hold; sparse, so it costs no disk.
     testsupport::writeFile(skin.dir.file("huge.bmp"), makeBmp({}));
     std::filesystem::resize_file(skin.dir.file("huge.bmp"), skin::kMaxRecordBmpLength + 1);
@@ -220,42 +226,62 @@ TEST_P(GcftoolFailure, ExitsWithItsStatusAndMessage) {
     EXPECT_FALSE(std::filesystem::exists(skin.dir.file("out.gcf")));
 }
 
+// clang-format off
 const FailureCase kFailures[] = {
     {.name = "no_command", .arguments = {},
      .exitCode = 2, .stderrStart = "gcftool: A subcommand is required"},
     {.name = "unknown_command", .arguments = {"frobnicate"},
-     .exitCode = 2, .stderrStart = "gcftool: "},
+     .exitCode = 2, .stderrStart = "gcftool: unknown command 'frobnicate'; the commands are info, extract, save, verify, export, import\n"},
+    {.name = "command_in_capitals", .arguments = {"Info", "SKIN"},
+     .exitCode = 2, .stderrStart = "gcftool: unknown command 'Info'; commands are in lower case: info\n"},
+    {.name = "skin_before_its_command", .arguments = {"SKIN", "info", "--json"},
+     .exitCode = 2, .stderrStart = "gcftool: 'SKIN' is not a command; the command comes first: gcftool info SKIN --json\n"},
+    {.name = "skin_without_command", .arguments = {"DIR/night.gcf"},
+     .exitCode = 2, .stderrStart = "gcftool: 'DIR/night.gcf' is not a command; the command comes first, as in: gcftool info DIR/night.gcf\n"},
     {.name = "info_without_skin", .arguments = {"info"},
      .exitCode = 2, .stderrStart = "gcftool: "},
     {.name = "save_without_target", .arguments = {"save", "SKIN"},
      .exitCode = 2, .stderrStart = "gcftool: "},
     {.name = "replace_without_number", .arguments = {"save", "SKIN", "OUT", "--replace", "DIR/not.bmp"},
-     .exitCode = 2, .stderrStart = "gcftool: --replace expects N=FILE.bmp"},
+     .exitCode = 2, .stderrStart = "gcftool: --replace expects N=FILE, got"},
     {.name = "replace_number_0", .arguments = {"save", "SKIN", "OUT", "--replace", "0=DIR/not.bmp"},
      .exitCode = 2, .stderrStart = "gcftool: --replace expects a picture number from 1"},
     {.name = "replace_number_not_decimal", .arguments = {"save", "SKIN", "OUT", "--replace", "1x=DIR/not.bmp"},
      .exitCode = 2, .stderrStart = "gcftool: --replace expects a picture number"},
     {.name = "replace_out_of_range", .arguments = {"save", "SKIN", "OUT", "--replace", "4=DIR/not.bmp"},
      .exitCode = 2, .stderrStart = "gcftool: picture 4 is out of range: the skin has 3 pictures"},
+    {.name = "replaced_twice", .arguments = {"save", "SKIN", "OUT", "--replace", "2=DIR/not.bmp", "--replace", "02=DIR/none.bmp"},
+     .exitCode = 2, .stderrStart = "gcftool: picture 2 is replaced twice: '2=DIR/not.bmp' and '02=DIR/none.bmp'\n"},
     {.name = "skin_missing", .arguments = {"info", "DIR/none.gcf"},
-     .exitCode = 1, .stderrStart = "Cannot open file DIR/none.gcf\n"},
-    {.name = "skin_is_a_folder", .arguments = {"verify", "DIR"},
-     .exitCode = 1, .stderrStart = "Cannot open file DIR\n"},
+     .exitCode = 1, .stderrStart = "Cannot open file DIR/none.gcf: "},
+    {.name = "skin_is_a_folder", .arguments = {"info", "DIR"},
+     .exitCode = 1, .stderrStart = "Cannot open file DIR: it is a folder\n"},
+    {.name = "verify_a_folder", .arguments = {"verify", "DIR"},
+     .exitCode = 1, .stderrStart = "Cannot open file DIR: it is a folder\n"},
+    {.name = "skin_is_empty", .arguments = {"info", "DIR/empty.gcf"},
+     .exitCode = 1, .stderrStart = "Stream read error: the file is empty\n"},
     {.name = "too_many_pictures", .arguments = {"info", "DIR/many.gcf"},
-     .exitCode = 1, .stderrStart = "Skin includes more than 4096 pictures.\n"},
+     .exitCode = 1, .stderrStart = "Skin includes more than 4096 pictures: not a skin file: picture count 4097 is above 4096\n"},
+    {.name = "too_many_pictures_in_a_large_file", .arguments = {"extract", "DIR/many-large.gcf", "DIR/pictures"},
+     .exitCode = 1, .stderrStart = "Skin includes more than 4096 pictures: picture count 4097 is above 4096\n"},
     {.name = "record_runs_short", .arguments = {"info", "DIR/short.gcf"},
      .exitCode = 1, .stderrStart = "Stream read error\n"},
     {.name = "replacement_missing", .arguments = {"save", "SKIN", "OUT", "--replace", "1=DIR/none.bmp"},
-     .exitCode = 1, .stderrStart = "Cannot open file DIR/none.bmp\n"},
+     .exitCode = 1, .stderrStart = "Cannot open file DIR/none.bmp: "},
     {.name = "replacement_not_a_bmp", .arguments = {"save", "SKIN", "OUT", "--replace", "2=DIR/not.bmp"},
      .exitCode = 1, .stderrStart = "Bitmap image is not valid\n"},
+    {.name = "replacement_not_a_png", .arguments = {"save", "SKIN", "OUT", "--replace", "2=DIR/blocked.PNG"},
+     .exitCode = 1, .stderrStart = "PNG image is not valid"},
     {.name = "replacement_too_large", .arguments = {"save", "SKIN", "OUT", "--replace", "3=DIR/huge.bmp"},
      .exitCode = 1, .stderrStart = "Picture file too large for a skin record: DIR/huge.bmp\n"},
     {.name = "save_over_the_skin", .arguments = {"save", "SKIN", "SKIN"},
-     .exitCode = 1, .stderrStart = "Cannot create file SKIN\n"},
+     .exitCode = 1, .stderrStart = "Cannot create file SKIN: it is the skin being read\n"},
+    {.name = "save_into_a_missing_folder", .arguments = {"save", "SKIN", "DIR/none/out.gcf"},
+     .exitCode = 1, .stderrStart = "Cannot create file DIR/none/out.gcf: "},
     {.name = "extract_into_a_file", .arguments = {"extract", "SKIN", "DIR/blocked"},
-     .exitCode = 1, .stderrStart = "Cannot create file DIR/blocked/Img-1.bmp\n"},
+     .exitCode = 1, .stderrStart = "Cannot create file DIR/blocked/Img-1.bmp: "},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Gcftool, GcftoolFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& param) { return param.param.name; });

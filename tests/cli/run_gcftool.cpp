@@ -92,7 +92,14 @@ Outcome runGcftool(const std::vector<std::string>& arguments) {
 #else
 Outcome runGcftool(const std::vector<std::string>& arguments) {
     testsupport::TempDir capture;
-    const std::string outPath = capture.file("stdout"), errPath = capture.file("stderr");
+    Outcome outcome = runGcftool(arguments, capture.file("stdout"));
+    outcome.out = readText(capture.file("stdout"));
+    return outcome;
+}
+
+Outcome runGcftool(const std::vector<std::string>& arguments, const std::string& outPath) {
+    testsupport::TempDir capture;
+    const std::string errPath = capture.file("stderr");
 
     std::vector<std::string> argvStrings{GCFTOOL_PATH};
     argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
@@ -114,7 +121,6 @@ Outcome runGcftool(const std::vector<std::string>& arguments) {
     if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("lost gcftool");
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.out = readText(outPath);
     outcome.err = readText(errPath);
     return outcome;
 }
