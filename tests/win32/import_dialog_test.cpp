@@ -196,7 +196,7 @@ protected:
         made.rows.push_back(row(3, "Img-4.bmp", skin::ImportAction::Refused));
         made.rows.back().reason = "Bitmap image is not valid";
         made.rows.push_back(row(4, "", skin::ImportAction::NoFile));
-        made.ignored.push_back({"notes.txt", "not a picture's name"});
+        made.ignored.push_back({"notes.txt", "not a picture's name", ""});
         return made;
     }
     window::ImportReview review() {
