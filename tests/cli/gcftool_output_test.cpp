@@ -24,8 +24,7 @@ protected:
         fs::copy_file(ZORM_SAMPLE_SKIN, skin::PathFromUtf8(skinPath));
         ASSERT_EQ(runGcftool({"extract", skinPath, folder}).exitCode, 0);
         // One picture edited: Img-2 takes Img-6's file, so the import replaces it.
-        fs::copy_file(skin::PathFromUtf8(folder + "/Img-6.bmp"), skin::PathFromUtf8(folder + "/Img-2.bmp"),
-                      fs::copy_options::overwrite_existing);
+        testsupport::writeFile(folder + "/Img-2.bmp", testsupport::readFile(folder + "/Img-6.bmp"));
     }
 
     testsupport::TempDir dir;
