@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "skin/bmp_fields.h"
+#include "skin/bmp_header.h"
 #include "skin/byte_stream.h"
 
 namespace bench {
@@ -11,13 +11,13 @@ namespace {
 
 namespace bmp = skin::bmp;
 
-constexpr uint32_t kRgb = bmp::kCompressionNone;
-constexpr uint32_t kBitFields = bmp::kCompressionBitFields;
+constexpr bmp::Compression kRgb = bmp::Compression::Rgb;
+constexpr bmp::Compression kBitFields = bmp::Compression::BitFields;
 constexpr uint32_t kPelsPerMetre = 3780;  // 96 dpi
 
 struct Format {
     uint16_t bitsPerPixel;
-    uint32_t compression;
+    bmp::Compression compression;
     uint32_t colours;  // colour-table entries
     uint32_t masks[3];
 };
@@ -104,42 +104,33 @@ Bytes drawPicture(PictureKind kind, uint32_t seed, uint32_t trailingBytes) {
     const PictureSize size = pictureSize(kind);
     const uint32_t width = size.width, height = size.height;
     const auto stride = static_cast<uint32_t>(bmp::RowStride(f.bitsPerPixel, width));
-    const uint32_t imageSize = stride * height;
-    const uint32_t maskBytes = f.compression == kBitFields ? bmp::kMaskBytes : 0;
-    const uint32_t pixelOffset =
-        bmp::kFileHeaderSize + bmp::kInfoHeaderSize + maskBytes + bmp::kQuadEntrySize * f.colours;
-    const uint32_t fileSize = pixelOffset + imageSize + trailingBytes;
 
-    Bytes b(fileSize, 0);  // reserved words and colours important stay 0
-    unsigned char* p = b.data();
-    p[bmp::kSignatureField] = bmp::kSignature[0];
-    p[bmp::kSignatureField + 1] = bmp::kSignature[1];
-    skin::storeU32LE(p + bmp::kFileSizeField, fileSize - trailingBytes);
-    skin::storeU32LE(p + bmp::kPixelOffsetField, pixelOffset);
-    skin::storeU32LE(p + bmp::kInfoSizeField, bmp::kInfoHeaderSize);
-    skin::storeU32LE(p + bmp::kWidthField, width);
-    skin::storeU32LE(p + bmp::kHeightField, height);
-    skin::storeU16LE(p + bmp::kPlanesField, bmp::kPlanes);
-    skin::storeU16LE(p + bmp::kBitsPerPixelField, f.bitsPerPixel);
-    skin::storeU32LE(p + bmp::kCompressionField, f.compression);
-    skin::storeU32LE(p + bmp::kImageSizeField, imageSize);
-    skin::storeU32LE(p + bmp::kXPelsPerMeterField, kPelsPerMetre);
-    skin::storeU32LE(p + bmp::kYPelsPerMeterField, kPelsPerMetre);
-    skin::storeU32LE(p + bmp::kColoursUsedField, f.colours);
-    unsigned char* table = p + bmp::kFileHeaderSize + bmp::kInfoHeaderSize;
-    if (maskBytes != 0) {
-        skin::storeU32LE(p + bmp::kRedMaskField, f.masks[0]);
-        skin::storeU32LE(p + bmp::kGreenMaskField, f.masks[1]);
-        skin::storeU32LE(p + bmp::kBlueMaskField, f.masks[2]);
-        table += maskBytes;
-    }
-    for (uint32_t i = 0; i < f.colours; ++i, table += bmp::kQuadEntrySize) {
+    std::vector<unsigned char> table(size_t{f.colours} * bmp::kQuadEntrySize, 0);
+    for (uint32_t i = 0; i < f.colours; ++i) {
         // The mask's two entries are black and white; the reserved byte stays 0.
+        unsigned char* entry = table.data() + size_t{i} * bmp::kQuadEntrySize;
         const auto v = static_cast<unsigned char>(f.colours == 2 ? (i ? 0xFF : 0) : i * 7 + seed);
-        table[bmp::kEntryBlue] = v;
-        table[bmp::kEntryGreen] = static_cast<unsigned char>(f.colours == 2 ? v : i);
-        table[bmp::kEntryRed] = static_cast<unsigned char>(f.colours == 2 ? v : 255 - i);
+        entry[bmp::kEntryBlue] = v;
+        entry[bmp::kEntryGreen] = static_cast<unsigned char>(f.colours == 2 ? v : i);
+        entry[bmp::kEntryRed] = static_cast<unsigned char>(f.colours == 2 ? v : 255 - i);
     }
+    const bmp::HeaderSpec spec{.width = width,
+                               .height = height,
+                               .bitsPerPixel = f.bitsPerPixel,
+                               .compression = f.compression,
+                               .redMask = f.masks[0],
+                               .greenMask = f.masks[1],
+                               .blueMask = f.masks[2],
+                               .xPelsPerMeter = kPelsPerMetre,
+                               .yPelsPerMeter = kPelsPerMetre,
+                               .colours = table.data(),
+                               .colourCount = f.colours};
+    const auto pixelOffset = static_cast<uint32_t>(bmp::HeadersLength(spec));
+    const uint32_t imageSize = stride * height;
+
+    Bytes b(size_t{pixelOffset} + imageSize + trailingBytes, 0);
+    unsigned char* p = b.data();
+    bmp::WriteHeaders(spec, p);              // the file-size field leaves out the trailing bytes
     for (uint32_t y = 0; y < height; ++y) {  // bottom-up: the first stored row is the last one shown
         putRow(p + pixelOffset + size_t{stride} * (height - 1 - y), kind, y, width, height, seed);
     }

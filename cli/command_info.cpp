@@ -19,11 +19,6 @@ namespace gcftool {
 
 namespace {
 
-// The length shown for a picture: the BMP bytes of its record (record length - 4).
-uint32_t shownLength(const skin::PictureEntry& entry) {
-    return entry.recordLength - skin::kRecordDimensionsSize;
-}
-
 // A damaged skin is told by "complete": false and the failure's message, as
 // well as by the exit status.
 void printJson(const skin::SkinScan& scan, const std::exception_ptr& failure) {
@@ -32,7 +27,7 @@ void printJson(const skin::SkinScan& scan, const std::exception_ptr& failure) {
         const skin::PictureEntry& e = scan.entries[i];
         entries.push_back({{"name", skin::DisplayName(i)},
                            {"id", skin::FormatPictureId(e.identifier)},
-                           {"length", shownLength(e)},
+                           {"length", skin::DisplayedLength(e)},
                            {"width", e.width},
                            {"height", e.height}});
     }
@@ -53,8 +48,9 @@ void printText(const skin::SkinScan& scan) {
     std::printf("\n%-10s %-32s %10s  %s\n", "Name", "Identifier", "Length", "Width x Height");
     for (size_t i = 0; i < scan.complete; ++i) {
         const skin::PictureEntry& e = scan.entries[i];
-        std::printf("%-10s %-32s %10u  %u x %u\n", skin::DisplayName(i).c_str(), skin::FormatPictureId(e.identifier).c_str(),
-                    shownLength(e), unsigned{e.width}, unsigned{e.height});
+        std::printf("%-10s %-32s %10u  %u x %u\n", skin::DisplayName(i).c_str(),
+                    skin::FormatPictureId(e.identifier).c_str(), skin::DisplayedLength(e), unsigned{e.width},
+                    unsigned{e.height});
     }
 }
 

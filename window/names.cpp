@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "skin/picture_table.h"
-
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -128,9 +126,5 @@ std::string WithExtension(const std::string& name, const std::string& upperExten
 }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
-
-std::string SuggestedSaveName(const std::string& skinPath) {
-    return skin::WithoutExtension(skinPath).value_or(skinPath) + "_new.gcf";
-}
 
 }  // namespace window

@@ -27,7 +27,7 @@ std::string ReplaceQuestion(int index, const std::string& path) {
 }
 
 std::vector<unsigned char> DroppedPictureAsBmp(const std::string& path) {
-    std::vector<unsigned char> bytes = skin::ReadPictureFile(path);
+    std::vector<unsigned char> bytes = skin::ReadWholePictureFile(path);
     if (!hasExtension(path, ".PNG")) return bytes;
     return skin::EncodeRgbaAsBmp(skinpng::DecodePng(bytes));
 }

@@ -138,7 +138,7 @@ void SkinManager::openSkin(const std::string& path) {
         listed_ += observer_->flushNames();
         switch (result) {
         case skin::LoadResult::TooManyPictures:
-            interaction_.message(str(text::kTooManyPictures), str(text::kError));
+            interaction_.message(str(skin::kTooManyPicturesText) + str(text::kMailToDeveloper), str(text::kError));
             return;
         case skin::LoadResult::CannotOpen:
             interaction_.message(str(text::kCannotOpen), str(text::kError));
@@ -162,10 +162,8 @@ const skin::PictureEntry& SkinManager::entryAt(int index) const {
 }
 
 std::string SkinManager::lengthText(int index, bool replaced) const {
-    // The stored length as the record gives it: record length - 4, in the
-    // record's own unsigned 32-bit arithmetic.
-    const uint32_t length = entryAt(index).recordLength - skin::kRecordDimensionsSize;
-    return std::to_string(length) + str(replaced ? text::kReplacedSuffix : text::kSelectedSuffix);
+    return std::to_string(skin::DisplayedLength(entryAt(index))) +
+           str(replaced ? text::kReplacedSuffix : text::kSelectedSuffix);
 }
 
 namespace {
@@ -251,40 +249,25 @@ void SkinManager::showReplaced(int index) {
 }
 
 void SkinManager::noteReplaced(int index) {
-    replacedSinceSave_.insert(index);
     // A replaced picture may join or leave what the overview's filter keeps.
     if (overview_.pictureChanged(index)) view_.overviewChanged();
     else view_.overviewPictureChanged(index);
 }
 
-int SkinManager::unsavedReplacements() const {
-    // An entry counts when it is replaced and either was not replaced at the
-    // last save or was replaced again since.
-    int count = 0;
-    const std::vector<skin::PictureEntry>& entries = doc_.entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].replaced) continue;
-        const bool savedReplaced = i < replacedAtSave_.size() && replacedAtSave_[i];
-        if (!savedReplaced || replacedSinceSave_.count(static_cast<int>(i)) > 0) ++count;
-    }
-    return count;
-}
+int SkinManager::unsavedReplacements() const { return static_cast<int>(doc_.unsavedReplacements()); }
 
 void SkinManager::SaveGCFasClick() {
     Guarded(interaction_, [&] {
         const std::optional<std::string> chosen =
-            interaction_.saveFileName(str(text::kGcfFilter), SuggestedSaveName(doc_.path()));
+            interaction_.saveFileName(str(text::kGcfFilter), skin::SuggestedSaveName(doc_.path()));
         if (!chosen) return;
         const std::string target = WithExtension(*chosen, ".GCF");
         if (SameNameIgnoringCase(doc_.path(), target)) {
             interaction_.message(str(text::kSameName) + target, str(text::kError));
             return;
         }
+        // Marks every replacement saved once the file is written.
         skin::WriteSkin(doc_, doc_.path(), target, *observer_);
-        // Everything replaced so far is in a file now.
-        replacedAtSave_.clear();
-        for (const skin::PictureEntry& entry : doc_.entries()) replacedAtSave_.push_back(entry.replaced);
-        replacedSinceSave_.clear();
         interaction_.message(str(text::kSaved) + target, str(text::kInfo));
     });
 }
@@ -316,7 +299,7 @@ void SkinManager::ImportFolderClick() {
         // Replaced in memory, as an upload is; every row is checked before any changes.
         const std::vector<size_t> chosen = review.chosenRows();
         skin::ApplyImport(doc_, review.plan(), chosen, *observer_);
-        // Rows are entries, in order: each replaced one counts as unsaved.
+        // Rows are entries, in order.
         for (const size_t row : chosen) noteReplaced(static_cast<int>(row));
         observer_->resetProgress();
         ListBox1Click(selected_);

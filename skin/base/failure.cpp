@@ -29,7 +29,10 @@ SkinError alreadyLoaded() {
     return {FailureKind::AlreadyLoaded, "A skin is already open; it cannot be loaded again."};
 }
 SkinError tooManyPictures(std::string reason) {
-    return {FailureKind::TooManyPictures, "Skin includes more than 4096 pictures.", std::move(reason)};
+    return {FailureKind::TooManyPictures, std::string(kTooManyPicturesText), std::move(reason)};
+}
+SkinError cutShort(const std::string& file, const std::string& missing) {
+    return readError(file + ": the file is cut short (" + missing + ")");
 }
 
 }  // namespace skin

@@ -17,10 +17,7 @@ std::array<uint32_t, 256> paletteColours(const Bitmap::Layout& l) {
     colours.fill(0xFF000000u);  // an index beyond the table shows black
     const unsigned char* entry = l.bytes.data() + l.colourTableOffset;
     const uint32_t n = std::min<uint32_t>(l.colourCount, 256);
-    for (uint32_t i = 0; i < n; ++i, entry += l.colourEntrySize) {
-        colours[i] = 0xFF000000u | (uint32_t{entry[bmp::kEntryRed]} << 16) |
-                     (uint32_t{entry[bmp::kEntryGreen]} << 8) | entry[bmp::kEntryBlue];
-    }
+    for (uint32_t i = 0; i < n; ++i, entry += l.colourEntrySize) colours[i] = bmp::ReadColourEntry(entry);
     return colours;
 }
 

@@ -1,7 +1,7 @@
 // BMP encoder: an RLE picture goes back as the bytes it came from; any other
-// as BITMAPFILEHEADER (14) + BITMAPINFOHEADER (40) + masks (12, bit fields
-// only) + colour table (4 bytes per entry) + the rows in their stored pixel
-// format, always bottom-up with a positive height: a skin's loader takes the
+// as the headers bmp::WriteHeaders makes (file header, 40-byte info header,
+// masks for bit fields, colour table of 4-byte entries) + the rows in their
+// stored pixel format, always bottom-up with a positive height: a skin's loader takes the
 // height as a row count, so a top-down picture written as stored would make
 // the saved skin impossible to open again.
 
@@ -19,48 +19,21 @@ namespace {
 
 constexpr size_t kZeroChunk = size_t{64} << 10;  // rows missing from the source
 
-// BITMAPFILEHEADER + BITMAPINFOHEADER + masks, as written.
+// File header, 40-byte info header, masks and colour table, as written. The
+// decoder refused any picture whose encoding exceeds 32 bits.
 std::vector<unsigned char> encodeHeaders(const Bitmap::Layout& l) {
-    // The decoder refused any picture whose encoding exceeds 32 bits, so the
-    // offset and sizes below cannot wrap.
-    const uint32_t masks = l.bitFields() ? kMaskBytes : 0;
-    const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + masks + l.colourCount * bmp::kQuadEntrySize;
-    std::vector<unsigned char> h(kFileHeaderSize + kInfoHeaderSize + masks, 0);
-    unsigned char* p = h.data();
-    p[bmp::kSignatureField] = bmp::kSignature[0];
-    p[bmp::kSignatureField + 1] = bmp::kSignature[1];
-    storeU32LE(p + bmp::kFileSizeField, static_cast<uint32_t>(l.encodedSize));
-    storeU32LE(p + bmp::kPixelOffsetField, pixelOffset);  // the reserved words stay 0
-    storeU32LE(p + bmp::kInfoSizeField, kInfoHeaderSize);
-    storeU32LE(p + bmp::kWidthField, l.width);
-    storeU32LE(p + bmp::kHeightField, l.height);  // bottom-up rows (see above)
-    storeU16LE(p + bmp::kPlanesField, bmp::kPlanes);
-    storeU16LE(p + bmp::kBitsPerPixelField, l.bitsPerPixel);
-    storeU32LE(p + bmp::kCompressionField, static_cast<uint32_t>(l.compression));
-    storeU32LE(p + bmp::kImageSizeField, static_cast<uint32_t>(l.imageSize));
-    storeU32LE(p + bmp::kXPelsPerMeterField, l.xPelsPerMeter);
-    storeU32LE(p + bmp::kYPelsPerMeterField, l.yPelsPerMeter);
-    storeU32LE(p + bmp::kColoursUsedField, l.colourCount);  // colours important stays 0
-    if (masks != 0) {
-        storeU32LE(p + bmp::kRedMaskField, l.redMask);
-        storeU32LE(p + bmp::kGreenMaskField, l.greenMask);
-        storeU32LE(p + bmp::kBlueMaskField, l.blueMask);
-    }
-    return h;
-}
-
-// The colour table at 4 bytes per entry (3-byte core entries are widened).
-std::vector<unsigned char> encodeColourTable(const Bitmap::Layout& l) {
-    std::vector<unsigned char> table(size_t{l.colourCount} * bmp::kQuadEntrySize, 0);
-    const unsigned char* src = l.bytes.data() + l.colourTableOffset;
-    if (l.colourEntrySize == bmp::kQuadEntrySize) {
-        std::copy_n(src, table.size(), table.data());
-    } else {
-        for (size_t i = 0; i < l.colourCount; ++i) {
-            std::copy_n(src + i * bmp::kTripleEntrySize, bmp::kTripleEntrySize, table.data() + i * bmp::kQuadEntrySize);
-        }
-    }
-    return table;
+    return bmp::WriteHeaders(bmp::HeaderSpec{.width = l.width,
+                                             .height = l.height,  // bottom-up rows (see above)
+                                             .bitsPerPixel = l.bitsPerPixel,
+                                             .compression = l.compression,
+                                             .redMask = l.redMask,
+                                             .greenMask = l.greenMask,
+                                             .blueMask = l.blueMask,
+                                             .xPelsPerMeter = l.xPelsPerMeter,
+                                             .yPelsPerMeter = l.yPelsPerMeter,
+                                             .colours = l.bytes.data() + l.colourTableOffset,
+                                             .colourCount = l.colourCount,
+                                             .colourEntrySize = l.colourEntrySize});
 }
 
 // Writes count zero bytes.
@@ -95,12 +68,11 @@ void Bitmap::encode(ByteStream& out) const {
         out.writeRetained(l.bytes.data(), l.bytes.size());
         return;
     }
+    // The headers, the colour table and the rows, each a write of its own.
     const std::vector<unsigned char> headers = encodeHeaders(l);
-    out.write(headers.data(), headers.size());
-    if (l.colourCount != 0) {
-        const std::vector<unsigned char> table = encodeColourTable(l);
-        out.write(table.data(), table.size());
-    }
+    const size_t table = size_t{l.colourCount} * bmp::kQuadEntrySize;
+    out.write(headers.data(), headers.size() - table);
+    if (table != 0) out.write(headers.data() + headers.size() - table, table);
     if (l.topDown) {
         writeRowsReversed(l, out);
         return;

@@ -11,7 +11,6 @@
 
 #include "bitmap_layout.h"
 #include "pixel_rows.h"
-#include "skin/checked_math.h"
 #include "skin/failure.h"
 
 namespace skin {
@@ -46,49 +45,21 @@ struct ChannelWriter {
     }
 };
 
-// The file header, the 40-byte info header, the masks and the colour table of
-// the result: the fields Bitmap::encode writes, for the new dimensions.
-std::vector<unsigned char> headersFor(const Bitmap::Layout& l, uint32_t width, uint32_t height, uint64_t imageSize,
-                                      uint64_t& totalSize) {
-    const bool bitFields = l.bitFields();
-    const uint32_t masks = bitFields ? bmp::kMaskBytes : 0;
-    const uint64_t tableBytes = uint64_t{l.colourCount} * bmp::kQuadEntrySize;  // bounded by the stored bytes
-    const uint64_t pixelOffset = uint64_t{bmp::kFileHeaderSize} + bmp::kInfoHeaderSize + masks + tableBytes;
-    const std::optional<uint64_t> total = checkedAdd(pixelOffset, imageSize);
-    if (!total || *total > kMaxBmpFileLength)
-        throw pictureTooLarge("(" + std::to_string(width) + " x " + std::to_string(height) + ")");
-    totalSize = *total;
-
-    std::vector<unsigned char> h(static_cast<size_t>(pixelOffset), 0);
-    unsigned char* p = h.data();
-    p[bmp::kSignatureField] = bmp::kSignature[0];
-    p[bmp::kSignatureField + 1] = bmp::kSignature[1];
-    storeU32LE(p + bmp::kFileSizeField, static_cast<uint32_t>(*total));
-    storeU32LE(p + bmp::kPixelOffsetField, static_cast<uint32_t>(pixelOffset));
-    storeU32LE(p + bmp::kInfoSizeField, bmp::kInfoHeaderSize);
-    storeU32LE(p + bmp::kWidthField, width);
-    storeU32LE(p + bmp::kHeightField, height);
-    storeU16LE(p + bmp::kPlanesField, bmp::kPlanes);
-    storeU16LE(p + bmp::kBitsPerPixelField, l.bitsPerPixel);
-    storeU32LE(p + bmp::kCompressionField, bitFields ? bmp::kCompressionBitFields : bmp::kCompressionNone);
-    storeU32LE(p + bmp::kImageSizeField, static_cast<uint32_t>(imageSize));
-    storeU32LE(p + bmp::kXPelsPerMeterField, l.xPelsPerMeter);
-    storeU32LE(p + bmp::kYPelsPerMeterField, l.yPelsPerMeter);
-    storeU32LE(p + bmp::kColoursUsedField, l.colourCount);
-    if (bitFields) {
-        storeU32LE(p + bmp::kRedMaskField, l.redMask);
-        storeU32LE(p + bmp::kGreenMaskField, l.greenMask);
-        storeU32LE(p + bmp::kBlueMaskField, l.blueMask);
-    }
-    // The table as 4-byte entries; entries of a 12-byte header are widened.
-    unsigned char* table = p + bmp::kFileHeaderSize + bmp::kInfoHeaderSize + masks;
-    const unsigned char* stored = l.bytes.data() + l.colourTableOffset;
-    for (size_t i = 0; i < l.colourCount; ++i) {
-        std::copy_n(stored + i * l.colourEntrySize, bmp::kTripleEntrySize, table + i * bmp::kQuadEntrySize);
-        if (l.colourEntrySize == bmp::kQuadEntrySize)
-            table[i * bmp::kQuadEntrySize + 3] = stored[i * bmp::kQuadEntrySize + 3];
-    }
-    return h;
+// The headers of the result: those Bitmap::encode writes, for the new
+// dimensions, and uncompressed.
+bmp::HeaderSpec headersFor(const Bitmap::Layout& l, uint32_t width, uint32_t height) {
+    return bmp::HeaderSpec{.width = width,
+                           .height = height,
+                           .bitsPerPixel = l.bitsPerPixel,
+                           .compression = l.bitFields() ? bmp::Compression::BitFields : bmp::Compression::Rgb,
+                           .redMask = l.redMask,
+                           .greenMask = l.greenMask,
+                           .blueMask = l.blueMask,
+                           .xPelsPerMeter = l.xPelsPerMeter,
+                           .yPelsPerMeter = l.yPelsPerMeter,
+                           .colours = l.bytes.data() + l.colourTableOffset,
+                           .colourCount = l.colourCount,
+                           .colourEntrySize = l.colourEntrySize};
 }
 
 // Nearest colour of the table by squared distance in RGB; the lowest index
@@ -224,12 +195,12 @@ KeptFormat EncodeInStoredFormat(const Bitmap& stored, const RgbaPicture& source)
     const bool sameSize = source.width == l.width && source.height == l.height;
 
     const uint64_t stride = bmp::RowStride(l.bitsPerPixel, source.width);
-    const std::optional<uint64_t> imageSize = checkedMul(stride, source.height);
-    if (!imageSize || *imageSize > kMaxBmpFileLength)
+    const bmp::HeaderSpec headers = headersFor(l, source.width, source.height);
+    const std::optional<uint64_t> total = bmp::FileLength(headers);
+    if (!total || *total > kMaxBmpFileLength)
         throw pictureTooLarge("(" + std::to_string(source.width) + " x " + std::to_string(source.height) + ")");
-    uint64_t total = 0;
     KeptFormat result;
-    result.bmp = headersFor(l, source.width, source.height, *imageSize, total);
+    result.bmp = bmp::WriteHeaders(headers);
     const size_t pixelOffset = result.bmp.size();
     // Unchanged size: start from the stored rows, so that padding, spare bits
     // and pixels of unchanged colour stay exactly as stored.
@@ -237,7 +208,7 @@ KeptFormat EncodeInStoredFormat(const Bitmap& stored, const RgbaPicture& source)
         const std::vector<unsigned char> storedRows = pixel_rows::BottomUp(l);
         result.bmp.insert(result.bmp.end(), storedRows.begin(), storedRows.end());
     } else {
-        result.bmp.resize(static_cast<size_t>(total), 0);
+        result.bmp.resize(static_cast<size_t>(*total), 0);
     }
     unsigned char* rows = result.bmp.data() + pixelOffset;
     const bool keepOwn = sameSize && !l.isRle();

@@ -90,30 +90,20 @@ std::vector<unsigned char> EncodeRgbaAsBmp(const RgbaPicture& picture) {
     if (picture.width == 0 || picture.height == 0) return {};
     RequireConsistent(picture);
     const uint16_t bits = picture.hasAlpha ? 32 : 24;
-    const uint64_t stride = bmp::RowStride(bits, picture.width);
-    const std::optional<uint64_t> imageSize = checkedMul(stride, picture.height);
-    constexpr uint32_t kPixelOffset = bmp::kFileHeaderSize + bmp::kInfoHeaderSize;
-    const std::optional<uint64_t> total = imageSize ? checkedAdd(*imageSize, kPixelOffset) : std::nullopt;
+    const bmp::HeaderSpec headers{.width = picture.width, .height = picture.height, .bitsPerPixel = bits};
+    const std::optional<uint64_t> total = bmp::FileLength(headers);
     if (!total || *total > kMaxBmpFileLength)
         throw pictureTooLarge("(" + std::to_string(picture.width) + " x " + std::to_string(picture.height) + ")");
 
     std::vector<unsigned char> out(static_cast<size_t>(*total), 0);
     unsigned char* p = out.data();
-    p[bmp::kSignatureField] = bmp::kSignature[0];
-    p[bmp::kSignatureField + 1] = bmp::kSignature[1];
-    storeU32LE(p + bmp::kFileSizeField, static_cast<uint32_t>(*total));
-    storeU32LE(p + bmp::kPixelOffsetField, kPixelOffset);
-    storeU32LE(p + bmp::kInfoSizeField, bmp::kInfoHeaderSize);
-    storeU32LE(p + bmp::kWidthField, picture.width);
-    storeU32LE(p + bmp::kHeightField, picture.height);
-    storeU16LE(p + bmp::kPlanesField, bmp::kPlanes);
-    storeU16LE(p + bmp::kBitsPerPixelField, bits);
-    storeU32LE(p + bmp::kCompressionField, bmp::kCompressionNone);
-    storeU32LE(p + bmp::kImageSizeField, static_cast<uint32_t>(*imageSize));
+    bmp::WriteHeaders(headers, p);
+    const size_t pixelOffset = static_cast<size_t>(bmp::HeadersLength(headers));
+    const size_t stride = static_cast<size_t>(bmp::RowStride(bits, picture.width));
 
     const size_t bytesPerPixel = bits / 8;
     for (size_t y = 0; y < picture.height; ++y) {
-        unsigned char* row = p + kPixelOffset + (picture.height - 1 - y) * static_cast<size_t>(stride);
+        unsigned char* row = p + pixelOffset + (picture.height - 1 - y) * stride;
         const uint32_t* source = picture.pixels.data() + y * picture.width;
         for (size_t x = 0; x < picture.width; ++x) {
             const uint32_t c = source[x];

@@ -155,7 +155,7 @@ std::vector<std::string> ambiguousNames(const std::vector<Candidate>& candidates
 // decode failures.
 void judge(ImportRow& row, const PictureEntry& entry, const std::string& path, FileKind kind, const std::string& name,
            const ImportOptions& options) {
-    std::vector<unsigned char> bytes = ReadPictureFile(path);
+    std::vector<unsigned char> bytes = ReadWholePictureFile(path);
     std::optional<Bitmap> own;  // the file as a BMP, when it is one
     RgbaPicture source;
     if (kind == FileKind::Bmp) {

@@ -7,7 +7,7 @@ namespace skin {
 
 void ReplacePicture(SkinDocument& doc, size_t index, const std::string& path) {
     doc.entry(index);  // an index out of range is refused before the file is read
-    ReplacePicture(doc, index, ReadPictureFile(path));
+    ReplacePicture(doc, index, ReadWholePictureFile(path));
 }
 
 void ReplacePicture(SkinDocument& doc, size_t index, std::vector<unsigned char> bmp) {
@@ -23,6 +23,7 @@ void ReplacePicture(SkinDocument& doc, size_t index, std::vector<unsigned char> 
     entry.picture = std::move(picture);
     entry.recordLength = *recordLength;
     entry.replaced = true;
+    detail::DocumentAccess::markReplaced(doc, index);
 }
 
 }  // namespace skin

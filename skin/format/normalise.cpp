@@ -1,29 +1,11 @@
 #include "skin/normalise.h"
 
-#include "skin/bmp_fields.h"
-#include "skin/byte_stream.h"
-#include "skin/checked_math.h"
+#include "skin/bmp_header.h"
 #include "skin/failure.h"
 
 namespace skin {
 
 namespace {
-using namespace bmp;
-
-struct Image {
-    const unsigned char* bytes;
-    size_t length;
-    size_t size() const { return length; }
-};
-
-std::optional<uint32_t> fieldU32(const Image& b, size_t at) {
-    if (b.size() < at + 4) return std::nullopt;
-    return loadU32LE(b.bytes + at);
-}
-std::optional<uint16_t> fieldU16(const Image& b, size_t at) {
-    if (b.size() < at + 2) return std::nullopt;
-    return loadU16LE(b.bytes + at);
-}
 
 // Cuts the image at data to its normalised length in place (the two size
 // fields rewritten); returns that length, or none when it is passed on as
@@ -40,10 +22,10 @@ std::optional<size_t> normaliseInPlace(unsigned char* data, size_t size) {
     // With pixel data starting before offset 38 the image-size field is not
     // part of the kept headers: those bytes are pixels now, so it stays
     // unwritten rather than overwrite them.
-    if (plan.pixelOffset >= kImageSizeField + 4) {
-        storeU32LE(data + kImageSizeField, static_cast<uint32_t>(*plan.imageSize));
-    }
-    storeU32LE(data + kFileSizeField, static_cast<uint32_t>(total));
+    const bool imageSizeKept = bmp::HeadersHoldImageSize(plan.pixelOffset);
+    bmp::RewriteSizeFields(
+        data, static_cast<uint32_t>(total),
+        imageSizeKept ? std::optional<uint32_t>(static_cast<uint32_t>(*plan.imageSize)) : std::nullopt);
     return static_cast<size_t>(total);
 }
 }  // namespace
@@ -54,32 +36,28 @@ NormalisePlan PlanNormalisation(const std::vector<unsigned char>& image) {
 
 NormalisePlan PlanNormalisation(const unsigned char* bytes, size_t size) {
     using Outcome = NormalisePlan::Outcome;
-    const Image image{bytes, size};
+    const bmp::HeaderFields fields = bmp::ReadHeaderFields(bytes, size);
     NormalisePlan plan;
     // Too short for a file header: not ours to judge; the decoder refuses it
     // (or, when empty, makes the empty picture of it).
-    if (image.size() < kFileHeaderSize) return plan;
-    plan.pixelOffset = *fieldU32(image, kPixelOffsetField);
+    if (!fields.pixelOffset) return plan;
+    plan.pixelOffset = *fields.pixelOffset;
     // Pixel data that would start inside the file header: passed on as stored.
-    if (plan.pixelOffset <= kFileHeaderSize) return plan;
+    if (plan.pixelOffset <= bmp::kFileHeaderSize) return plan;
 
-    // Width and height are taken as unsigned: a negative one (top-down rows,
-    // or a corrupt width) asks for more rows than any buffer holds.
-    const auto width = fieldU32(image, kWidthField);
-    const auto height = fieldU32(image, kHeightField);
-    const auto bitsPerPixel = fieldU16(image, kBitsPerPixelField);
-    if (!width || !height || !bitsPerPixel) {
+    const std::optional<bmp::NormaliserReading> reading = bmp::ReadForNormaliser(fields);
+    if (!reading) {
         plan.outcome = Outcome::HeadersShort;
         return plan;
     }
-    plan.stride = RowStride(*bitsPerPixel, *width);
-    plan.rows = *height;
-    plan.imageSize = checkedMul(plan.stride, plan.rows);
-    if (plan.pixelOffset > image.size()) {
+    plan.stride = reading->stride;
+    plan.rows = reading->rows;
+    plan.imageSize = reading->imageSize;
+    if (plan.pixelOffset > size) {
         plan.outcome = Outcome::OffsetPastEnd;
         return plan;
     }
-    plan.present = image.size() - plan.pixelOffset;
+    plan.present = size - plan.pixelOffset;
     plan.outcome = plan.imageSize && *plan.imageSize <= plan.present ? Outcome::Cut : Outcome::RowsShort;
     return plan;
 }

@@ -25,7 +25,15 @@ size_t SkinDocument::replacedCount() const {
         std::count_if(entries_.begin(), entries_.end(), [](const PictureEntry& e) { return e.replaced; }));
 }
 
+size_t SkinDocument::unsavedReplacements() const {
+    return static_cast<size_t>(std::count(unsaved_.begin(), unsaved_.end(), true));
+}
+
 std::string DisplayName(size_t index) { return "Img-" + std::to_string(index + 1); }
+
+uint32_t DisplayedLength(const PictureEntry& entry) {
+    return entry.recordLength < kRecordDimensionsSize ? 0 : entry.recordLength - kRecordDimensionsSize;
+}
 
 std::string FormatPictureId(const PictureId& id) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -67,6 +75,10 @@ std::optional<std::string> WithoutExtension(const std::string& skinPath) {
 
 std::string SkinStem(const std::string& skinPath) {
     return WithoutExtension(skinPath).value_or(skinPath + "_images");
+}
+
+std::string SuggestedSaveName(const std::string& skinPath) {
+    return WithoutExtension(skinPath).value_or(skinPath) + "_new.gcf";
 }
 
 }  // namespace skin

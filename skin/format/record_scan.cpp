@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "skin/bmp_fields.h"
+#include "skin/bmp_header.h"
 #include "skin/failure.h"
 #include "skin/normalise.h"
 #include "skin/picture_folder.h"
@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    static constexpr std::array<size_t, 2> kFields = {bmp::kFileSizeField, bmp::kImageSizeField};
+    static constexpr std::array<size_t, 2> kFields = bmp::kRewrittenSizeFields;
     std::array<std::array<unsigned char, 4>, 2> saved_{};
     std::array<bool, 2> present_{};
 };

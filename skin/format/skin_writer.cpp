@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "document_access.h"
 #include "gathering_writer.h"
 #include "native_file.h"
 #include "skin/byte_stream.h"
@@ -154,6 +155,8 @@ void WriteSkin(const SkinDocument& doc, ByteStream& source, const std::string& t
     if (gathering) gathering->flush();
     wrapped.reset();
     temporary.commit(Durability::Synced);
+    // A file holds every replacement now.
+    detail::DocumentAccess::markSaved(doc);
 }
 
 }  // namespace skin

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "skin/bitmap.h"
-#include "skin/bmp_fields.h"
+#include "skin/bmp_header.h"
 #include "skin/failure.h"
 #include "skin/normalise.h"
 
@@ -12,69 +12,35 @@ namespace skin {
 
 namespace {
 
-using namespace bmp;  // field offsets and header sizes
-
-class BmpFields {
-public:
-    explicit BmpFields(const std::vector<unsigned char>& bytes) : b_(bytes) {}
-    std::optional<uint32_t> u32(size_t at) const {
-        if (b_.size() < 4 || at > b_.size() - 4) return std::nullopt;
-        return loadU32LE(b_.data() + at);
-    }
-    std::optional<uint16_t> u16(size_t at) const {
-        if (b_.size() < 2 || at > b_.size() - 2) return std::nullopt;
-        return loadU16LE(b_.data() + at);
-    }
-
-private:
-    const std::vector<unsigned char>& b_;
-};
-
-struct Dimensions {
-    int64_t width, height;  // height as stored: negative for top-down rows
-};
-
-std::optional<Dimensions> ownDimensions(const BmpFields& f) {
-    auto infoSize = f.u32(kInfoSizeField);
-    if (!infoSize) return std::nullopt;
-    if (*infoSize == kCoreHeaderSize) {
-        auto w = f.u16(kWidthField), h = f.u16(kCoreHeightField);
-        if (!w || !h) return std::nullopt;
-        return Dimensions{*w, static_cast<int16_t>(*h)};
-    }
-    auto w = f.u32(kWidthField), h = f.u32(kHeightField);
-    if (!w || !h) return std::nullopt;
-    return Dimensions{static_cast<int32_t>(*w), static_cast<int32_t>(*h)};
-}
-
 std::string text(uint64_t v) { return std::to_string(v); }
 
-void checkDimensions(size_t picture, uint16_t recordWidth, uint16_t recordHeight, const BmpFields& f,
+// The BMP's own dimensions are the decoder's reading of them, whatever the
+// header: what the load will make of the picture.
+void checkDimensions(size_t picture, uint16_t recordWidth, uint16_t recordHeight, const bmp::HeaderFields& f,
                      std::vector<Finding>& findings) {
-    auto own = ownDimensions(f);
+    const std::optional<bmp::Dimensions> own = bmp::DecoderDimensions(f);
     if (!own) return;  // headers cut short: reported by the loader's checks
-    int64_t rows = own->height < 0 ? -own->height : own->height;
-    if (own->width == recordWidth && rows == recordHeight) return;
+    if (own->width == recordWidth && own->rows == recordHeight) return;
     findings.push_back({FindingKind::DimensionMismatch, picture,
                         "record says " + text(recordWidth) + " x " + text(recordHeight) + ", the BMP holds " +
-                            std::to_string(own->width) + " x " + std::to_string(rows)});
+                            std::to_string(own->width) + " x " + text(own->rows)});
 }
 
-void checkFileSizeField(size_t picture, const BmpFields& f, uint64_t length, std::vector<Finding>& findings) {
-    auto field = f.u32(kFileSizeField);
-    if (!field || *field == length) return;
-    findings.push_back({FindingKind::FileSizeField, picture,
-                        "BMP file-size field says " + text(*field) + ", the image holds " + text(length) +
-                            " bytes"});
+void checkFileSizeField(size_t picture, const bmp::HeaderFields& f, uint64_t length, std::vector<Finding>& findings) {
+    if (!f.fileSize || *f.fileSize == length) return;
+    findings.push_back(
+        {FindingKind::FileSizeField, picture,
+         "BMP file-size field says " + text(*f.fileSize) + ", the image holds " + text(length) + " bytes"});
 }
 
 // Reports what the loader's normalisation makes of the image. Returns false
 // when the loader would fail there.
-bool checkRowsAsLoaded(size_t picture, const BmpFields& f, const NormalisePlan& plan, uint64_t length,
+bool checkRowsAsLoaded(size_t picture, const bmp::HeaderFields& f, const NormalisePlan& plan, uint64_t length,
                        std::vector<Finding>& findings) {
     using Outcome = NormalisePlan::Outcome;
-    const auto compression = f.u32(kCompressionField);
-    const bool compressed = compression && *compression != kCompressionNone && *compression != kCompressionBitFields;
+    // Read where the normaliser reads its fields, whatever the header size.
+    const bool compressed =
+        f.compression && *f.compression != bmp::kCompressionNone && *f.compression != bmp::kCompressionBitFields;
     switch (plan.outcome) {
     case Outcome::AsStored:
         return true;  // checked once decoded, below
@@ -90,7 +56,8 @@ bool checkRowsAsLoaded(size_t picture, const BmpFields& f, const NormalisePlan& 
     case Outcome::Cut:
         // Rows complete: the image-size field must describe them (0 is allowed
         // for uncompressed rows); compressed data must lie within the image.
-        if (auto imageSize = f.u32(kImageSizeField); imageSize && plan.pixelOffset >= kImageSizeField + 4) {
+        if (const std::optional<uint32_t> imageSize = f.imageSize;
+            imageSize && bmp::HeadersHoldImageSize(plan.pixelOffset)) {
             const bool consistent = compressed ? (*imageSize != 0 && *imageSize <= plan.present)
                                                : (*imageSize == 0 || *imageSize == *plan.imageSize);
             if (!consistent)
@@ -131,7 +98,7 @@ void VerifyStoredPicture(size_t picture, uint16_t recordWidth, uint16_t recordHe
                                     ", the BMP is empty"});
         return;
     }
-    const BmpFields fields(bmp);
+    const bmp::HeaderFields fields = bmp::ReadHeaderFields(bmp.data(), bmp.size());
     checkDimensions(picture, recordWidth, recordHeight, fields, findings);
     checkFileSizeField(picture, fields, length, findings);
     const NormalisePlan plan = PlanNormalisation(bmp);

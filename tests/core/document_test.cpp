@@ -8,7 +8,9 @@
 
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
+#include "skin/replace_picture.h"
 #include "skin/skin_loader.h"
+#include "skin/skin_writer.h"
 #include "support/failure_capture.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
@@ -129,6 +131,41 @@ TEST(SkinDocumentTest, NamesFollowTheEntriesAlsoAfterAPartWayFailure) {
     const auto outOfRange = testsupport::captureFailure([&] { doc.entry(2); });
     ASSERT_TRUE(outOfRange);
     EXPECT_STREQ(outOfRange->what(), "List index out of bounds (2)");
+}
+
+// The saved mark: replacements since the load or the last successful save,
+// each entry counted once; a failed save leaves it.
+TEST(SkinDocumentTest, UnsavedReplacementsCountEntriesReplacedSinceTheLastSave) {
+    testsupport::TempDir dir;
+    testsupport::SkinBuilder builder;
+    for (unsigned char seed = 1; seed <= 3; ++seed) builder.addPicture(BmpSpec{.seed = seed});
+    const std::string source = builder.build().writeTo(dir.file("night.gcf"));
+    skin::SkinDocument doc;
+    ASSERT_EQ(skin::LoadSkin(doc, source), LoadResult::Loaded);
+    EXPECT_TRUE(doc.saved());
+
+    const std::vector<unsigned char> picture = testsupport::makeBmp({.width = 5, .seed = 9});
+    skin::ReplacePicture(doc, 0, picture);
+    skin::ReplacePicture(doc, 0, picture);  // the same entry again
+    EXPECT_EQ(doc.unsavedReplacements(), 1u);
+    skin::ReplacePicture(doc, 2, picture);
+    EXPECT_EQ(doc.unsavedReplacements(), 2u);
+    EXPECT_FALSE(doc.saved());
+
+    // Refused: the target is the skin being read. Nothing is in a file.
+    EXPECT_TRUE(testsupport::captureFailure([&] { skin::WriteSkin(doc, source, source); }));
+    EXPECT_EQ(doc.unsavedReplacements(), 2u);
+
+    skin::WriteSkin(doc, source, dir.file("night_new.gcf"));
+    EXPECT_TRUE(doc.saved());
+    EXPECT_EQ(doc.replacedCount(), 2u);  // still replaced since the load
+
+    skin::ReplacePicture(doc, 0, picture);  // replaced again after the save
+    skin::ReplacePicture(doc, 1, picture);
+    EXPECT_EQ(doc.unsavedReplacements(), 2u);
+    skin::MemoryStream memorySource(testsupport::readFile(source));
+    skin::WriteSkin(doc, memorySource, dir.file("night_new2.gcf"));  // a save from a stream counts too
+    EXPECT_EQ(doc.unsavedReplacements(), 0u);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, saveAsWritesASkinThatLoadsWithTheReplacement) {
     menu("SaveGCFas");
     const std::string target = dir.file("edited.gcf");
     EXPECT_EQ(ui.shown, (std::vector<Shown>{
-                            {.kind = Shown::SaveDialog, .filter = "*.gcf", .initial = window::SuggestedSaveName(path)},
+                            {.kind = Shown::SaveDialog, .filter = "*.gcf", .initial = skin::SuggestedSaveName(path)},
                             MessageShown("File was saved!\n" + target, "Info")}));
     const skin::SkinDocument saved = loaded(target);
     const skin::SkinDocument original = loaded(path);

@@ -66,28 +66,4 @@ TEST(SameNameIgnoringCaseTest, ComparesUpperCasedNamesInEveryScript) {
     EXPECT_FALSE(window::SameNameIgnoringCase("/s/\u00e4.gcf", "/s/a.gcf"));
 }
 
-struct SuggestionCase {
-    const char* opened;
-    const char* suggested;
-    friend void PrintTo(const SuggestionCase& c, std::ostream* out) { *out << '"' << c.opened << '"'; }
-};
-
-class SuggestedSaveNameTest : public ::testing::TestWithParam<SuggestionCase> {};
-
-TEST_P(SuggestedSaveNameTest, CutsAFourCharacterExtensionOrKeepsTheWholeName) {
-    EXPECT_EQ(window::SuggestedSaveName(GetParam().opened), GetParam().suggested);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, SuggestedSaveNameTest,
-    ::testing::Values(
-        SuggestionCase{"/s/night.gcf", "/s/night_new.gcf"}, SuggestionCase{"/s/NIGHT.GCF", "/s/NIGHT_new.gcf"},
-        SuggestionCase{"/s/night.bin", "/s/night_new.gcf"}, SuggestionCase{"/s/night.skin", "/s/night.skin_new.gcf"},
-        SuggestionCase{"/s/night.gc", "/s/night.gc_new.gcf"}, SuggestionCase{"/s/night", "/s/night_new.gcf"},
-        SuggestionCase{"/s/n.gcf", "/s/n_new.gcf"}, SuggestionCase{"/s/.gcf", "/s/.gcf_new.gcf"},
-        SuggestionCase{"/v1.gcf/night", "/v1.gcf/night_new.gcf"},
-        SuggestionCase{"/s/\u043d\u043e\u0447\u044c.gcf", "/s/\u043d\u043e\u0447\u044c_new.gcf"},
-        // ".äbc" is 4 characters (5 bytes): an extension.
-        SuggestionCase{"/s/night.\u00e4bc", "/s/night_new.gcf"}));
-
 }  // namespace

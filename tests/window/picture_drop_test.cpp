@@ -195,6 +195,55 @@ TEST_F(PictureDropFailure, FileThatDoesNotDecodeLeavesTheEntry) {
     EXPECT_EQ(manager.unsavedReplacements(), 0);
 }
 
+// A BMP file cut short becomes no picture, whether it comes by Upload or by
+// a drop: the failure display shows the read error, and the entry, the panel
+// and the exit question stay as they were.
+enum class Route { Upload, Drop };
+
+struct CutFileCase {
+    const char* name;
+    WINDOWTEST_PRINTS_NAME(CutFileCase)
+    Route route;
+    size_t missingBytes;
+};
+
+class CutPictureFile : public WindowTest, public ::testing::WithParamInterface<CutFileCase> {};
+
+TEST_P(CutPictureFile, IsRefusedWithTheReadError) {
+    const CutFileCase& c = GetParam();
+    open(SkinOfPictures(2));
+    select(1);
+    const skin::PictureEntry before = entry(1);
+    std::vector<unsigned char> bytes = Bmp24(66, 50);
+    bytes.resize(bytes.size() - c.missingBytes);
+    const std::string file = write("cut.bmp", bytes);
+    forgetShown();
+    if (c.route == Route::Upload) {
+        ui.fileAnswers.push_back(file);
+        manager.Button2Click();
+    } else {
+        ui.yesNoAnswers.push_back(true);
+        manager.dropFiles({file}, true);
+    }
+    ASSERT_FALSE(ui.shown.empty());
+    // The failure display's form of "Stream read error", as for any read failure.
+    EXPECT_EQ(ui.shown.back(), FailureShown("Stream read error."));
+    EXPECT_FALSE(entry(1).replaced);
+    EXPECT_EQ(entry(1).recordLength, before.recordLength);
+    EXPECT_EQ(view.label(window::ValueLabel::PictureSize), "3 x 4");
+    EXPECT_EQ(view.label(window::ValueLabel::PictureLength), std::to_string(before.recordLength - 4) + kBytes);
+    EXPECT_EQ(manager.unsavedReplacements(), 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, CutPictureFile, ::testing::Values(
+    CutFileCase{"upload_one_byte_short", Route::Upload, 1},
+    CutFileCase{"upload_rows_gone", Route::Upload, 50 * 200},
+    CutFileCase{"drop_one_byte_short", Route::Drop, 1},
+    CutFileCase{"drop_half_the_rows", Route::Drop, 25 * 200}),
+    CaseName<CutFileCase>);
+// clang-format on
+
 struct SkinDropCase {
     const char* name;
     WINDOWTEST_PRINTS_NAME(SkinDropCase)

@@ -1,7 +1,8 @@
 #pragma once
 // The rules on names the commands apply to what the user typed: the
-// extension a command adds, the upper-cased comparison of Save as, and the
-// name Save as suggests. Characters are counted, not bytes (names are UTF-8).
+// extension a command adds and the upper-cased comparison of Save as (the
+// name Save as suggests is the core's skin::SuggestedSaveName). Characters
+// are counted, not bytes (names are UTF-8).
 
 #include <string>
 
@@ -17,11 +18,5 @@ std::string WithExtension(const std::string& name, const std::string& upperExten
 
 // Whether two names are equal once upper-cased.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
-
-// The name Save as suggests: the path without its 4-character extension
-// followed by "_new.gcf" (night.gcf -> night_new.gcf), or the whole path
-// followed by "_new.gcf" when the file name has no such extension
-// (night.skin -> night.skin_new.gcf).
-std::string SuggestedSaveName(const std::string& skinPath);
 
 }  // namespace window

@@ -26,7 +26,8 @@ std::string ReplaceQuestion(int index, const std::string& path);
 // The BMP bytes that stand for a dropped picture file: a BMP file as it is, a
 // PNG file decoded and stored as an uncompressed BMP (24 bits, or 32 bits
 // with its alpha when it has transparency). A file longer than a skin record
-// is refused before it is read.
+// is refused before it is read, a BMP cut short once it is read, as an
+// upload is (the read error).
 std::vector<unsigned char> DroppedPictureAsBmp(const std::string& path);
 
 }  // namespace window

@@ -1,14 +1,13 @@
 #pragma once
 // The main window's behaviour without a toolkit: the one open skin of the
-// run, the selected picture, the replacements not yet saved, the File menu's
-// enabling rule and every command's flow and texts. A window forwards its
+// run, the selected picture, the File menu's enabling rule and every
+// command's flow and texts. A window forwards its
 // events here (menu items, list selection, buttons, drops, closing) and shows
 // what the WindowView interface is told; dialogs and boxes go through
 // UserInteraction. Every command runs through Guarded(): a failure is shown by
 // the failure display and the command stops where it failed.
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -81,7 +80,8 @@ public:
     void dropFiles(const std::vector<std::string>& paths, bool overPanel);
 
     // Pictures replaced since the skin was opened or last saved, counting an
-    // entry once; the exit question asks only when this is not 0.
+    // entry once (the document's own mark); the exit question asks only when
+    // this is not 0.
     int unsavedReplacements() const;
     // The length label's text for picture index: record length - 4, and the
     // suffix of a selection or of a replacement.
@@ -107,10 +107,6 @@ private:
     int listed_ = 0;  // rows in the view's list
     // The preview's own copy of the shown picture: Download writes this.
     skin::Bitmap shown_;
-    // The exit question's bookkeeping: which entries were replaced when the
-    // skin was last saved, and which were replaced again since.
-    std::vector<bool> replacedAtSave_;
-    std::set<int> replacedSinceSave_;
     bool endConfirmed_ = false;
 };
 

@@ -13,8 +13,9 @@ inline constexpr std::string_view kError = "Error";
 inline constexpr std::string_view kInfo = "Info";
 inline constexpr std::string_view kExtractCaption = "Extract All Files";
 
-// Open.
-inline constexpr std::string_view kTooManyPictures = "Skin includes more than 4096 pictures.\nPlease, mail to developer.";
+// Open. A refused picture count shows the core's text
+// (skin::kTooManyPicturesText) followed by this.
+inline constexpr std::string_view kMailToDeveloper = "\nPlease, mail to developer.";
 inline constexpr std::string_view kCannotOpen = "Can't open file!";
 inline constexpr std::string_view kOpened = "Done. File was opened!";
 

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace skin {
 
@@ -20,8 +21,12 @@ enum class FailureKind {
     NotSavable,       // the loaded skin cannot be written back (see SkinDocument)
     TooLarge,         // "Picture file too large for a skin record: %s"
     AlreadyLoaded,    // a document is loaded once
-    TooManyPictures,  // "Skin includes more than 4096 pictures."
+    TooManyPictures,  // kTooManyPicturesText
 };
+
+// The text of a load refused for its picture count. The window shows it
+// followed by its own request to mail the developer.
+inline constexpr std::string_view kTooManyPicturesText = "Skin includes more than 4096 pictures.";
 
 class SkinError : public std::runtime_error {
 public:
@@ -51,5 +56,8 @@ SkinError notSavable(const std::string& reason);
 SkinError pictureTooLarge(const std::string& path);
 SkinError alreadyLoaded();
 SkinError tooManyPictures(std::string reason = {});
+// A picture file that ends before the picture it describes: the read error,
+// with the reason "<file>: the file is cut short (<missing>)".
+SkinError cutShort(const std::string& file, const std::string& missing);
 
 }  // namespace skin

@@ -26,6 +26,16 @@ inline constexpr uint64_t kMaxBmpFileLength = std::numeric_limits<uint32_t>::max
 // skin record: %s"), so a huge file picked by mistake never fills memory.
 std::vector<unsigned char> ReadPictureFile(const std::string& path);
 
+// The bytes of a picture file the user gives to become a picture (an upload,
+// a drop, a replacement on gcftool's command line, a folder import): read as
+// ReadPictureFile reads them, and refused when the file is cut short. A BMP
+// whose pixel rows end before its last row, or whose RLE data ends before its
+// end-of-bitmap, raises the read error ("Stream read error") with the reason
+// "<path>: the file is cut short (...)". Bytes that are no BMP the decoder
+// takes come back as read, for the decoder or the PNG reader to judge.
+// Pictures stored in a skin never come this way: they keep the load's rules.
+std::vector<unsigned char> ReadWholePictureFile(const std::string& path);
+
 class Bitmap {
 public:
     Bitmap() = default;  // the empty picture: width and height 0

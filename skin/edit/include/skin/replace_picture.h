@@ -11,11 +11,12 @@
 namespace skin {
 
 // Replaces entry index by the BMP file at path: the file is opened once,
-// refused before reading when longer than a record can hold, read and decoded
-// once. Only when all of that succeeded does the entry change: its picture,
-// its width and height (the picture's, as 16-bit fields) and its record length
-// (the file's size + 4). On any failure the entry is left as it was.
-// Raises "List index out of bounds (index)" for an index beyond the entries.
+// refused before reading when longer than a record can hold, read, refused
+// when cut short (ReadWholePictureFile) and decoded once. Only when all of
+// that succeeded does the entry change: its picture, its width and height
+// (the picture's, as 16-bit fields) and its record length (the file's size +
+// 4). On any failure the entry is left as it was. Raises "List index out of
+// bounds (index)" for an index beyond the entries.
 void ReplacePicture(SkinDocument& doc, size_t index, const std::string& path);
 
 // The same with the BMP bytes already in memory (the picture file's bytes as

@@ -39,7 +39,8 @@ struct DocumentAccess;  // the loader's and ReplacePicture's way in
 }
 
 // One opened skin. Only the loader fills it and only ReplacePicture changes
-// an entry; everything else reads it.
+// an entry; everything else reads it. A load happens once per document, so a
+// loaded document starts with nothing unsaved.
 class SkinDocument {
 public:
     const THead& head() const { return head_; }
@@ -58,16 +59,29 @@ public:
     std::vector<std::string> names() const;
     // Entries replaced since the load.
     size_t replacedCount() const;
+    // Entries replaced since the load or the last successful save (WriteSkin),
+    // each counted once: what ending the run now would lose.
+    size_t unsavedReplacements() const;
+    bool saved() const { return unsavedReplacements() == 0; }
 
 private:
     friend struct detail::DocumentAccess;
     THead head_;
     std::vector<PictureEntry> entries_;
     LoadState state_ = LoadState::Empty;
+    // Per entry: replaced and not yet saved. A save reads the document and
+    // changes no picture of it, only whether a file holds them, so it clears
+    // this on the document it was given to read.
+    mutable std::vector<bool> unsaved_;
 };
 
 // "Img-" + (index + 1).
 std::string DisplayName(size_t index);
+
+// The length a front end shows for an entry: the BMP bytes of its record,
+// record length - 4. A record length below 4, which only the last entry of a
+// failed load can have, counts no BMP bytes: 0.
+uint32_t DisplayedLength(const PictureEntry& entry);
 
 // The 16 identifier bytes as 32 upper-case hexadecimal digits.
 std::string FormatPictureId(const PictureId& id);
@@ -81,5 +95,11 @@ std::optional<std::string> WithoutExtension(const std::string& skinPath);
 // characters when the file name is at least 5 characters long and those 4
 // begin with "."; otherwise the whole path followed by "_images".
 std::string SkinStem(const std::string& skinPath);
+
+// The name Save as suggests for a skin: the path without its 4-character
+// extension followed by "_new.gcf" (night.gcf -> night_new.gcf), or the whole
+// path followed by "_new.gcf" when the file name has no such extension
+// (night.skin -> night.skin_new.gcf).
+std::string SuggestedSaveName(const std::string& skinPath);
 
 }  // namespace skin
