@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "picture_image.h"
 #include "skin/picture_table.h"
 #include "user_interaction.h"
 #include "window/overview.h"
@@ -17,14 +18,6 @@ constexpr int kCacheKilobytes = 64 * 1024;
 const QColor kFrameColour(0x9a, 0xa3, 0xad);
 const QColor kReplacedColour(0xe0, 0x6c, 0x00);
 
-QImage pixelsOf(const skin::Bitmap& picture) {
-    const std::vector<uint32_t> pixels = picture.toRgb32();
-    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        std::copy_n(pixels.data() + qsizetype{y} * image.width(), image.width(),
-                    reinterpret_cast<uint32_t*>(image.scanLine(y)));
-    return image;
-}
 }  // namespace
 
 PictureGridModel::PictureGridModel(const skin::SkinDocument& doc, window::Overview& overview, QObject* parent)
@@ -92,7 +85,7 @@ QPixmap PictureGridModel::thumbnail(int picture) const {
         const QRect inner = QRect(QPoint(0, 0), device).adjusted(border, border, -border, -border);
         painter.fillRect(inner, Qt::white);
         if (!entry.picture.empty()) {
-            const QImage image = pixelsOf(entry.picture);
+            const QImage image = ImageOfPicture(entry.picture);
             // Fitted in the frame as the picture view fits it, then drawn in
             // device pixels: a picture shown at its own size is enlarged pixel
             // by pixel on a dense screen, never blurred.

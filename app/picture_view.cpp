@@ -1,54 +1,65 @@
 #include "picture_view.h"
 
 #include <QPainter>
-#include <cstdint>
-#include <vector>
 
+#include "picture_image.h"
 #include "window/picture_fit.h"
 
-namespace {
-
-using Pixels = std::vector<uint32_t>;
-
-void releasePixels(void* pixels) { delete static_cast<Pixels*>(pixels); }
-
-// Hands the 0xFFRRGGBB values to a QImage that keeps the vector alive until
-// the last shared copy of the image is gone.
-QImage wrapPixels(const skin::Bitmap& picture) {
-    if (picture.empty()) return {};
-    auto* pixels = new Pixels(picture.toRgb32());
-    const int width = picture.width();
-    // The pixels are the image's own buffer; QImage addresses it as bytes.
-    auto* bytes = reinterpret_cast<uchar*>(pixels->data());
-    return QImage(bytes, width, picture.height(), qsizetype{width} * 4, QImage::Format_RGB32,
-                  releasePixels, pixels);
+PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+    // The view paints every pixel of itself, so showing a picture repaints
+    // the view alone and not the frame behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-}  // namespace
-
-PictureView::PictureView(QWidget* parent) : QWidget(parent) {}
-
 void PictureView::setPicture(const skin::Bitmap& picture) {
-    QImage image = wrapPixels(picture);
+    if (picture.empty()) {
+        clear();
+        return;
+    }
+    scaled_ = QImage();
+    zorm::ConvertPicture(picture, image_);
     picture_ = picture;
-    image_ = std::move(image);
     update();
 }
 
 void PictureView::clear() {
     picture_ = skin::Bitmap();
     image_ = QImage();
+    scaled_ = QImage();
     update();
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
-    if (image_.isNull()) return;
-    const window::PictureRect r = window::FitPicture(image_.width(), image_.height(), width(), height());
     QPainter painter(this);
-    // Scaled down, the picture is smoothed; at its own size it is drawn pixel
-    // for pixel, which on a screen of scale factor 2 enlarges each pixel to a
-    // sharp square instead of blurring it.
-    const bool ownSize = r.width == image_.width() && r.height == image_.height();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !ownSize);
-    painter.drawImage(QRect(r.left, r.top, r.width, r.height), image_);
+    const QBrush background = palette().brush(backgroundRole());
+    const window::PictureRect r = image_.isNull()
+                                      ? window::PictureRect{}
+                                      : window::FitPicture(image_.width(), image_.height(), width(), height());
+    const QRect shown(r.left, r.top, r.width, r.height);
+    // The background around the picture (all of it without one).
+    for (const QRect& band : QRegion(rect()).subtracted(shown)) painter.fillRect(band, background);
+    if (shown.isEmpty()) return;  // no picture, or a line too thin to show at this size
+
+    const qreal ratio = devicePixelRatioF();
+    const QSize deviceSize = (QSizeF(shown.size()) * ratio).toSize();
+    if (deviceSize == image_.size()) {
+        scaled_ = QImage();
+        painter.drawImage(shown, image_);
+        return;
+    }
+    // Scaled down, the picture is smoothed; at its own size on a screen of
+    // scale factor 2 each pixel becomes a sharp square instead of a blur.
+    // Either is drawn once for the screen's own pixels and kept: later paints
+    // (an exposure, a label changed beside it) only copy it.
+    const bool smooth = shown.size() != image_.size();
+    if (scaled_.size() != deviceSize || scaled_.devicePixelRatio() != ratio) {
+        scaled_ = zorm::Redrawn(image_, deviceSize, smooth);
+        if (scaled_.isNull()) {  // no memory for the copy: drawn from the picture on every paint
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+            painter.drawImage(shown, image_);
+            return;
+        }
+        scaled_.setDevicePixelRatio(ratio);
+    }
+    painter.drawImage(shown.topLeft(), scaled_);
 }

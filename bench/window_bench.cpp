@@ -6,10 +6,13 @@
 //   against LoadSkin alone into a fresh document with the silent observer,
 //   the two alternating; target <= 1.5 times the load;
 // - for every picture, the time from selecting its row to the picture painted
-//   (target <= 5 ms);
+//   (target <= 5 ms, median <= 1 ms), and the processor time the process
+//   spent on it (its threads together), which other work on the machine
+//   does not lengthen;
 // - the window's peak resident memory.
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QListWidget>
@@ -33,6 +36,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double processCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Answers the Open dialog with the skin, noting when, and everything else
 // without showing anything: the benchmark has no user.
@@ -124,18 +133,21 @@ int main(int argc, char** argv) {
 
     // Per picture, the median over the repetitions of: select the row, let
     // the window handle it, paint the view now.
-    std::vector<std::vector<double>> perPicture(static_cast<size_t>(count));
+    std::vector<std::vector<double>> perPicture(static_cast<size_t>(count)), cpuPerPicture(perPicture.size());
     for (int r = 0; r < repetitions; ++r) {
         for (int i = 0; i < count; ++i) {
             const int row = (i + 1) % count;  // row 0 is selected after the open
+            const double cpuBefore = processCpuSeconds();
             perPicture[static_cast<size_t>(row)].push_back(bench::secondsOf([&] {
                 list->setCurrentRow(row);
                 view->repaint();
             }));
+            cpuPerPicture[static_cast<size_t>(row)].push_back(processCpuSeconds() - cpuBefore);
         }
     }
-    std::vector<double> medians;
+    std::vector<double> medians, cpuMedians;
     for (const auto& runs : perPicture) medians.push_back(bench::median(runs));
+    for (const auto& runs : cpuPerPicture) cpuMedians.push_back(bench::median(runs));
     const double slowest = bench::slowest(medians);
     std::vector<double> sorted = medians;
     std::sort(sorted.begin(), sorted.end());
@@ -165,7 +177,10 @@ int main(int argc, char** argv) {
         {"window: select to shown, median over pictures", bench::format("%.2f ms", bench::median(medians) * 1e3),
          bench::format("95th percentile %.2f ms, ", p95 * 1e3) + bench::format("slowest %.2f ms, ", slowest * 1e3) +
              bench::format("%.0f pictures over 5 ms", static_cast<double>(over)),
-         "-", "<= 5 ms", slowest <= 0.005});
+         "-", "<= 5 ms, median <= 1 ms", slowest <= 0.005 && bench::median(medians) <= 0.001});
+    bench::printRow({"window: select to shown, processor time",
+                     bench::format("%.2f ms", bench::median(cpuMedians) * 1e3),
+                     bench::format("slowest picture %.2f ms", bench::slowest(cpuMedians) * 1e3), "-", "-", false});
     bench::printRow({"window: peak resident memory", bench::format("%.1f MiB", peakMiB),
                      bench::format("file size: %.1f MiB", fileMiB), bench::format("%+.1f MiB", peakMiB - fileMiB),
                      "<= file + 64 MiB", peakMiB <= fileMiB + 64});

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 #include "skin/bitmap.h"
 #include "bitmap_layout.h"
@@ -87,13 +88,20 @@ void convertBitFields(const unsigned char* row, uint32_t width, const Channel& r
 
 std::vector<uint32_t> Bitmap::toRgb32() const {
     if (empty()) return {};
+    std::vector<uint32_t> pixels(size_t{layout_->width} * layout_->height);
+    toRgb32(pixels);
+    return pixels;
+}
+
+void Bitmap::toRgb32(std::span<uint32_t> pixels) const {
+    if (empty()) return;
     const Layout& l = *layout_;
     const size_t width = l.width;
-    std::vector<uint32_t> pixels(width * l.height);
+    if (pixels.size() != width * l.height) throw std::invalid_argument("toRgb32: the output is not width x height");
     const std::array<uint32_t, 256> colours = bitmap_detail::paletteColours(l);
     if (l.isRle()) {
         bitmap_detail::expandRle(l, pixels.data());
-        return pixels;
+        return;
     }
 
     const Channel red(l.redMask), green(l.greenMask), blue(l.blueMask);
@@ -126,7 +134,6 @@ std::vector<uint32_t> Bitmap::toRgb32() const {
             convertRow(padded.data(), out);
         }
     }
-    return pixels;
 }
 
 }  // namespace skin

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,11 @@ TEST_P(BitmapFormatTest, DecodesToExpectedPixelsAndRoundTrips) {
     EXPECT_EQ(picture.isCompressed(), spec.compression == 1 || spec.compression == 2);
     const Pixels pixels = picture.toRgb32();
     EXPECT_EQ(pixels, c.expected);
+    // Over the leftovers of another picture (a display image reused): every
+    // value is written, also where rows or runs are missing.
+    Pixels reused(pixels.size(), 0x5A5A5A5Au);
+    picture.toRgb32(reused);
+    EXPECT_EQ(reused, c.expected);
 
     const Bytes encoded = encodeToBytes(picture);
     EXPECT_EQ(encoded.size(), picture.encodedSize());
@@ -303,6 +309,15 @@ TEST_P(BitmapFormatTest, DecodesToExpectedPixelsAndRoundTrips) {
     EXPECT_EQ(again.height(), picture.height());
     EXPECT_EQ(again.bitsPerPixel(), picture.bitsPerPixel());
     EXPECT_EQ(again.toRgb32(), pixels);
+}
+
+TEST(BitmapConvertTest, RefusesAnOutputOfAnotherSize) {
+    const Bitmap picture = Bitmap::decode(buildBmp(indexed(8, 4, {1, 2, 3, 0, 3, 2, 1, 0})));
+    for (const size_t size : {size_t{5}, size_t{7}, size_t{0}}) {
+        Pixels out(size, 0x5A5A5A5Au);
+        EXPECT_THROW(picture.toRgb32(out), std::invalid_argument) << size;
+        EXPECT_EQ(out, Pixels(size, 0x5A5A5A5Au)) << size;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BitmapFormatTest, testing::ValuesIn(formatCases()),

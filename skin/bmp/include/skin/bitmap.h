@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
     // Pixels for display: width x height values 0xFFRRGGBB (QImage::Format_RGB32
     // layout), rows top to bottom, 4 * width bytes per row. Alpha is ignored.
     std::vector<uint32_t> toRgb32() const;
+    // The same pixels written over out, which holds exactly width x height
+    // values (a display image's own rows): no buffer of its own, and every
+    // value is written, so out need not be cleared first.
+    void toRgb32(std::span<uint32_t> out) const;
 
     struct Layout;  // decoded header facts (bitmap_layout.h)
     // The decoded facts, for the core's own converters; null for the empty
