@@ -107,9 +107,9 @@ void QtUserInteraction::message(const std::string& text, const std::string& capt
     box.exec();
 }
 
-bool QtUserInteraction::askYesNo(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::NoIcon, zorm::TextOf(caption), zorm::TextOf(text), QMessageBox::Yes | QMessageBox::No,
-                    owner_);
+bool QtUserInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
+    QMessageBox box(icon == window::QuestionIcon::Question ? QMessageBox::Question : QMessageBox::NoIcon,
+                    zorm::TextOf(caption), zorm::TextOf(text), QMessageBox::Yes | QMessageBox::No, owner_);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -166,8 +166,9 @@ void Win32UserInteraction::message(const std::string& text, const std::string& c
     MessageBoxW(owner_, Widen(text).c_str(), Widen(caption).c_str(), MB_OK);
 }
 
-bool Win32UserInteraction::askYesNo(const std::string& text, const std::string& caption) {
-    return MessageBoxW(owner_, Widen(text).c_str(), Widen(caption).c_str(), MB_YESNO) == IDYES;
+bool Win32UserInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
+    const UINT style = MB_YESNO | (icon == window::QuestionIcon::Question ? MB_ICONQUESTION : 0);
+    return MessageBoxW(owner_, Widen(text).c_str(), Widen(caption).c_str(), style) == IDYES;
 }
 
 void Win32UserInteraction::showFailure(const std::string& text) {

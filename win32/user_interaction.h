@@ -30,7 +30,7 @@ public:
     std::optional<std::string> folderName(const std::string& initialFolder) override;
     bool reviewImport(window::ImportReview& review) override;
     void message(const std::string& text, const std::string& caption) override;
-    bool askYesNo(const std::string& text, const std::string& caption) override;
+    bool askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) override;
     void showFailure(const std::string& text) override;
 
 private:

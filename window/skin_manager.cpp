@@ -277,7 +277,9 @@ void SkinManager::ExtractAllBMPClick() {
         const std::string folder = skin::SkinStem(doc_.path());
         {
             skin::FileStream skinFile(doc_.path(), skin::FileStream::Mode::Read);
-            if (!interaction_.askYesNo(str(text::kExtractQuestion) + folder, str(text::kExtractCaption))) return;
+            if (!interaction_.askYesNo(str(text::kExtractQuestion) + folder, str(text::kExtractCaption),
+                                       QuestionIcon::None))
+                return;
             skin::ExtractAllPictures(doc_, skinFile, folder, *observer_);
         }  // the skin file is closed before the message
         interaction_.message(str(text::kExtracted) + folder, str(text::kInfo));
@@ -321,7 +323,7 @@ bool SkinManager::mayEndRun() {
     if (unsaved == 0) return true;
     const std::string question =
         unsaved == 1 ? str(text::kExitOne) : std::to_string(unsaved) + str(text::kExitSeveralTail);
-    return interaction_.askYesNo(question, str(text::kApplicationTitle));
+    return interaction_.askYesNo(question, str(text::kApplicationTitle), QuestionIcon::Question);
 }
 
 void SkinManager::N3Click() {
@@ -375,7 +377,9 @@ void SkinManager::dropFiles(const std::vector<std::string>& paths, bool overPane
         return;
     }
     Guarded(interaction_, [&] {
-        if (!interaction_.askYesNo(ReplaceQuestion(selected_, file.path), str(text::kApplicationTitle))) return;
+        if (!interaction_.askYesNo(ReplaceQuestion(selected_, file.path), str(text::kApplicationTitle),
+                                   QuestionIcon::Question))
+            return;
         replaceSelected(DroppedPictureAsBmp(file.path));
     });
 }

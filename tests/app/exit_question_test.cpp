@@ -85,7 +85,8 @@ void ExitQuestionTest::endingTheRun() {
     else w.form.close();
 
     std::vector<ShownBox> expected;
-    if (!question.isEmpty()) expected.push_back({ShownBox::Question, question, "ZORM Skin Manager v1.1"});
+    if (!question.isEmpty())
+        expected.push_back({ShownBox::Question, question, "ZORM Skin Manager v1.1", window::QuestionIcon::Question});
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(w.form.isVisible(), !ends);
     // Answering No changes nothing: the replacements are still there to be saved.

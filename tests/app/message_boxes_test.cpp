@@ -59,20 +59,30 @@ void MessageBoxesTest::messageHasOkOnlyAndNoIcon() {
 void MessageBoxesTest::questionHasYesAndNoAndReportsTheAnswer_data() {
     QTest::addColumn<int>("press");
     QTest::addColumn<bool>("answer");
-    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
-    QTest::newRow("No") << int(QMessageBox::No) << false;
+    QTest::addColumn<window::QuestionIcon>("icon");
+    QTest::addColumn<int>("shownIcon");
+    QTest::newRow("Yes, no icon") << int(QMessageBox::Yes) << true << window::QuestionIcon::None
+                                  << int(QMessageBox::NoIcon);
+    QTest::newRow("No, no icon") << int(QMessageBox::No) << false << window::QuestionIcon::None
+                                 << int(QMessageBox::NoIcon);
+    QTest::newRow("Yes, question icon") << int(QMessageBox::Yes) << true << window::QuestionIcon::Question
+                                        << int(QMessageBox::Question);
+    QTest::newRow("No, question icon") << int(QMessageBox::No) << false << window::QuestionIcon::Question
+                                       << int(QMessageBox::Question);
 }
 
 void MessageBoxesTest::questionHasYesAndNoAndReportsTheAnswer() {
     QFETCH(int, press);
     QFETCH(bool, answer);
+    QFETCH(window::QuestionIcon, icon);
+    QFETCH(int, shownIcon);
     QtUserInteraction dialogs;
     dialogs.setOwner(&owner_);
     SeenBox seen;
     answerNextBox(seen, QMessageBox::StandardButton(press));
-    QCOMPARE(dialogs.askYesNo("Are you sure?\nDestination folder: /a/b", "Extract All Files"), answer);
+    QCOMPARE(dialogs.askYesNo("Are you sure?\nDestination folder: /a/b", "Extract All Files", icon), answer);
     QCOMPARE(seen.caption, QString("Extract All Files"));
-    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.icon, QMessageBox::Icon(shownIcon));
     QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(seen.owner, &owner_);
 }

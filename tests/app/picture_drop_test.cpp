@@ -110,7 +110,8 @@ void PictureDropTest::pictureOnThePanel() {
     // The question comes once the drop is over.
     QVERIFY(w.ui.boxes.empty());
     QTRY_COMPARE(int(w.ui.boxes.size()), 1);
-    const std::vector<ShownBox> expected = {{ShownBox::Question, "Replace Img-2 with " + file + "?", kTitle}};
+    const std::vector<ShownBox> expected = {
+        {ShownBox::Question, "Replace Img-2 with " + file + "?", kTitle, window::QuestionIcon::Question}};
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(w.ui.dialogs.size() == 1);  // only Open's: a drop needs no dialog
 

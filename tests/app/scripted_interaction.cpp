@@ -75,8 +75,8 @@ void ScriptedInteraction::message(const std::string& text, const std::string& ca
     show({.kind = ShownBox::Message, .text = TextOf(text), .caption = TextOf(caption)});
 }
 
-bool ScriptedInteraction::askYesNo(const std::string& text, const std::string& caption) {
-    show({.kind = ShownBox::Question, .text = TextOf(text), .caption = TextOf(caption)});
+bool ScriptedInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
+    show({.kind = ShownBox::Question, .text = TextOf(text), .caption = TextOf(caption), .icon = icon});
     if (yesNoAnswers.empty()) {
         ++unanswered;
         return false;
@@ -99,9 +99,11 @@ std::vector<ShownBox> ScriptedInteraction::failures() const {
 
 char* toString(const ShownBox& box) {
     static const char* const kinds[] = {"message", "question", "failure"};
-    return QTest::toString(QStringLiteral("%1 [%2] \"%3\"").arg(kinds[box.kind], box.caption, box.text));
+    const QString icon =
+        box.icon == window::QuestionIcon::Question ? QStringLiteral(" with the question icon") : QString();
+    return QTest::toString(QStringLiteral("%1 [%2] \"%3\"%4").arg(kinds[box.kind], box.caption, box.text, icon));
 }
 
 bool operator==(const ShownBox& a, const ShownBox& b) {
-    return a.kind == b.kind && a.text == b.text && a.caption == b.caption;
+    return a.kind == b.kind && a.text == b.text && a.caption == b.caption && a.icon == b.icon;
 }

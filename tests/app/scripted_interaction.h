@@ -20,6 +20,7 @@ struct ShownBox {
     Kind kind;
     QString text;
     QString caption;
+    window::QuestionIcon icon = window::QuestionIcon::None;  // Question: its icon
 };
 
 struct DialogRequest {
@@ -57,7 +58,7 @@ public:
     std::optional<std::string> folderName(const std::string& initialFolder) override;
     bool reviewImport(window::ImportReview& review) override;
     void message(const std::string& text, const std::string& caption) override;
-    bool askYesNo(const std::string& text, const std::string& caption) override;
+    bool askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) override;
     void showFailure(const std::string& text) override;
 
     std::vector<ShownBox> failures() const;

@@ -30,6 +30,7 @@ struct Seen {
     std::vector<std::string> texts;    // its static texts
     std::vector<std::string> buttons;  // its push buttons' captions
     bool icon = false;                 // an icon is shown
+    HICON iconShown = nullptr;         // which
     HWND owner = nullptr;
     bool mainEnabled = true;  // the main window was enabled while it was up
 };
@@ -66,7 +67,9 @@ private:
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
         if (lstrcmpiW(name, L"Static") == 0) {
             if ((style & SS_TYPEMASK) == SS_ICON) {
-                seen.icon = seen.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+                const auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+                seen.icon = seen.icon || shown != nullptr;
+                if (shown) seen.iconShown = shown;
             } else if (GetWindowTextLengthW(child) > 0) {
                 seen.texts.push_back(TextOf(child));
             }
@@ -155,15 +158,22 @@ TEST_F(DialogsTest, aMessageIsAnOkBoxWithoutIconOwnedByTheMainWindow) {
     EXPECT_EQ(seen.owner, window());
 }
 
-TEST_F(DialogsTest, aQuestionIsAYesNoBoxWithoutIcon) {
-    for (const bool yes : {true, false}) {
-        Watcher watcher(window(), [yes](HWND box) { pressButton(box, yes ? IDYES : IDNO); });
-        EXPECT_EQ(dialogs.askYesNo("Are you sure?\nDestination folder: C:\\a\\b", "Extract All Files"), yes);
-        const Seen seen = watcher.seen();
-        EXPECT_EQ(seen.caption, "Extract All Files");
-        EXPECT_EQ(seen.buttons, (std::vector<std::string>{"&Yes", "&No"}));
-        EXPECT_FALSE(seen.icon);
-        EXPECT_EQ(seen.owner, window());
+TEST_F(DialogsTest, aQuestionIsAYesNoBoxWithoutIconOrWithTheQuestionIcon) {
+    // The system's shared question icon, the one a box with MB_ICONQUESTION shows.
+    const HICON question = LoadIconW(nullptr, IDI_QUESTION);
+    for (const window::QuestionIcon icon : {window::QuestionIcon::None, window::QuestionIcon::Question}) {
+        for (const bool yes : {true, false}) {
+            Watcher watcher(window(), [yes](HWND box) { pressButton(box, yes ? IDYES : IDNO); });
+            EXPECT_EQ(dialogs.askYesNo("Are you sure?\nDestination folder: C:\\a\\b", "Extract All Files", icon), yes);
+            const Seen seen = watcher.seen();
+            EXPECT_EQ(seen.caption, "Extract All Files");
+            EXPECT_EQ(seen.buttons, (std::vector<std::string>{"&Yes", "&No"}));
+            EXPECT_EQ(seen.icon, icon == window::QuestionIcon::Question);
+            if (icon == window::QuestionIcon::Question) {
+                EXPECT_EQ(seen.iconShown, question);
+            }
+            EXPECT_EQ(seen.owner, window());
+        }
     }
 }
 

@@ -62,7 +62,8 @@ TEST_F(DropTest, aPictureDroppedOnThePanelReplacesTheSelectedOneAfterTheQuestion
     ui.yesNoAnswers.push_back(true);
     drop({picture}, control("Image1"));
     pump();
-    EXPECT_EQ(ui.shown, (std::vector<Shown>{QuestionShown("Replace Img-3 with " + picture + "?", kTitle)}));
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{QuestionShown("Replace Img-3 with " + picture + "?", kTitle,
+                                                          window::QuestionIcon::Question)}));
     EXPECT_EQ(text("Label6"), "9 x 4");
     EXPECT_EQ(text("Label5"), std::to_string(testsupport::readFile(picture).size()) + kByteWord);
 

@@ -63,7 +63,7 @@ TEST_P(EndingTheRun, AsksOnlyWhenReplacementsWouldBeLost) {
         EXPECT_FALSE(view.runEnded);  // the window closes itself
     }
     std::vector<Shown> expected;
-    if (!c.question.empty()) expected.push_back(QuestionShown(c.question, kTitle));
+    if (!c.question.empty()) expected.push_back(QuestionShown(c.question, kTitle, window::QuestionIcon::Question));
     EXPECT_EQ(ui.shown, expected);
     // No changes nothing: the replacements are still there to be saved.
     EXPECT_EQ(manager.unsavedReplacements(), unsaved);

@@ -128,7 +128,8 @@ TEST_P(PictureDrop, ReplacesTheSelectedPictureAfterTheQuestion) {
     ASSERT_TRUE(manager.acceptsDrop({file}, true));
     manager.dropFiles({file}, true);
 
-    EXPECT_EQ(ui.shown, std::vector<Shown>({QuestionShown("Replace Img-2 with " + file + "?", kTitle)}));
+    EXPECT_EQ(ui.shown, std::vector<Shown>({QuestionShown("Replace Img-2 with " + file + "?", kTitle,
+                                                          window::QuestionIcon::Question)}));
     const skin::PictureEntry& after = entry(1);
     if (!c.answer) {
         EXPECT_FALSE(after.replaced);

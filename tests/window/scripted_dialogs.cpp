@@ -16,14 +16,15 @@ void PrintTo(const Shown& shown, std::ostream* out) {
     if (!shown.filter.empty()) *out << " filter \"" << shown.filter << "\"";
     if (!shown.initial.empty()) *out << " initial \"" << shown.initial << "\"";
     for (const std::string& type : shown.otherTypes) *out << " also \"" << type << "\"";
+    if (shown.icon == window::QuestionIcon::Question) *out << " with the question icon";
     *out << "}";
 }
 
 Shown MessageShown(const std::string& text, const std::string& caption) {
     return {.kind = Shown::Message, .text = text, .caption = caption};
 }
-Shown QuestionShown(const std::string& text, const std::string& caption) {
-    return {.kind = Shown::Question, .text = text, .caption = caption};
+Shown QuestionShown(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
+    return {.kind = Shown::Question, .text = text, .caption = caption, .icon = icon};
 }
 Shown FailureShown(const std::string& text) { return {.kind = Shown::Failure, .text = text}; }
 
@@ -88,8 +89,8 @@ void ScriptedDialogs::box(Shown record) {
 
 void ScriptedDialogs::message(const std::string& text, const std::string& caption) { box(MessageShown(text, caption)); }
 
-bool ScriptedDialogs::askYesNo(const std::string& text, const std::string& caption) {
-    box(QuestionShown(text, caption));
+bool ScriptedDialogs::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
+    box(QuestionShown(text, caption, icon));
     if (yesNoAnswers.empty()) {
         ++unanswered;
         return false;

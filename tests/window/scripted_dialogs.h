@@ -24,6 +24,7 @@ struct Shown {
     std::string filter{};                   // file dialogs: the first file type offered
     std::string initial{};                  // file dialogs: the initial name; folder and import: the folder
     std::vector<std::string> otherTypes{};  // a save dialog of several types: the others offered
+    window::QuestionIcon icon = window::QuestionIcon::None;  // Question: its icon
 
     friend bool operator==(const Shown&, const Shown&) = default;
 };
@@ -31,7 +32,8 @@ void PrintTo(const Shown& shown, std::ostream* out);
 
 // Expected records of boxes.
 Shown MessageShown(const std::string& text, const std::string& caption);
-Shown QuestionShown(const std::string& text, const std::string& caption);
+Shown QuestionShown(const std::string& text, const std::string& caption,
+                    window::QuestionIcon icon = window::QuestionIcon::None);
 Shown FailureShown(const std::string& text);
 
 class ScriptedDialogs final : public window::UserInteraction {
@@ -61,7 +63,7 @@ public:
     std::optional<std::string> folderName(const std::string& initialFolder) override;
     bool reviewImport(window::ImportReview& review) override;
     void message(const std::string& text, const std::string& caption) override;
-    bool askYesNo(const std::string& text, const std::string& caption) override;
+    bool askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) override;
     void showFailure(const std::string& text) override;
 
     // The records of boxes only (messages, questions, failures), in order.

@@ -13,6 +13,11 @@ namespace window {
 
 class ImportReview;
 
+// The icon of a Yes/No box: the extraction's question has none; the window's
+// own questions (exit with replacements unsaved, a dropped picture) show the
+// question icon.
+enum class QuestionIcon { None, Question };
+
 // A name chosen in a save dialog that offers several file types, with the
 // type left selected (one of the filters offered).
 struct SaveChoice {
@@ -43,8 +48,8 @@ public:
     virtual bool reviewImport(ImportReview& review) = 0;
     // An OK-only box without icon, owned by the main window.
     virtual void message(const std::string& text, const std::string& caption) = 0;
-    // A Yes/No box without icon, owned by the main window; true for Yes.
-    virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
+    // A Yes/No box with the given icon, owned by the main window; true for Yes.
+    virtual bool askYesNo(const std::string& text, const std::string& caption, QuestionIcon icon) = 0;
     // The application's failure box: stop icon, OK, the application title as
     // caption; the application's windows are disabled while it is shown.
     virtual void showFailure(const std::string& text) = 0;
@@ -64,7 +69,7 @@ public:
     std::optional<std::string> folderName(const std::string&) override { return {}; }
     bool reviewImport(ImportReview&) override { return false; }
     void message(const std::string&, const std::string&) override {}
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
+    bool askYesNo(const std::string&, const std::string&, QuestionIcon) override { return false; }
 };
 
 }  // namespace window
