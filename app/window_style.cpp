@@ -14,15 +14,27 @@ namespace zorm {
 void InitResources() { initZormResources(); }
 
 namespace {
-// Faces that stand in for the design faces where those are not installed,
-// narrowest first, so that labels keep to their places.
-const QStringList kSansFallbacks = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("Nimbus Sans"), QStringLiteral("FreeSans"),
-                                    QStringLiteral("DejaVu Sans")};
+// Faces that stand in for a design face where it is not installed, closest
+// first. "PT Sans" (Debian's fonts-paratype, which the package depends on)
+// sets every caption at 8 points within a pixel or two of the width "MS Sans
+// Serif" gives it, so each text keeps to its place; the faces after it are
+// wider ("File Size (bytes):" overruns the value beside it by one or two
+// pixels in Liberation Sans, by ten in DejaVu Sans). "Arial" has its
+// metric-compatible faces.
+const QStringList kDialogFallbacks = {QStringLiteral("PT Sans"),  QStringLiteral("Liberation Sans"),
+                                      QStringLiteral("Arimo"),    QStringLiteral("Nimbus Sans"),
+                                      QStringLiteral("FreeSans"), QStringLiteral("DejaVu Sans")};
+const QStringList kArialFallbacks = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                     QStringLiteral("Nimbus Sans"),     QStringLiteral("FreeSans"),
+                                     QStringLiteral("PT Sans"),         QStringLiteral("DejaVu Sans")};
 
 QString installedFamily(const QString& designFamily) {
-    if (QFontDatabase::hasFamily(designFamily)) return designFamily;
-    for (const QString& family : kSansFallbacks)
+    // A bitmap-only face of the design name (one made for another system,
+    // registered by hand) has no sizes for a screen of scale factor 2.
+    if (QFontDatabase::hasFamily(designFamily) && QFontDatabase::isSmoothlyScalable(designFamily)) return designFamily;
+    const QStringList& fallbacks =
+        designFamily.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0 ? kArialFallbacks : kDialogFallbacks;
+    for (const QString& family : fallbacks)
         if (QFontDatabase::hasFamily(family)) return family;
     return designFamily;  // the font matcher then picks a sans-serif face
 }

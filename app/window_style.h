@@ -14,7 +14,8 @@ namespace zorm {
 void InitResources();
 
 // Gives each widget with a font of its own the design family when it is
-// installed, otherwise the nearest installed sans-serif face, at the same size.
+// installed as a scalable face, otherwise the closest installed stand-in, at
+// the same size.
 void UseDesignFont(QWidget* window);
 
 // A main window whose client area (below the menu) is exactly clientSize and
