@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(zorm::TextOf(window::text::kApplicationTitle));
+    // The desktop finds the menu entry (and its icon) for the window by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZORM_APP_ID));
     // Qt's options are gone now; names are the file system's bytes again.
     std::vector<std::string> args;
     for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(zorm::PathOf(arg));

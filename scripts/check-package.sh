@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `make package` built (make package-check):
-#   - the desktop entry, the AppStream metainfo and the MIME declaration are valid;
-#   - lintian finds no error;
+#   - the desktop entry, the AppStream metainfo (no warning either) and the
+#     MIME declaration are valid, under the application's id;
+#   - lintian finds no error and no missing hardening;
 #   - unpacked into a scratch root (build/package-check/root), its programs
 #     run from there: both answer --version, gcftool reads the sample skin,
 #     and the window starts under Xvfb with the sample skin, opens it, stays
@@ -23,23 +24,30 @@ mkdir -p "$work"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
+id=$(sed -n 's/^ZORM_APP_ID:INTERNAL=//p' build/CMakeCache.txt)
+[ -n "$id" ] || fail "no application id in build/CMakeCache.txt; run: make package"
+desktop=$share/applications/$id.desktop
+metainfo=$share/metainfo/$id.metainfo.xml
 
-step "desktop entry"
-desktop-file-validate "$share/applications/zorm-skin-manager.desktop"
-grep -qx 'Exec=zorm-skin-manager %f' "$share/applications/zorm-skin-manager.desktop" \
-  || fail "the desktop entry does not start zorm-skin-manager with the file"
+step "desktop entry ($id)"
+desktop-file-validate "$desktop"
+grep -qx 'Exec=zorm-skin-manager %f' "$desktop" || fail "the desktop entry does not start zorm-skin-manager with the file"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's icon is not $id"
+for icon in scalable/apps/$id.svg 48x48/apps/$id.png 128x128/apps/$id.png 256x256/apps/$id.png; do
+  [ -f "$share/icons/hicolor/$icon" ] || fail "no icon $icon"
+done
 
 step "AppStream metainfo"
-# appstreamcli fails on warnings too; only errors count here. The remaining
-# warning is the component id, which is the desktop file's name rather than
-# a reverse domain name.
+# A warning fails the check as an error does; infos and pedantic notes do not.
 status=0
-appstreamcli validate --no-net --explain "$share/metainfo/zorm-skin-manager.metainfo.xml" \
-  > "$work/appstream.txt" 2>&1 || status=$?
+appstreamcli validate --no-net --explain "$metainfo" > "$work/appstream.txt" 2>&1 || status=$?
 cat "$work/appstream.txt"
-if [ "$status" -ne 0 ] && { [ "$status" -ne 3 ] || grep -q '^E:' "$work/appstream.txt"; }; then
-  fail "appstreamcli validate found errors"
+if [ "$status" -ne 0 ] || grep -q '^[EW]:' "$work/appstream.txt"; then
+  fail "appstreamcli validate found errors or warnings"
 fi
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's component is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+  || fail "the metainfo does not launch $id.desktop"
 
 step "MIME type"
 mkdir -p "$work/mime/packages"
@@ -51,7 +59,7 @@ grep -q '^50:application/x-zorm-skin:\*\.gcf$' "$work/mime/globs2" \
 step "one version everywhere ($version)"
 zcat "$share/doc/zorm-skin-manager/changelog.gz" | head -1 | grep -q "^zorm-skin-manager ($version) " \
   || fail "the changelog's latest entry is not $version"
-grep -q "<release version=\"$version\"" "$share/metainfo/zorm-skin-manager.metainfo.xml" \
+grep -q "<release version=\"$version\"" "$metainfo" \
   || fail "the metainfo has no release $version"
 for page in gcftool zorm-skin-manager; do
   zcat "$share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"$page $version\"" \
@@ -59,7 +67,10 @@ for page in gcftool zorm-skin-manager; do
 done
 
 step "lintian"
-lintian --fail-on error --display-info "$deb"
+lintian --fail-on error --display-info "$deb" | tee "$work/lintian.txt"
+if grep -q 'hardening-no-' "$work/lintian.txt"; then
+  fail "lintian finds hardening missing"
+fi
 
 step "programs from the unpacked package"
 [ "$("$root/usr/bin/gcftool" --version)" = "gcftool $version" ] || fail "gcftool --version"
