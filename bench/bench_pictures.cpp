@@ -59,20 +59,15 @@ void putRow(unsigned char* row, PictureKind kind, uint32_t y, uint32_t width, ui
     for (uint32_t x = 0; x < width; ++x) {
         const Rgb c = shade(x, y, width, height, seed);
         switch (kind) {
-        case PictureKind::Background24:
-            row[3 * x] = c.b, row[3 * x + 1] = c.g, row[3 * x + 2] = c.r;
-            break;
+        case PictureKind::Background24: row[3 * x] = c.b, row[3 * x + 1] = c.g, row[3 * x + 2] = c.r; break;
         case PictureKind::Background32:
         case PictureKind::Background32Masks:
             skin::storeU32LE(row + 4 * x, 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
             break;
         case PictureKind::Button565:
-            skin::storeU16LE(row + 2 * x,
-                             static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)));
+            skin::storeU16LE(row + 2 * x, static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)));
             break;
-        case PictureKind::Icon8:
-            row[x] = static_cast<unsigned char>((x / 4) ^ (y / 4) ^ seed);
-            break;
+        case PictureKind::Icon8: row[x] = static_cast<unsigned char>((x / 4) ^ (y / 4) ^ seed); break;
         case PictureKind::Mask1: {
             const uint32_t dx = x > width / 2 ? x - width / 2 : width / 2 - x;
             const uint32_t dy = y > height / 2 ? y - height / 2 : height / 2 - y;

@@ -12,12 +12,12 @@ namespace bench {
 using Bytes = std::vector<unsigned char>;
 
 enum class PictureKind {
-    Background24,      // 800 x 480, 24 bits, uncompressed
-    Background32,      // 800 x 480, 32 bits, uncompressed
-    Background32Masks, // 800 x 480, 32 bits, bit fields 8-8-8
-    Button565,         // 200 x 80, 16 bits, bit fields 5-6-5
-    Icon8,             // 64 x 64, 8 bits, 256-entry colour table
-    Mask1,             // 200 x 80, 1 bit, 2-entry colour table
+    Background24,       // 800 x 480, 24 bits, uncompressed
+    Background32,       // 800 x 480, 32 bits, uncompressed
+    Background32Masks,  // 800 x 480, 32 bits, bit fields 8-8-8
+    Button565,          // 200 x 80, 16 bits, bit fields 5-6-5
+    Icon8,              // 64 x 64, 8 bits, 256-entry colour table
+    Mask1,              // 200 x 80, 1 bit, 2-entry colour table
 };
 
 struct PictureSize {

@@ -129,9 +129,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("Showing 800 x 480 pictures in the %d x %d view: median per picture of %d runs, "
-                "then the median and the slowest picture\n\n",
-                kViewWidth, kViewHeight, repetitions);
+    std::printf(
+        "Showing 800 x 480 pictures in the %d x %d view: median per picture of %d runs, "
+        "then the median and the slowest picture\n\n",
+        kViewWidth, kViewHeight, repetitions);
     bench::printHeader();
     for (const auto& [format, f] : byFormat) {
         const double total = bench::median(f.total);

@@ -19,9 +19,9 @@ int runExtract(const ExtractOptions& options) {
     const std::string folder = options.folder.empty() ? skin::SkinStem(options.skin) : options.folder;
     skin::ExtractScan extraction;
     ProgressBar progress("Extracting");
-    const std::exception_ptr failure = walkKeepingFailure(
-        [&] { return skin::ScanAndExtract(extraction, options.skin, folder, progress); }, extraction.scan,
-        options.skin);
+    const std::exception_ptr failure =
+        walkKeepingFailure([&] { return skin::ScanAndExtract(extraction, options.skin, folder, progress); },
+                           extraction.scan, options.skin);
     progress.finish();
     std::printf("%zu pictures extracted to %s\n", extraction.extracted, folder.c_str());
     std::fflush(stdout);

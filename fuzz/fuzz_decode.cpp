@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // An empty picture (a row count or width of 0) writes nothing, compressed or not.
         if (picture.isCompressed() && !picture.empty() && out.bytes() != std::vector<unsigned char>(data, data + size))
             fail("a compressed picture was not written back as its own bytes");
-    } catch (const skin::SkinError&) {
-    }
+    } catch (const skin::SkinError&) {}
     return 0;
 }

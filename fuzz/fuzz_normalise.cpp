@@ -36,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The image-size field may lie beyond headers shorter than 38 bytes, so the
     // result may grow up to it; otherwise it never grows.
-    if (buffer.size() > size && buffer.size() > kImageSizeField + sizeof(uint32_t)) fail("normalisation grew the image");
-    if (buffer.size() < kFileSizeField + sizeof(uint32_t) || skin::loadU32LE(buffer.data() + kFileSizeField) != buffer.size())
+    if (buffer.size() > size && buffer.size() > kImageSizeField + sizeof(uint32_t))
+        fail("normalisation grew the image");
+    if (buffer.size() < kFileSizeField + sizeof(uint32_t) ||
+        skin::loadU32LE(buffer.data() + kFileSizeField) != buffer.size())
         fail("file-size field does not tell the result's length");
     for (size_t i = 0; i < buffer.size() && i < size; ++i) {
         if (insideField(i, kFileSizeField) || insideField(i, kImageSizeField)) continue;

@@ -45,12 +45,14 @@ void ImportReview::fill() {
     for (const skin::ImportRow& planned : plan_.rows) {
         Row row;
         row.picture = skin::DisplayName(planned.index);
-        row.file = planned.file.empty() ? std::string() : skin::Utf8FromPath(skin::PathFromUtf8(planned.file).filename());
+        row.file =
+            planned.file.empty() ? std::string() : skin::Utf8FromPath(skin::PathFromUtf8(planned.file).filename());
         row.action = skin::ActionName(planned.action);
         std::string notes = planned.reason;
         for (const skin::ImportNote& note : planned.warnings) notes += (notes.empty() ? "" : "; ") + note.text;
         row.notes = notes;
-        row.checkable = planned.action == skin::ImportAction::Replace || planned.action == skin::ImportAction::Unchanged;
+        row.checkable =
+            planned.action == skin::ImportAction::Replace || planned.action == skin::ImportAction::Unchanged;
         row.checked = planned.action == skin::ImportAction::Replace;
         row.marked = !planned.warnings.empty() || planned.action == skin::ImportAction::Refused;
         rows_.push_back(std::move(row));

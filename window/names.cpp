@@ -5,9 +5,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <locale.h>
 #include <clocale>
 #include <cwctype>
-#include <locale.h>
 #endif
 
 namespace window {

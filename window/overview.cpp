@@ -65,7 +65,8 @@ bool MatchesPictureQuery(const std::string& query, const std::string& name, int 
     if (typed.empty()) return true;
     std::string typedWidth;
     std::string typedHeight;
-    if (parseSize(typed, typedWidth, typedHeight)) return digitsEqual(typedWidth, width) && digitsEqual(typedHeight, height);
+    if (parseSize(typed, typedWidth, typedHeight))
+        return digitsEqual(typedWidth, width) && digitsEqual(typedHeight, height);
     const std::string lower = lowered(typed);
     if (isPictureName(typed)) return lowered(name) == lower;
     return lowered(name).find(lower) != std::string::npos || sizeText(width, height).find(lower) != std::string::npos;

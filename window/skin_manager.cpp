@@ -140,9 +140,7 @@ void SkinManager::openSkin(const std::string& path) {
         case skin::LoadResult::TooManyPictures:
             interaction_.message(str(skin::kTooManyPicturesText) + str(text::kMailToDeveloper), str(text::kError));
             return;
-        case skin::LoadResult::CannotOpen:
-            interaction_.message(str(text::kCannotOpen), str(text::kError));
-            return;
+        case skin::LoadResult::CannotOpen: interaction_.message(str(text::kCannotOpen), str(text::kError)); return;
         case skin::LoadResult::Loaded: break;
         }
         interaction_.message(str(text::kOpened), str(text::kInfo));

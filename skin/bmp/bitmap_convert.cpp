@@ -6,8 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "skin/bitmap.h"
 #include "bitmap_layout.h"
+#include "skin/bitmap.h"
 
 namespace skin {
 
@@ -45,8 +45,8 @@ struct Channel {
     uint32_t operator()(uint32_t pixel) const { return scale[(pixel >> shift) & limit]; }
 };
 
-void convertIndexed(const unsigned char* row, uint32_t width, unsigned bits,
-                    const std::array<uint32_t, 256>& colours, uint32_t* out) {
+void convertIndexed(const unsigned char* row, uint32_t width, unsigned bits, const std::array<uint32_t, 256>& colours,
+                    uint32_t* out) {
     switch (bits) {
     case 8:
         for (uint32_t x = 0; x < width; ++x) out[x] = colours[row[x]];
@@ -76,8 +76,8 @@ void convert32Plain(const unsigned char* row, uint32_t width, uint32_t* out) {
 }
 
 template <unsigned Bytes>
-void convertBitFields(const unsigned char* row, uint32_t width, const Channel& r, const Channel& g,
-                      const Channel& b, uint32_t* out) {
+void convertBitFields(const unsigned char* row, uint32_t width, const Channel& r, const Channel& g, const Channel& b,
+                      uint32_t* out) {
     for (uint32_t x = 0; x < width; ++x, row += Bytes) {
         const uint32_t p = Bytes == 2 ? loadU16LE(row) : loadU32LE(row);
         out[x] = 0xFF000000u | (r(p) << 16) | (g(p) << 8) | b(p);
@@ -105,8 +105,7 @@ void Bitmap::toRgb32(std::span<uint32_t> pixels) const {
     }
 
     const Channel red(l.redMask), green(l.greenMask), blue(l.blueMask);
-    const bool plain32 = l.bitsPerPixel == 32 && l.redMask == 0xFF0000 && l.greenMask == 0xFF00 &&
-                         l.blueMask == 0xFF;
+    const bool plain32 = l.bitsPerPixel == 32 && l.redMask == 0xFF0000 && l.greenMask == 0xFF00 && l.blueMask == 0xFF;
     auto convertRow = [&](const unsigned char* row, uint32_t* out) {
         switch (l.bitsPerPixel) {
         case 24: convert24(row, l.width, out); break;

@@ -29,8 +29,8 @@
 
 #include <optional>
 
-#include "skin/bitmap.h"
 #include "bitmap_layout.h"
+#include "skin/bitmap.h"
 #include "skin/failure.h"
 
 namespace skin {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 
-#include "skin/bitmap.h"
 #include "bitmap_layout.h"
+#include "skin/bitmap.h"
 #include "skin/failure.h"
 #include "skin/temporary_file.h"
 

@@ -175,8 +175,7 @@ uint64_t convertMasked(const Bitmap::Layout& l, const RgbaPicture& source, const
                         (blue(c & 0xFF) & l.blueMask);
                 const uint32_t kept = sameSize ? pixel_rows::LoadPixel(row, x, bits) & spare : fill;
                 pixel |= kept & ~colourBits;
-                if (!red.exact((c >> 16) & 0xFF) || !green.exact((c >> 8) & 0xFF) || !blue.exact(c & 0xFF))
-                    ++inexact;
+                if (!red.exact((c >> 16) & 0xFF) || !green.exact((c >> 8) & 0xFF) || !blue.exact(c & 0xFF)) ++inexact;
             }
             if (alphaBits != 0) pixel = (pixel & ~alphaBits) | (c & alphaBits);
             pixel_rows::StorePixel(row, x, bits, pixel);
@@ -216,9 +215,8 @@ KeptFormat EncodeInStoredFormat(const Bitmap& stored, const RgbaPicture& source)
     case 24: convert24(source, rows, static_cast<size_t>(stride)); break;
     case 16:
     case 32:
-        result.inexactPixels =
-            convertMasked(l, source, keepOwn ? stored.toRgb32() : std::vector<uint32_t>{}, rows,
-                          static_cast<size_t>(stride));
+        result.inexactPixels = convertMasked(l, source, keepOwn ? stored.toRgb32() : std::vector<uint32_t>{}, rows,
+                                             static_cast<size_t>(stride));
         break;
     default: result.inexactPixels = convertIndexed(l, source, keepOwn, rows, static_cast<size_t>(stride)); break;
     }

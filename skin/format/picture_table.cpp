@@ -73,9 +73,7 @@ std::optional<std::string> WithoutExtension(const std::string& skinPath) {
     return std::nullopt;
 }
 
-std::string SkinStem(const std::string& skinPath) {
-    return WithoutExtension(skinPath).value_or(skinPath + "_images");
-}
+std::string SkinStem(const std::string& skinPath) { return WithoutExtension(skinPath).value_or(skinPath + "_images"); }
 
 std::string SuggestedSaveName(const std::string& skinPath) {
     return WithoutExtension(skinPath).value_or(skinPath) + "_new.gcf";

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "skin/skin_format.h"
 #include "skin/picture_table.h"
+#include "skin/skin_format.h"
 #include "verify_bmp.h"
 
 namespace skin {
@@ -21,13 +21,13 @@ std::string text(uint64_t v) { return std::to_string(v); }
 
 // Checks the record of directory entry i; returns its extent when the record
 // lies wholly within the file.
-std::optional<Extent> verifyRecord(ByteStream& skin, uint64_t fileSize, uint32_t dataStart,
-                                   const DirectoryEntry& entry, size_t i, std::vector<Finding>& findings) {
+std::optional<Extent> verifyRecord(ByteStream& skin, uint64_t fileSize, uint32_t dataStart, const DirectoryEntry& entry,
+                                   size_t i, std::vector<Finding>& findings) {
     const uint64_t start = RecordPosition(dataStart, entry.recordOffset);  // the loader's 32-bit sum
     if (start + kRecordHeaderSize > fileSize) {
-        findings.push_back({FindingKind::RecordPastEnd, i,
-                            "record header at " + text(start) + " lies past the end of the file (" + text(fileSize) +
-                                " bytes)"});
+        findings.push_back(
+            {FindingKind::RecordPastEnd, i,
+             "record header at " + text(start) + " lies past the end of the file (" + text(fileSize) + " bytes)"});
         return std::nullopt;
     }
     const RecordHeader header = ReadRecordHeader(skin, start);
@@ -40,8 +40,8 @@ std::optional<Extent> verifyRecord(ByteStream& skin, uint64_t fileSize, uint32_t
     const uint64_t end = start + kRecordHeaderSize + *bmpLength;  // 32-bit values: no overflow
     if (end > fileSize) {
         findings.push_back({FindingKind::RecordPastEnd, i,
-                            "record at " + text(start) + " of length " + text(header.length) + " ends at " +
-                                text(end) + ", past the end of the file (" + text(fileSize) + " bytes)"});
+                            "record at " + text(start) + " of length " + text(header.length) + " ends at " + text(end) +
+                                ", past the end of the file (" + text(fileSize) + " bytes)"});
         return std::nullopt;
     }
     if (start < dataStart)
@@ -79,9 +79,9 @@ std::vector<Finding> VerifySkin(ByteStream& skin) {
     std::vector<Finding> findings;
     const uint64_t fileSize = skin.size();
     if (fileSize < kHeaderSize) {
-        findings.push_back({FindingKind::TruncatedHeader, std::nullopt,
-                            "the file holds " + text(fileSize) + " bytes, fewer than the " + text(kHeaderSize) +
-                                "-byte header"});
+        findings.push_back(
+            {FindingKind::TruncatedHeader, std::nullopt,
+             "the file holds " + text(fileSize) + " bytes, fewer than the " + text(kHeaderSize) + "-byte header"});
         return findings;
     }
     const THead head = ReadSkinHeader(skin);
@@ -93,14 +93,14 @@ std::vector<Finding> VerifySkin(ByteStream& skin) {
                             "picture count " + text(pictureCount) + " exceeds " + text(kMaxPictures) +
                                 ": the loader refuses the skin"});
     if (dataStart > fileSize)
-        findings.push_back({FindingKind::DataStartPastEnd, std::nullopt,
-                            "data start " + text(dataStart) + " lies past the end of the file (" + text(fileSize) +
-                                " bytes)"});
+        findings.push_back(
+            {FindingKind::DataStartPastEnd, std::nullopt,
+             "data start " + text(dataStart) + " lies past the end of the file (" + text(fileSize) + " bytes)"});
     const uint64_t directoryEnd = head.directoryEnd();
     if (directoryEnd > dataStart)
-        findings.push_back({FindingKind::DirectoryPastDataStart, std::nullopt,
-                            "the picture directory ends at " + text(directoryEnd) + ", past the data start " +
-                                text(dataStart)});
+        findings.push_back(
+            {FindingKind::DirectoryPastDataStart, std::nullopt,
+             "the picture directory ends at " + text(directoryEnd) + ", past the data start " + text(dataStart)});
     if (directoryEnd > fileSize)
         findings.push_back({FindingKind::DirectoryPastEnd, std::nullopt,
                             "the picture directory ends at " + text(directoryEnd) + ", past the end of the file (" +

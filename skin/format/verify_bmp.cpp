@@ -42,16 +42,15 @@ bool checkRowsAsLoaded(size_t picture, const bmp::HeaderFields& f, const Normali
     const bool compressed =
         f.compression && *f.compression != bmp::kCompressionNone && *f.compression != bmp::kCompressionBitFields;
     switch (plan.outcome) {
-    case Outcome::AsStored:
-        return true;  // checked once decoded, below
+    case Outcome::AsStored: return true;  // checked once decoded, below
     case Outcome::HeadersShort:
-        findings.push_back({FindingKind::PixelDataShort, picture,
-                            "the BMP headers are cut short at " + text(length) + " bytes"});
+        findings.push_back(
+            {FindingKind::PixelDataShort, picture, "the BMP headers are cut short at " + text(length) + " bytes"});
         return false;
     case Outcome::OffsetPastEnd:
-        findings.push_back({FindingKind::PixelDataShort, picture,
-                            "pixel-data offset " + text(plan.pixelOffset) + " lies past the image's " + text(length) +
-                                " bytes"});
+        findings.push_back(
+            {FindingKind::PixelDataShort, picture,
+             "pixel-data offset " + text(plan.pixelOffset) + " lies past the image's " + text(length) + " bytes"});
         return false;
     case Outcome::Cut:
         // Rows complete: the image-size field must describe them (0 is allowed
@@ -66,8 +65,7 @@ bool checkRowsAsLoaded(size_t picture, const bmp::HeaderFields& f, const Normali
                                         (compressed ? text(plan.present) : text(*plan.imageSize)) + " bytes"});
         }
         return true;
-    case Outcome::RowsShort:
-        break;
+    case Outcome::RowsShort: break;
     }
     const std::string need = plan.imageSize ? text(*plan.imageSize) : std::string("more than 2^64");
     if (static_cast<int32_t>(plan.rows) < 0 && plan.stride > 0) {
@@ -80,22 +78,22 @@ bool checkRowsAsLoaded(size_t picture, const bmp::HeaderFields& f, const Normali
                                 need + " bytes): the loader fails"});
     } else {
         findings.push_back({FindingKind::PixelDataShort, picture,
-                            "pixel rows run short: " + need + " bytes needed after offset " +
-                                text(plan.pixelOffset) + ", " + text(plan.present) + " present"});
+                            "pixel rows run short: " + need + " bytes needed after offset " + text(plan.pixelOffset) +
+                                ", " + text(plan.present) + " present"});
     }
     return false;
 }
 
 }  // namespace
 
-void VerifyStoredPicture(size_t picture, uint16_t recordWidth, uint16_t recordHeight,
-                         std::vector<unsigned char> bmp, std::vector<Finding>& findings) {
+void VerifyStoredPicture(size_t picture, uint16_t recordWidth, uint16_t recordHeight, std::vector<unsigned char> bmp,
+                         std::vector<Finding>& findings) {
     const uint64_t length = bmp.size();
     if (length == 0) {  // loads as the empty picture
         if (recordWidth != 0 || recordHeight != 0)
-            findings.push_back({FindingKind::DimensionMismatch, picture,
-                                "record says " + text(recordWidth) + " x " + text(recordHeight) +
-                                    ", the BMP is empty"});
+            findings.push_back(
+                {FindingKind::DimensionMismatch, picture,
+                 "record says " + text(recordWidth) + " x " + text(recordHeight) + ", the BMP is empty"});
         return;
     }
     const bmp::HeaderFields fields = bmp::ReadHeaderFields(bmp.data(), bmp.size());

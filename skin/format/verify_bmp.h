@@ -9,7 +9,7 @@
 
 namespace skin {
 
-void VerifyStoredPicture(size_t picture, uint16_t recordWidth, uint16_t recordHeight,
-                         std::vector<unsigned char> bmp, std::vector<Finding>& findings);
+void VerifyStoredPicture(size_t picture, uint16_t recordWidth, uint16_t recordHeight, std::vector<unsigned char> bmp,
+                         std::vector<Finding>& findings);
 
 }  // namespace skin

@@ -19,9 +19,9 @@ void ExtractAllTest::noCreatesNothing() {
     w.ui.boxes.clear();
     w.ui.yesNoAnswers.push_back(false);
     w.form.ExtractAllBMPClick();
-    const std::vector<ShownBox> expected = {
-        {.kind = ShownBox::Question, .text = "Are you sure?\nDestination folder: " + w.path("night"),
-         .caption = "Extract All Files"}};
+    const std::vector<ShownBox> expected = {{.kind = ShownBox::Question,
+                                             .text = "Are you sure?\nDestination folder: " + w.path("night"),
+                                             .caption = "Extract All Files"}};
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(!QFileInfo::exists(w.path("night")));
 }
@@ -48,7 +48,8 @@ void ExtractAllTest::yesWritesEveryStoredPictureThenTellsTheFolder() {
 
     const QString folder = w.path("night");
     const std::vector<ShownBox> expected = {
-        {.kind = ShownBox::Question, .text = "Are you sure?\nDestination folder: " + folder,
+        {.kind = ShownBox::Question,
+         .text = "Are you sure?\nDestination folder: " + folder,
          .caption = "Extract All Files"},
         {.kind = ShownBox::Message, .text = "All pictures were saved in folder: " + folder, .caption = "Info"}};
     QCOMPARE(w.ui.boxes, expected);

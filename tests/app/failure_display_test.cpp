@@ -19,19 +19,31 @@ void FailureDisplayTest::fullStop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("letter") << "Stream read error" << "Stream read error.";
-    QTest::newRow("digit") << "Cannot open file img7" << "Cannot open file img7.";
-    QTest::newRow("slash, just above the full stop") << "Cannot create file /tmp/" << "Cannot create file /tmp/.";
-    QTest::newRow("colon") << "Reason:" << "Reason:.";
+    QTest::newRow("letter") << "Stream read error"
+                            << "Stream read error.";
+    QTest::newRow("digit") << "Cannot open file img7"
+                           << "Cannot open file img7.";
+    QTest::newRow("slash, just above the full stop") << "Cannot create file /tmp/"
+                                                     << "Cannot create file /tmp/.";
+    QTest::newRow("colon") << "Reason:"
+                           << "Reason:.";
     QTest::newRow("Cyrillic letter") << QString::fromUtf8("Ошибка") << QString::fromUtf8("Ошибка.");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("exclamation mark") << "Failed!" << "Failed!";
-    QTest::newRow("closing parenthesis") << "List index out of bounds (-1)" << "List index out of bounds (-1)";
-    QTest::newRow("blank") << "Trailing " << "Trailing ";
-    QTest::newRow("hyphen, just below the full stop") << "dash-" << "dash-";
-    QTest::newRow("comma") << "a, b," << "a, b,";
-    QTest::newRow("line break") << "two lines\n" << "two lines\n";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation mark") << "Failed!"
+                                      << "Failed!";
+    QTest::newRow("closing parenthesis") << "List index out of bounds (-1)"
+                                         << "List index out of bounds (-1)";
+    QTest::newRow("blank") << "Trailing "
+                           << "Trailing ";
+    QTest::newRow("hyphen, just below the full stop") << "dash-"
+                                                      << "dash-";
+    QTest::newRow("comma") << "a, b,"
+                           << "a, b,";
+    QTest::newRow("line break") << "two lines\n"
+                                << "two lines\n";
 }
 
 void FailureDisplayTest::fullStop() {

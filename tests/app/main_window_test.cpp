@@ -11,9 +11,7 @@
 #include "window_fixture.h"
 
 namespace {
-QAction* action(const TForm1& form, const char* name) {
-    return form.findChild<QAction*>(QString::fromLatin1(name));
-}
+QAction* action(const TForm1& form, const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -85,11 +83,21 @@ void MainWindowTest::menuItems_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("Open1") << "Open1" << "File" << "Open" << QKeySequence("Ctrl+O");
-    QTest::newRow("SaveGCFas") << "SaveGCFas" << "File" << "Save as..." << QKeySequence("Ctrl+S");
-    QTest::newRow("ExtractAllBMP") << "ExtractAllBMP" << "File" << "Extract All Images" << QKeySequence("Ctrl+E");
-    QTest::newRow("N3") << "N3" << "File" << "Exit" << QKeySequence("Ctrl+X");
-    QTest::newRow("N5") << "N5" << "Help" << "About" << QKeySequence("F1");
+    QTest::newRow("Open1") << "Open1"
+                           << "File"
+                           << "Open" << QKeySequence("Ctrl+O");
+    QTest::newRow("SaveGCFas") << "SaveGCFas"
+                               << "File"
+                               << "Save as..." << QKeySequence("Ctrl+S");
+    QTest::newRow("ExtractAllBMP") << "ExtractAllBMP"
+                                   << "File"
+                                   << "Extract All Images" << QKeySequence("Ctrl+E");
+    QTest::newRow("N3") << "N3"
+                        << "File"
+                        << "Exit" << QKeySequence("Ctrl+X");
+    QTest::newRow("N5") << "N5"
+                        << "Help"
+                        << "About" << QKeySequence("F1");
 }
 
 void MainWindowTest::menuItems() {

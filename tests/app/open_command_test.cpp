@@ -12,8 +12,7 @@ const QString kTooMany = "Skin includes more than 4096 pictures.\nPlease, mail t
 // Open disabled, Save as and Extract All Images enabled after the File menu's rule.
 bool onlySaveAndExtractEnabled(WindowFixture& w) {
     w.form.File1Click();
-    return !w.form.findChild<QAction*>("Open1")->isEnabled() &&
-           w.form.findChild<QAction*>("SaveGCFas")->isEnabled() &&
+    return !w.form.findChild<QAction*>("Open1")->isEnabled() && w.form.findChild<QAction*>("SaveGCFas")->isEnabled() &&
            w.form.findChild<QAction*>("ExtractAllBMP")->isEnabled();
 }
 }  // namespace
@@ -61,7 +60,8 @@ void OpenCommandTest::outcomes_data() {
     QTest::addColumn<int>("objects");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no pictures") << 0 << 3 << "Done. File was opened!" << "Info";
+    QTest::newRow("no pictures") << 0 << 3 << "Done. File was opened!"
+                                 << "Info";
     QTest::newRow("4097 pictures: refused") << 4097 << 1 << kTooMany << "Error";
     QTest::newRow("65535 pictures: refused") << 65535 << 0 << kTooMany << "Error";
 }

@@ -26,10 +26,10 @@ void PictureFitTest::fit_data() {
     QTest::newRow("wide but height overflows: refit by height") << QSize(540, 330) << view << QRect(4, 0, 523, 320);
     QTest::newRow("square: height first") << QSize(600, 600) << view << QRect(106, 0, 320, 320);
     QTest::newRow("tall: width truncated") << QSize(100, 400) << view << QRect(226, 0, 80, 320);
-    QTest::newRow("tall view, square picture: refit by width") << QSize(300, 300) << QSize(100, 200)
-                                                             << QRect(0, 50, 100, 100);
-    QTest::newRow("tall view, tall picture: width overflows") << QSize(300, 400) << QSize(100, 200)
-                                                            << QRect(0, 33, 100, 133);
+    QTest::newRow("tall view, square picture: refit by width")
+        << QSize(300, 300) << QSize(100, 200) << QRect(0, 50, 100, 100);
+    QTest::newRow("tall view, tall picture: width overflows")
+        << QSize(300, 400) << QSize(100, 200) << QRect(0, 33, 100, 133);
     QTest::newRow("too tall only") << QSize(50, 321) << view << QRect(241, 0, 49, 320);
     QTest::newRow("empty picture") << QSize(0, 0) << view << QRect(266, 160, 0, 0);
     QTest::newRow("huge picture, no overflow") << QSize(60000, 50000) << view << QRect(74, 0, 384, 320);

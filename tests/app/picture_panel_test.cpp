@@ -50,12 +50,14 @@ void PicturePanelTest::selectionShowsTheEntry_data() {
     QTest::addColumn<QString>("sizeText");
     const QByteArray mixed("\x00\x01\x0F\x10\xFF\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 16);
     // The BMP is 2 x 2 pixels, 70 bytes; the record's own fields are shown as stored.
-    QTest::newRow("leading zeros and FF") << mixed << -1 << 800 << 480 << "00010F10FF" + QString(22, '0')
-                                          << "70 bytes" << "800 x 480";
+    QTest::newRow("leading zeros and FF") << mixed << -1 << 800 << 480 << "00010F10FF" + QString(22, '0') << "70 bytes"
+                                          << "800 x 480";
     QTest::newRow("letters upper case") << QByteArray(16, '\xAB') << -1 << 2 << 2 << QString("AB").repeated(16)
-                                        << "70 bytes" << "2 x 2";
-    QTest::newRow("length field 4, no BMP") << QByteArray(16, '\x0A') << 4 << 65535 << 1
-                                            << QString("0A").repeated(16) << "0 bytes" << "65535 x 1";
+                                        << "70 bytes"
+                                        << "2 x 2";
+    QTest::newRow("length field 4, no BMP")
+        << QByteArray(16, '\x0A') << 4 << 65535 << 1 << QString("0A").repeated(16) << "0 bytes"
+        << "65535 x 1";
 }
 
 void PicturePanelTest::selectionShowsTheEntry() {
@@ -145,10 +147,14 @@ void PicturePanelTest::selectedRowIsKept() {
 void PicturePanelTest::downloadName_data() {
     QTest::addColumn<QString>("typed");  // empty: the suggested name as it is
     QTest::addColumn<QString>("written");
-    QTest::newRow("suggested") << "" << "Img-7.bmp";
-    QTest::newRow("no extension") << "pic" << "pic.bmp";
-    QTest::newRow("extension in other case") << "pic.Bmp" << "pic.Bmp";
-    QTest::newRow("other extension") << "pic.png" << "pic.png.bmp";
+    QTest::newRow("suggested") << ""
+                               << "Img-7.bmp";
+    QTest::newRow("no extension") << "pic"
+                                  << "pic.bmp";
+    QTest::newRow("extension in other case") << "pic.Bmp"
+                                             << "pic.Bmp";
+    QTest::newRow("other extension") << "pic.png"
+                                     << "pic.png.bmp";
 }
 
 void PicturePanelTest::downloadName() {
@@ -243,7 +249,7 @@ void PicturePanelTest::uploadOfAnEmptyFileGivesAnEmptyPicture() {
 void PicturePanelTest::uploadFailure_data() {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("message");  // %1: the chosen path
+    QTest::addColumn<QString>("message");    // %1: the chosen path
     QTest::addColumn<qint64>("sparseSize");  // the file is extended to this size (0: as written)
     QTest::newRow("not a BMP") << true << QByteArray("PK\x03\x04 not a picture at all, not at all")
                                << "Bitmap image is not valid." << qint64(0);

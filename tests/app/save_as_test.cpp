@@ -70,10 +70,14 @@ void SaveAsTest::suggestedName() {
 void SaveAsTest::extensionRule_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no extension") << "copy" << "copy.gcf";
-    QTest::newRow("other extension") << "copy.txt" << "copy.txt.gcf";
-    QTest::newRow("extension in upper case") << "copy.GCF" << "copy.GCF";
-    QTest::newRow("suggested name") << "night_new.gcf" << "night_new.gcf";
+    QTest::newRow("no extension") << "copy"
+                                  << "copy.gcf";
+    QTest::newRow("other extension") << "copy.txt"
+                                     << "copy.txt.gcf";
+    QTest::newRow("extension in upper case") << "copy.GCF"
+                                             << "copy.GCF";
+    QTest::newRow("suggested name") << "night_new.gcf"
+                                    << "night_new.gcf";
 }
 
 void SaveAsTest::extensionRule() {
@@ -110,7 +114,8 @@ void SaveAsTest::refusesTheOpenedNameInAnyLetterCase() {
     w.ui.fileAnswers.push_back(w.path("night.GCF"));
     w.form.SaveGCFasClick();
     const std::vector<ShownBox> expected = {
-        {.kind = ShownBox::Message, .text = "The name of the file can't be how is open!\n" + w.path("night.GCF"),
+        {.kind = ShownBox::Message,
+         .text = "The name of the file can't be how is open!\n" + w.path("night.GCF"),
          .caption = "Error"}};
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(!QFile::exists(w.path("night.GCF")));

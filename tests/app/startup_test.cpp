@@ -65,8 +65,8 @@ void StartupTest::arguments_data() {
     QTest::newRow("nothing") << QStringList{} << false << false << "" << false;
     QTest::newRow("a skin") << QStringList{"night.gcf"} << false << false << "night.gcf" << false;
     QTest::newRow("--version") << QStringList{"--version"} << true << false << "" << false;
-    QTest::newRow("--version after Qt's options") << QStringList{"-platform", "offscreen", "--version"} << true
-                                                  << false << "offscreen" << true;
+    QTest::newRow("--version after Qt's options")
+        << QStringList{"-platform", "offscreen", "--version"} << true << false << "offscreen" << true;
     QTest::newRow("--help") << QStringList{"--help"} << false << true << "" << false;
     QTest::newRow("-h with a skin") << QStringList{"night.gcf", "-h"} << false << true << "night.gcf" << false;
     QTest::newRow("unknown option") << QStringList{"--colour"} << false << false << "" << true;
@@ -96,8 +96,12 @@ void StartupTest::skinOpensAsThroughTheOpenDialog_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("currentRow");
-    QTest::newRow("missing file") << "missing" << "Can't open file!" << "Error" << -1;
-    QTest::newRow("sound skin") << "sound" << "Done. File was opened!" << "Info" << 0;
+    QTest::newRow("missing file") << "missing"
+                                  << "Can't open file!"
+                                  << "Error" << -1;
+    QTest::newRow("sound skin") << "sound"
+                                << "Done. File was opened!"
+                                << "Info" << 0;
     QTest::newRow("4097 pictures") << "too many" << kTooMany << "Error" << -1;
 }
 

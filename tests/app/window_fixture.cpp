@@ -2,9 +2,7 @@
 
 #include <QFile>
 
-QString WindowFixture::path(const QString& name) const {
-    return QString::fromStdString(dir.file(name.toStdString()));
-}
+QString WindowFixture::path(const QString& name) const { return QString::fromStdString(dir.file(name.toStdString())); }
 
 QString WindowFixture::writeFile(const QString& name, const std::vector<unsigned char>& bytes) const {
     const QString target = path(name);
@@ -23,9 +21,7 @@ void WindowFixture::openPath(const QString& skinPath) {
     form.Open1Click();
 }
 
-void WindowFixture::select(int row) {
-    list()->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-}
+void WindowFixture::select(int row) { list()->setCurrentRow(row, QItemSelectionModel::ClearAndSelect); }
 
 QStringList WindowFixture::names() const {
     QStringList found;

@@ -8,11 +8,11 @@
 #include <QString>
 #include <string>
 
-#include "support/skin_builder.h"
-#include "support/test_support.h"
 #include "main_window.h"
 #include "picture_view.h"
 #include "scripted_interaction.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 
 class WindowFixture {
 public:

@@ -173,7 +173,7 @@ struct FailureCase {
     std::string name;
     std::vector<std::string> arguments;  // SKIN, OUT, DIR stand for paths of the test
     int exitCode;
-    std::string stderrStart;             // with the same stand-ins
+    std::string stderrStart;  // with the same stand-ins
 };
 
 class GcftoolFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -201,7 +201,8 @@ TEST_P(GcftoolFailure, ExitsWithItsStatusAndMessage) {
     std::filesystem::resize_file(skin.dir.file("huge.bmp"), skin::kMaxRecordBmpLength + 1);
 
     auto expand = [&](std::string s) {
-        for (auto [from, to] : {std::pair<std::string, std::string>{"SKIN", skin.path}, {"DIR", skin.dir.path().string()},
+        for (auto [from, to] : {std::pair<std::string, std::string>{"SKIN", skin.path},
+                                {"DIR", skin.dir.path().string()},
                                 {"OUT", skin.dir.file("out.gcf")}}) {
             for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
         }

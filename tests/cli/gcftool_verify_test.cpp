@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "run_gcftool.h"
 #include "support/test_support.h"
 #include "support/verify_fixtures.h"
-#include "run_gcftool.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ TEST_P(GcftoolVerifyFaulty, PrintsOneLinePerFindingAndExits1) {
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), long(fixture.findings.size())) << outcome.out;
     EXPECT_NE(outcome.out.find(fixture.phrase), std::string::npos) << outcome.out;
-    const std::string firstSubject = fixture.findings.front().picture ? "Img-" + std::to_string(*fixture.findings.front().picture + 1) + ": " : "skin: ";
+    const std::string firstSubject = fixture.findings.front().picture
+                                         ? "Img-" + std::to_string(*fixture.findings.front().picture + 1) + ": "
+                                         : "skin: ";
     EXPECT_EQ(outcome.out.rfind(firstSubject, 0), 0u) << outcome.out;
     // Read-only: the file is as it was.
     EXPECT_EQ(testsupport::readFile(path), fixture.skin);

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "support/failure_capture.h"
-#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
+#include "support/failure_capture.h"
+#include "support/test_support.h"
 
 using namespace skin;
 using testsupport::captureFailure;
@@ -40,9 +40,9 @@ struct BmpSpec {
     std::optional<uint32_t> coloursUsed;           // default: colours.size()
     std::optional<std::array<uint32_t, 3>> masks;  // after a 40-byte header, else inside it
     uint32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
-    size_t gap = 0;                        // bytes between the colour table and the rows
-    std::optional<uint32_t> pixelOffset;   // default: where the rows really start
-    Bytes rows;                            // stored rows (or RLE data) as they are
+    size_t gap = 0;                       // bytes between the colour table and the rows
+    std::optional<uint32_t> pixelOffset;  // default: where the rows really start
+    Bytes rows;                           // stored rows (or RLE data) as they are
 };
 
 void put16(Bytes& b, size_t at, uint32_t v) { storeU16LE(b.data() + at, static_cast<uint16_t>(v)); }
@@ -138,147 +138,186 @@ const std::vector<uint32_t> kP256 = palette(256);
 std::vector<FormatCase> formatCases() {
     return {
         // 3 x 2, first stored row is the bottom one, rows padded to 4 bytes.
-        {.name = "Pal1", .spec = [] { return indexed(1, 2, {0xA0, 0, 0, 0, 0x60, 0, 0, 0}); },
+        {.name = "Pal1",
+         .spec =
+             [] {
+                 return indexed(1, 2, {0xA0, 0, 0, 0, 0x60, 0, 0, 0});
+             },
          .expected = fromIndexes(kP2, {0, 1, 1, 1, 0, 1})},
-        {.name = "Pal2", .spec = [] { return indexed(2, 4, {0xC8, 0, 0, 0, 0x6C, 0, 0, 0}); },
+        {.name = "Pal2",
+         .spec =
+             [] {
+                 return indexed(2, 4, {0xC8, 0, 0, 0, 0x6C, 0, 0, 0});
+             },
          .expected = fromIndexes(kP4, {1, 2, 3, 3, 0, 2})},
-        {.name = "Pal4", .spec = [] { return indexed(4, 16, {0xF1, 0x20, 0, 0, 0x34, 0x50, 0, 0}); },
+        {.name = "Pal4",
+         .spec =
+             [] {
+                 return indexed(4, 16, {0xF1, 0x20, 0, 0, 0x34, 0x50, 0, 0});
+             },
          .expected = fromIndexes(kP16, {3, 4, 5, 15, 1, 2})},
         // Index 200 lies beyond the 8-entry table: black.
-        {.name = "Pal8IndexBeyondTableIsBlack", .spec = [] { return indexed(8, 8, {7, 200, 0, 0, 1, 2, 3, 0}); },
+        {.name = "Pal8IndexBeyondTableIsBlack",
+         .spec =
+             [] {
+                 return indexed(8, 8, {7, 200, 0, 0, 1, 2, 3, 0});
+             },
          .expected = fromIndexes(kP8, {1, 2, 3, 7, -1, 0})},
         {.name = "Pal8TopDown",
-         .spec = [] {
-             BmpSpec s = indexed(8, 8, {7, 6, 0, 0, 1, 2, 3, 0});
-             s.height = -2;
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = indexed(8, 8, {7, 6, 0, 0, 1, 2, 3, 0});
+                 s.height = -2;
+                 return s;
+             },
          .expected = fromIndexes(kP8, {7, 6, 0, 1, 2, 3})},
         {.name = "Pal8CoreHeader",
-         .spec = [] {
-             BmpSpec s = indexed(8, 256, {7, 255, 0, 0, 1, 2, 3, 0});
-             s.headerSize = 12;
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = indexed(8, 256, {7, 255, 0, 0, 1, 2, 3, 0});
+                 s.headerSize = 12;
+                 return s;
+             },
          .expected = fromIndexes(kP256, {1, 2, 3, 7, 255, 0})},
         {.name = "Pal8V4Header",
-         .spec = [] {
-             BmpSpec s = indexed(8, 4, {3, 2, 1, 0, 0, 1, 2, 0});
-             s.headerSize = 108;
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = indexed(8, 4, {3, 2, 1, 0, 0, 1, 2, 0});
+                 s.headerSize = 108;
+                 return s;
+             },
          .expected = fromIndexes(kP4, {0, 1, 2, 3, 2, 1})},
         {.name = "Pal8ColoursUsedZeroMeansFullTable",
-         .spec = [] {
-             BmpSpec s = indexed(8, 256, {9, 8, 7, 0, 250, 251, 252, 0});
-             s.coloursUsed = 0;
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = indexed(8, 256, {9, 8, 7, 0, 250, 251, 252, 0});
+                 s.coloursUsed = 0;
+                 return s;
+             },
          .expected = fromIndexes(kP256, {250, 251, 252, 9, 8, 7})},
         // 5-5-5: full channels are 0xFF, the top bit is unused, v -> (v * 255 + 15) / 31.
         {.name = "Rgb16Plain",
-         .spec = [] {
-             return direct(16, {0xFF, 0x7F, 0x00, 0x7C, 0x01, 0x00, 0, 0, 0xE0, 0x03, 0x00, 0x80, 0x10, 0x42, 0, 0});
-         },
+         .spec =
+             [] {
+                 return direct(16,
+                               {0xFF, 0x7F, 0x00, 0x7C, 0x01, 0x00, 0, 0, 0xE0, 0x03, 0x00, 0x80, 0x10, 0x42, 0, 0});
+             },
          .expected = {0xFF00FF00, 0xFF000000, 0xFF848484, 0xFFFFFFFF, 0xFFFF0000, 0xFF000008}},
         // 5-6-5 masks after a 40-byte header; green 1 of 63 -> 4.
         {.name = "Rgb16BitFields565",
-         .spec = [] {
-             BmpSpec s = direct(16, {0xFF, 0xFF, 0xE0, 0x07, 0x20, 0x00, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x00, 0x00, 0, 0});
-             s.compression = 3;
-             s.masks = {{0xF800, 0x07E0, 0x001F}};
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s =
+                     direct(16, {0xFF, 0xFF, 0xE0, 0x07, 0x20, 0x00, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x00, 0x00, 0, 0});
+                 s.compression = 3;
+                 s.masks = {{0xF800, 0x07E0, 0x001F}};
+                 return s;
+             },
          .expected = {0xFFFF0000, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00, 0xFF000400}},
         {.name = "Rgb16BitFieldsInsideV3Header",
-         .spec = [] {
-             BmpSpec s = direct(16, {0xFF, 0xFF, 0xE0, 0x07, 0x20, 0x00, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x00, 0x00, 0, 0});
-             s.headerSize = 56;
-             s.compression = 3;
-             s.masks = {{0xF800, 0x07E0, 0x001F}};
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s =
+                     direct(16, {0xFF, 0xFF, 0xE0, 0x07, 0x20, 0x00, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x00, 0x00, 0, 0});
+                 s.headerSize = 56;
+                 s.compression = 3;
+                 s.masks = {{0xF800, 0x07E0, 0x001F}};
+                 return s;
+             },
          .expected = {0xFFFF0000, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00, 0xFF000400}},
         {.name = "Rgb24",
-         .spec = [] {
-             return direct(24, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0, 0, 0,
-                                0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0, 0, 0});
-         },
+         .spec =
+             [] {
+                 return direct(24, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0, 0, 0,
+                                    0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0, 0, 0});
+             },
          .expected = {0xFF131211, 0xFF161514, 0xFF191817, 0xFF030201, 0xFF060504, 0xFF090807}},
         // x8-r8-g8-b8: the top byte is ignored.
         {.name = "Rgb32Plain",
-         .spec = [] {
-             return direct(32, {0x01, 0x02, 0x03, 0xAA, 0x04, 0x05, 0x06, 0x00, 0x07, 0x08, 0x09, 0xFF,
-                                0x11, 0x12, 0x13, 0x00, 0x14, 0x15, 0x16, 0x80, 0x17, 0x18, 0x19, 0x01});
-         },
+         .spec =
+             [] {
+                 return direct(32, {0x01, 0x02, 0x03, 0xAA, 0x04, 0x05, 0x06, 0x00, 0x07, 0x08, 0x09, 0xFF,
+                                    0x11, 0x12, 0x13, 0x00, 0x14, 0x15, 0x16, 0x80, 0x17, 0x18, 0x19, 0x01});
+             },
          .expected = {0xFF131211, 0xFF161514, 0xFF191817, 0xFF030201, 0xFF060504, 0xFF090807}},
         // x-b-g-r order given by masks in a 124-byte header.
         {.name = "Rgb32BitFieldsXbgrV5Header",
-         .spec = [] {
-             BmpSpec s = direct(32, {0x11, 0x22, 0x33, 0x44, 0x01, 0x02, 0x03, 0x04, 0, 0, 0, 0,
-                                     0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0});
-             s.headerSize = 124;
-             s.compression = 3;
-             s.masks = {{0x0000FF, 0x00FF00, 0xFF0000}};
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = direct(32, {0x11, 0x22, 0x33, 0x44, 0x01, 0x02, 0x03, 0x04, 0, 0, 0,    0,
+                                         0xFF, 0,    0,    0,    0,    0xFF, 0,    0,    0, 0, 0xFF, 0});
+                 s.headerSize = 124;
+                 s.compression = 3;
+                 s.masks = {{0x0000FF, 0x00FF00, 0xFF0000}};
+                 return s;
+             },
          .expected = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF112233, 0xFF010203, 0xFF000000}},
         // 10-bit channels keep their top 8 bits.
         {.name = "Rgb32BitFieldsTenBitChannels",
-         .spec = [] {
-             BmpSpec s = direct(32, {0xFF, 0xFF, 0xFF, 0x3F, 0x00, 0x00, 0x00, 0x20, 0xFF, 0x03, 0, 0,
-                                     0, 0, 0, 0, 0, 0xFC, 0x0F, 0, 0x00, 0x02, 0, 0});
-             s.compression = 3;
-             s.masks = {{0x3FF00000, 0x000FFC00, 0x000003FF}};
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = direct(32, {0xFF, 0xFF, 0xFF, 0x3F, 0x00, 0x00, 0x00, 0x20, 0xFF, 0x03, 0, 0,
+                                         0,    0,    0,    0,    0,    0xFC, 0x0F, 0,    0x00, 0x02, 0, 0});
+                 s.compression = 3;
+                 s.masks = {{0x3FF00000, 0x000FFC00, 0x000003FF}};
+                 return s;
+             },
          .expected = {0xFF000000, 0xFF00FF00, 0xFF000080, 0xFFFFFFFF, 0xFF800000, 0xFF0000FF}},
         // A colour table in a 24-bit picture is skipped.
         {.name = "Rgb24WithColourTable",
-         .spec = [] {
-             BmpSpec s = direct(24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0});
-             s.colours = palette(3);
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = direct(24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0});
+                 s.colours = palette(3);
+                 return s;
+             },
          .expected = {0xFF070809, 0xFF040506, 0xFF010203, 0xFF030201, 0xFF060504, 0xFF090807}},
         // RLE8, 4 x 3: run, delta, end of line, literal run (padded), end of bitmap.
         {.name = "Rle8",
-         .spec = [] {
-             BmpSpec s = indexed(8, 4, {2, 1, 0, 2, 1, 1, 1, 2, 0, 0, 0, 3, 3, 2, 1, 0, 0, 1});
-             s.width = 4;
-             s.height = 3;
-             s.compression = 1;
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = indexed(8, 4, {2, 1, 0, 2, 1, 1, 1, 2, 0, 0, 0, 3, 3, 2, 1, 0, 0, 1});
+                 s.width = 4;
+                 s.height = 3;
+                 s.compression = 1;
+                 return s;
+             },
          .expected = fromIndexes(kP4, {3, 2, 1, 0, 0, 0, 0, 2, 1, 1, 0, 0})},
         // RLE4, 5 x 2: a run alternates the two nibbles; a literal run of 3 nibbles.
         {.name = "Rle4",
-         .spec = [] {
-             BmpSpec s = indexed(4, 16, {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 1, 0x60, 0, 1});
-             s.width = 5;
-             s.compression = 2;
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = indexed(4, 16, {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 1, 0x60, 0, 1});
+                 s.width = 5;
+                 s.compression = 2;
+                 return s;
+             },
          .expected = fromIndexes(kP16, {3, 4, 5, 6, 0, 1, 2, 1, 2, 1})},
         // Broken RLE: a run past the row end is clipped; data ends mid literal run.
         {.name = "Rle8ClippedAndTruncated",
-         .spec = [] {
-             BmpSpec s = indexed(8, 4, {255, 1, 0, 0, 0, 5, 2, 3});
-             s.width = 2;
-             s.compression = 1;
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = indexed(8, 4, {255, 1, 0, 0, 0, 5, 2, 3});
+                 s.width = 2;
+                 s.compression = 1;
+                 return s;
+             },
          .expected = fromIndexes(kP4, {0, 0, 1, 1})},
         {.name = "Rle8DeltaPastTheTopStops",
-         .spec = [] {
-             BmpSpec s = indexed(8, 4, {1, 3, 0, 2, 0, 9, 1, 2});
-             s.width = 2;
-             s.compression = 1;
-             return s;
-         },
+         .spec =
+             [] {
+                 BmpSpec s = indexed(8, 4, {1, 3, 0, 2, 0, 9, 1, 2});
+                 s.width = 2;
+                 s.compression = 1;
+                 return s;
+             },
          .expected = fromIndexes(kP4, {0, 0, 3, 0})},
         // Rows cut short: the missing bytes read as zeros (index 0).
-        {.name = "Pal8MissingRowBytes", .spec = [] { return indexed(8, 4, {1, 2, 3, 0, 3}); },
+        {.name = "Pal8MissingRowBytes",
+         .spec =
+             [] {
+                 return indexed(8, 4, {1, 2, 3, 0, 3});
+             },
          .expected = fromIndexes(kP4, {3, 0, 0, 1, 2, 3})},
     };
 }
@@ -514,51 +553,168 @@ Bytes patched(Bytes b, size_t at, uint32_t value) {
 
 std::vector<RefusalCase> refusalCases() {
     return {
-        {.name = "NotBM", .bytes = [] { Bytes b = with([](BmpSpec&) {}); b[1] = 'A'; return b; }},
-        {.name = "OnlyTheSignature", .bytes = [] { return Bytes{'B', 'M'}; }},
-        {.name = "FileHeaderOnly", .bytes = [] { Bytes b = with([](BmpSpec&) {}); b.resize(14); return b; }},
-        {.name = "InfoHeaderCut", .bytes = [] { Bytes b = with([](BmpSpec&) {}); b.resize(40); return b; }},
+        {.name = "NotBM",
+         .bytes =
+             [] {
+                 Bytes b = with([](BmpSpec&) {});
+                 b[1] = 'A';
+                 return b;
+             }},
+        {.name = "OnlyTheSignature",
+         .bytes =
+             [] {
+                 return Bytes{'B', 'M'};
+             }},
+        {.name = "FileHeaderOnly",
+         .bytes =
+             [] {
+                 Bytes b = with([](BmpSpec&) {});
+                 b.resize(14);
+                 return b;
+             }},
+        {.name = "InfoHeaderCut",
+         .bytes =
+             [] {
+                 Bytes b = with([](BmpSpec&) {});
+                 b.resize(40);
+                 return b;
+             }},
         {.name = "PlanesZero", .bytes = [] { return with([](BmpSpec& s) { s.planes = 0; }); }},
         {.name = "PlanesTwo", .bytes = [] { return with([](BmpSpec& s) { s.planes = 2; }); }},
         {.name = "CorePlanesTwo",
-         .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 12; s.planes = 2; s.colours = palette(256); }); }},
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.headerSize = 12;
+                     s.planes = 2;
+                     s.colours = palette(256);
+                 });
+             }},
         {.name = "HeaderSize16", .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 16; }); }},
         {.name = "HeaderSize64", .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 64; }); }},
         {.name = "HeaderSizeHuge", .bytes = [] { return patched(with([](BmpSpec&) {}), 14, 0xFFFFFFF0u); }},
         {.name = "Jpeg", .bytes = [] { return with([](BmpSpec& s) { s.compression = 4; }); }},
         {.name = "Png", .bytes = [] { return with([](BmpSpec& s) { s.compression = 5; }); }},
-        {.name = "AlphaBitFields", .bytes = [] { return with([](BmpSpec& s) { s.bits = 32; s.compression = 6; }); }},
+        {.name = "AlphaBitFields",
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.bits = 32;
+                     s.compression = 6;
+                 });
+             }},
         {.name = "Bits0", .bytes = [] { return with([](BmpSpec& s) { s.bits = 0; }); }},
         {.name = "Bits64", .bytes = [] { return with([](BmpSpec& s) { s.bits = 64; }); }},
         {.name = "Bits7", .bytes = [] { return with([](BmpSpec& s) { s.bits = 7; }); }},
-        {.name = "Rle8With4Bits", .bytes = [] { return with([](BmpSpec& s) { s.bits = 4; s.compression = 1; }); }},
+        {.name = "Rle8With4Bits",
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.bits = 4;
+                     s.compression = 1;
+                 });
+             }},
         {.name = "Rle4With8Bits", .bytes = [] { return with([](BmpSpec& s) { s.compression = 2; }); }},
         {.name = "BitFieldsWith24Bits",
-         .bytes = [] { return with([](BmpSpec& s) { s.bits = 24; s.compression = 3; s.masks = {{1, 2, 4}}; }); }},
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.bits = 24;
+                     s.compression = 3;
+                     s.masks = {{1, 2, 4}};
+                 });
+             }},
         {.name = "Core16Bits",
-         .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 12; s.bits = 16; s.colours.clear(); }); }},
-        {.name = "TopDownRle", .bytes = [] { return with([](BmpSpec& s) { s.compression = 1; s.height = -2; }); }},
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.headerSize = 12;
+                     s.bits = 16;
+                     s.colours.clear();
+                 });
+             }},
+        {.name = "TopDownRle",
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.compression = 1;
+                     s.height = -2;
+                 });
+             }},
         {.name = "NegativeWidth", .bytes = [] { return with([](BmpSpec& s) { s.width = -3; }); }},
         {.name = "HeightMinInt",
          .bytes = [] { return with([](BmpSpec& s) { s.height = std::numeric_limits<int32_t>::min(); }); }},
         {.name = "MasksPastTheEnd",
-         .bytes = [] { Bytes b = with([](BmpSpec& s) { s.bits = 16; s.compression = 3; s.colours.clear(); s.rows.clear(); }); b.resize(60); return b; }},
+         .bytes =
+             [] {
+                 Bytes b = with([](BmpSpec& s) {
+                     s.bits = 16;
+                     s.compression = 3;
+                     s.colours.clear();
+                     s.rows.clear();
+                 });
+                 b.resize(60);
+                 return b;
+             }},
         {.name = "ColourTablePastTheEnd",
-         .bytes = [] { return with([](BmpSpec& s) { s.coloursUsed = 7; s.rows.clear(); }); }},
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.coloursUsed = 7;
+                     s.rows.clear();
+                 });
+             }},
         {.name = "ColoursUsedHuge", .bytes = [] { return with([](BmpSpec& s) { s.coloursUsed = 0xFFFFFFFFu; }); }},
         {.name = "ColoursUsedTimesFourWraps32Bits",
          .bytes = [] { return with([](BmpSpec& s) { s.coloursUsed = 0x40000001u; }); }},
         {.name = "CoreFullTableMissing", .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 12; }); }},
         // Size claims: the file is tiny, nothing of that size may be allocated.
         {.name = "JustOverThePixelLimit",
-         .bytes = [] { return with([](BmpSpec& s) { s.width = 8193; s.height = 8192; }); }},
-        {.name = "HugeTopDown", .bytes = [] { return with([](BmpSpec& s) { s.width = 65536; s.height = -65536; }); }},
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.width = 8193;
+                     s.height = 8192;
+                 });
+             }},
+        {.name = "HugeTopDown",
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.width = 65536;
+                     s.height = -65536;
+                 });
+             }},
         {.name = "MaxWidthMaxHeight",
-         .bytes = [] { return with([](BmpSpec& s) { s.width = 0x7FFFFFFF; s.height = 0x7FFFFFFF; s.bits = 32; s.colours.clear(); }); }},
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.width = 0x7FFFFFFF;
+                     s.height = 0x7FFFFFFF;
+                     s.bits = 32;
+                     s.colours.clear();
+                 });
+             }},
         {.name = "MaxWidthTwoRows",
-         .bytes = [] { return with([](BmpSpec& s) { s.width = 0x7FFFFFFF; s.bits = 32; s.colours.clear(); }); }},
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.width = 0x7FFFFFFF;
+                     s.bits = 32;
+                     s.colours.clear();
+                 });
+             }},
         {.name = "CoreMaxSize",
-         .bytes = [] { return with([](BmpSpec& s) { s.headerSize = 12; s.width = 65535; s.height = 65535; s.bits = 24; s.colours.clear(); }); }},
+         .bytes =
+             [] {
+                 return with([](BmpSpec& s) {
+                     s.headerSize = 12;
+                     s.width = 65535;
+                     s.height = 65535;
+                     s.bits = 24;
+                     s.colours.clear();
+                 });
+             }},
     };
 }
 
@@ -594,7 +750,7 @@ TEST(BitmapFileTest, EncodeToFileThenDecodeFileRoundTrips) {
     testsupport::TempDir dir;
     const Bitmap picture = Bitmap::decode(buildBmp(indexed(4, 16, {0x12, 0x30, 0, 0, 0x45, 0x60, 0, 0})));
     const std::string path = dir.file("picture.png");  // the extension does not matter
-    testsupport::writeFile(path, Bytes(100, 7));      // replaced
+    testsupport::writeFile(path, Bytes(100, 7));       // replaced
     picture.encodeToFile(path);
     EXPECT_EQ(testsupport::readFile(path), encodeToBytes(picture));
     const Bitmap loaded = Bitmap::decodeFile(path);
@@ -623,59 +779,56 @@ TEST(BitmapFileTest, EmptyFileIsTheEmptyPicture) {
 
 // Decoded size "WxH", or "invalid" for "Bitmap image is not valid".
 const std::map<std::string, std::string> kSuiteManifest = {
-    {"g/pal1.bmp", "127x64"},        {"g/pal1bg.bmp", "127x64"},      {"g/pal1wb.bmp", "127x64"},
-    {"g/pal4.bmp", "127x64"},        {"g/pal4gs.bmp", "127x64"},      {"g/pal4rle.bmp", "127x64"},
-    {"g/pal8-0.bmp", "127x64"},      {"g/pal8.bmp", "127x64"},        {"g/pal8gs.bmp", "127x64"},
-    {"g/pal8nonsquare.bmp", "127x32"}, {"g/pal8os2.bmp", "127x64"},   {"g/pal8rle.bmp", "127x64"},
-    {"g/pal8topdown.bmp", "127x64"}, {"g/pal8v4.bmp", "127x64"},      {"g/pal8v5.bmp", "127x64"},
-    {"g/pal8w124.bmp", "124x61"},    {"g/pal8w125.bmp", "125x62"},    {"g/pal8w126.bmp", "126x63"},
-    {"g/rgb16-565.bmp", "127x64"},   {"g/rgb16-565pal.bmp", "127x64"}, {"g/rgb16.bmp", "127x64"},
-    {"g/rgb16bfdef.bmp", "127x64"},  {"g/rgb24.bmp", "127x64"},       {"g/rgb24pal.bmp", "127x64"},
-    {"g/rgb32.bmp", "127x64"},       {"g/rgb32bf.bmp", "127x64"},     {"g/rgb32bfdef.bmp", "127x64"},
+    {"g/pal1.bmp", "127x64"},           {"g/pal1bg.bmp", "127x64"},
+    {"g/pal1wb.bmp", "127x64"},         {"g/pal4.bmp", "127x64"},
+    {"g/pal4gs.bmp", "127x64"},         {"g/pal4rle.bmp", "127x64"},
+    {"g/pal8-0.bmp", "127x64"},         {"g/pal8.bmp", "127x64"},
+    {"g/pal8gs.bmp", "127x64"},         {"g/pal8nonsquare.bmp", "127x32"},
+    {"g/pal8os2.bmp", "127x64"},        {"g/pal8rle.bmp", "127x64"},
+    {"g/pal8topdown.bmp", "127x64"},    {"g/pal8v4.bmp", "127x64"},
+    {"g/pal8v5.bmp", "127x64"},         {"g/pal8w124.bmp", "124x61"},
+    {"g/pal8w125.bmp", "125x62"},       {"g/pal8w126.bmp", "126x63"},
+    {"g/rgb16-565.bmp", "127x64"},      {"g/rgb16-565pal.bmp", "127x64"},
+    {"g/rgb16.bmp", "127x64"},          {"g/rgb16bfdef.bmp", "127x64"},
+    {"g/rgb24.bmp", "127x64"},          {"g/rgb24pal.bmp", "127x64"},
+    {"g/rgb32.bmp", "127x64"},          {"g/rgb32bf.bmp", "127x64"},
+    {"g/rgb32bfdef.bmp", "127x64"},
 
-    {"q/pal1huffmsb.bmp", "invalid"},   // Huffman 1D compression
-    {"q/pal1p1.bmp", "127x64"},
-    {"q/pal2.bmp", "127x64"},           {"q/pal2color.bmp", "127x64"},
-    {"q/pal4rlecut.bmp", "127x64"},     {"q/pal4rletrns.bmp", "127x64"},
-    {"q/pal8offs.bmp", "127x64"},       {"q/pal8os2-hs.bmp", "127x64"},
-    {"q/pal8os2-sz.bmp", "127x64"},     {"q/pal8os2sp.bmp", "127x64"},
-    {"q/pal8os2v2-16.bmp", "invalid"},  // OS/2 2.x header of 16 bytes
-    {"q/pal8os2v2-40sz.bmp", "127x64"},
-    {"q/pal8os2v2-sz.bmp", "invalid"},  // OS/2 2.x header of 64 bytes
-    {"q/pal8os2v2.bmp", "invalid"},
-    {"q/pal8oversizepal.bmp", "127x64"}, {"q/pal8rlecut.bmp", "127x64"},
-    {"q/pal8rletrns.bmp", "127x64"},    {"q/rgb16-231.bmp", "127x64"},
-    {"q/rgb16-3103.bmp", "127x64"},     {"q/rgb16faketrns.bmp", "127x64"},
-    {"q/rgb24jpeg.bmp", "invalid"},     {"q/rgb24largepal.bmp", "127x64"},
-    {"q/rgb24lprof.bmp", "127x64"},     {"q/rgb24png.bmp", "invalid"},
-    {"q/rgb24prof.bmp", "127x64"},      {"q/rgb24prof2.bmp", "127x64"},
-    {"q/rgb24rle24.bmp", "invalid"},    // OS/2 RLE24
+    {"q/pal1huffmsb.bmp", "invalid"},  // Huffman 1D compression
+    {"q/pal1p1.bmp", "127x64"},         {"q/pal2.bmp", "127x64"},
+    {"q/pal2color.bmp", "127x64"},      {"q/pal4rlecut.bmp", "127x64"},
+    {"q/pal4rletrns.bmp", "127x64"},    {"q/pal8offs.bmp", "127x64"},
+    {"q/pal8os2-hs.bmp", "127x64"},     {"q/pal8os2-sz.bmp", "127x64"},
+    {"q/pal8os2sp.bmp", "127x64"},      {"q/pal8os2v2-16.bmp", "invalid"},  // OS/2 2.x header of 16 bytes
+    {"q/pal8os2v2-40sz.bmp", "127x64"}, {"q/pal8os2v2-sz.bmp", "invalid"},  // OS/2 2.x header of 64 bytes
+    {"q/pal8os2v2.bmp", "invalid"},     {"q/pal8oversizepal.bmp", "127x64"},
+    {"q/pal8rlecut.bmp", "127x64"},     {"q/pal8rletrns.bmp", "127x64"},
+    {"q/rgb16-231.bmp", "127x64"},      {"q/rgb16-3103.bmp", "127x64"},
+    {"q/rgb16faketrns.bmp", "127x64"},  {"q/rgb24jpeg.bmp", "invalid"},
+    {"q/rgb24largepal.bmp", "127x64"},  {"q/rgb24lprof.bmp", "127x64"},
+    {"q/rgb24png.bmp", "invalid"},      {"q/rgb24prof.bmp", "127x64"},
+    {"q/rgb24prof2.bmp", "127x64"},     {"q/rgb24rle24.bmp", "invalid"},  // OS/2 RLE24
     {"q/rgb32-111110.bmp", "127x64"},   {"q/rgb32-7187.bmp", "127x64"},
     {"q/rgb32-xbgr.bmp", "127x64"},     {"q/rgb32fakealpha.bmp", "127x64"},
     {"q/rgb32h52.bmp", "127x64"},       {"q/rgba16-1924.bmp", "127x64"},
     {"q/rgba16-4444.bmp", "127x64"},    {"q/rgba16-5551.bmp", "127x64"},
     {"q/rgba32-1.bmp", "127x64"},       {"q/rgba32-1010102.bmp", "127x64"},
     {"q/rgba32-2.bmp", "127x64"},       {"q/rgba32-61754.bmp", "127x64"},
-    {"q/rgba32-81284.bmp", "127x64"},
-    {"q/rgba32abf.bmp", "invalid"},     // alpha bit-fields compression
-    {"q/rgba32h56.bmp", "127x64"},
-    {"q/rgba64.bmp", "invalid"},        // 64 bits per pixel
+    {"q/rgba32-81284.bmp", "127x64"},   {"q/rgba32abf.bmp", "invalid"},  // alpha bit-fields compression
+    {"q/rgba32h56.bmp", "127x64"},      {"q/rgba64.bmp", "invalid"},     // 64 bits per pixel
 
-    {"b/badbitcount.bmp", "invalid"},
-    {"b/badbitssize.bmp", "127x64"},    // image-size field is not used
+    {"b/badbitcount.bmp", "invalid"},   {"b/badbitssize.bmp", "127x64"},  // image-size field is not used
     {"b/baddens1.bmp", "127x64"},       {"b/baddens2.bmp", "127x64"},
-    {"b/badfilesize.bmp", "127x64"},    // file-size field is not used
+    {"b/badfilesize.bmp", "127x64"},  // file-size field is not used
     {"b/badheadersize.bmp", "invalid"}, {"b/badpalettesize.bmp", "invalid"},
-    {"b/badplanes.bmp", "invalid"},
-    {"b/badrle.bmp", "127x64"},         {"b/badrle4.bmp", "127x64"},
-    {"b/badrle4bis.bmp", "127x64"},     {"b/badrle4ter.bmp", "127x64"},
-    {"b/badrlebis.bmp", "127x64"},      {"b/badrleter.bmp", "127x64"},
-    {"b/badwidth.bmp", "invalid"},      // negative width
-    {"b/pal8badindex.bmp", "127x64"},   // indexes beyond the table show black
-    {"b/reallybig.bmp", "invalid"},     // over the decoded-pixel limit
-    {"b/rgb16-880.bmp", "127x64"},
-    {"b/rletopdown.bmp", "invalid"},
-    {"b/shortfile.bmp", "127x64"},      // missing rows read as zeros
+    {"b/badplanes.bmp", "invalid"},     {"b/badrle.bmp", "127x64"},
+    {"b/badrle4.bmp", "127x64"},        {"b/badrle4bis.bmp", "127x64"},
+    {"b/badrle4ter.bmp", "127x64"},     {"b/badrlebis.bmp", "127x64"},
+    {"b/badrleter.bmp", "127x64"},      {"b/badwidth.bmp", "invalid"},  // negative width
+    {"b/pal8badindex.bmp", "127x64"},                                   // indexes beyond the table show black
+    {"b/reallybig.bmp", "invalid"},                                     // over the decoded-pixel limit
+    {"b/rgb16-880.bmp", "127x64"},      {"b/rletopdown.bmp", "invalid"},
+    {"b/shortfile.bmp", "127x64"},  // missing rows read as zeros
 };
 
 std::vector<std::string> suiteFiles() {
@@ -684,7 +837,8 @@ std::vector<std::string> suiteFiles() {
     for (const char* dir : {"g", "q", "b"}) {
         if (!std::filesystem::is_directory(root / dir)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(root / dir)) {
-            if (entry.path().extension() == ".bmp") files.push_back(std::string(dir) + "/" + entry.path().filename().string());
+            if (entry.path().extension() == ".bmp")
+                files.push_back(std::string(dir) + "/" + entry.path().filename().string());
         }
     }
     std::sort(files.begin(), files.end());

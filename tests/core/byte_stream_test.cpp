@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/failure.h"
 #include "support/failure_capture.h"
 #include "support/test_support.h"
-#include "skin/failure.h"
 
 using namespace skin;
 using testsupport::captureFailure;

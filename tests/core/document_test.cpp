@@ -64,32 +64,34 @@ TEST_P(SecondLoadTest, IsRefusedAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, SecondLoadTest,
-    ::testing::Values(
-        FirstLoad{.name = "Loaded",
-                  .load = [](skin::SkinDocument& doc,
-                             const testsupport::TempDir& dir) { skin::LoadSkin(doc, twoPictures().writeTo(dir.file("a.gcf"))); },
-                  .state = LoadState::Loaded},
-        FirstLoad{.name = "NotOpened",
-                  .load = [](skin::SkinDocument& doc,
-                             const testsupport::TempDir& dir) { skin::LoadSkin(doc, dir.file("missing.gcf")); },
-                  .state = LoadState::NotOpened},
-        FirstLoad{.name = "Refused",
-                  .load =
-                      [](skin::SkinDocument& doc, const testsupport::TempDir& dir) {
-                          testsupport::SkinBuilder builder;
-                          builder.pictureCountField(4097);
-                          skin::LoadSkin(doc, builder.build().writeTo(dir.file("many.gcf")));
-                      },
-                  .state = LoadState::Refused},
-        FirstLoad{.name = "Failed",
-                  .load =
-                      [](skin::SkinDocument& doc, const testsupport::TempDir& dir) {
-                          testsupport::BuiltSkin built = twoPictures();
-                          built.bytes.resize(built.bytes.size() - 1);
-                          testsupport::captureFailure(
-                              [&] { skin::LoadSkin(doc, built.writeTo(dir.file("cut.gcf"))); });
-                      },
-                  .state = LoadState::Failed}),
+    ::testing::Values(FirstLoad{.name = "Loaded",
+                                .load =
+                                    [](skin::SkinDocument& doc, const testsupport::TempDir& dir) {
+                                        skin::LoadSkin(doc, twoPictures().writeTo(dir.file("a.gcf")));
+                                    },
+                                .state = LoadState::Loaded},
+                      FirstLoad{
+                          .name = "NotOpened",
+                          .load = [](skin::SkinDocument& doc,
+                                     const testsupport::TempDir& dir) { skin::LoadSkin(doc, dir.file("missing.gcf")); },
+                          .state = LoadState::NotOpened},
+                      FirstLoad{.name = "Refused",
+                                .load =
+                                    [](skin::SkinDocument& doc, const testsupport::TempDir& dir) {
+                                        testsupport::SkinBuilder builder;
+                                        builder.pictureCountField(4097);
+                                        skin::LoadSkin(doc, builder.build().writeTo(dir.file("many.gcf")));
+                                    },
+                                .state = LoadState::Refused},
+                      FirstLoad{.name = "Failed",
+                                .load =
+                                    [](skin::SkinDocument& doc, const testsupport::TempDir& dir) {
+                                        testsupport::BuiltSkin built = twoPictures();
+                                        built.bytes.resize(built.bytes.size() - 1);
+                                        testsupport::captureFailure(
+                                            [&] { skin::LoadSkin(doc, built.writeTo(dir.file("cut.gcf"))); });
+                                    },
+                                .state = LoadState::Failed}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SkinDocumentTest, PathIsRecordedByThePathLoadEvenWhenTheFileCannotBeOpened) {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "skin/byte_stream.h"
+#include "skin/skin_loader.h"
+#include "skin/utf8_path.h"
 #include "support/failure_capture.h"
 #include "support/recording_observer.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
-#include "skin/byte_stream.h"
-#include "skin/skin_loader.h"
-#include "skin/utf8_path.h"
 
 using namespace skin;
 using namespace testsupport;
@@ -152,12 +152,14 @@ TEST_P(BadRecordTest, FailsWithReadErrorKeepingEarlierFilesOnly) {
 
 void setLength(Bytes& skin, uint64_t record, uint32_t length) { storeU32LE(skin.data() + record + 3, length); }
 
-INSTANTIATE_TEST_SUITE_P(Damage, BadRecordTest, ::testing::Values(
-    BadRecordCase{.name = "CutInsideBmp", .damage = [](Bytes& b, uint64_t r) { b.resize(r + 11 + 10); }},
-    BadRecordCase{.name = "CutInsideRecordHeader", .damage = [](Bytes& b, uint64_t r) { b.resize(r + 9); }},
-    BadRecordCase{.name = "LengthPastEnd", .damage = [](Bytes& b, uint64_t r) { setLength(b, r, 0xFFFFFFF0u); }},
-    BadRecordCase{.name = "LengthZero", .damage = [](Bytes& b, uint64_t r) { setLength(b, r, 0); }},
-    BadRecordCase{.name = "LengthThree", .damage = [](Bytes& b, uint64_t r) { setLength(b, r, 3); }}),
+INSTANTIATE_TEST_SUITE_P(
+    Damage, BadRecordTest,
+    ::testing::Values(
+        BadRecordCase{.name = "CutInsideBmp", .damage = [](Bytes& b, uint64_t r) { b.resize(r + 11 + 10); }},
+        BadRecordCase{.name = "CutInsideRecordHeader", .damage = [](Bytes& b, uint64_t r) { b.resize(r + 9); }},
+        BadRecordCase{.name = "LengthPastEnd", .damage = [](Bytes& b, uint64_t r) { setLength(b, r, 0xFFFFFFF0u); }},
+        BadRecordCase{.name = "LengthZero", .damage = [](Bytes& b, uint64_t r) { setLength(b, r, 0); }},
+        BadRecordCase{.name = "LengthThree", .damage = [](Bytes& b, uint64_t r) { setLength(b, r, 3); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

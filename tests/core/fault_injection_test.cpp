@@ -14,15 +14,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/failing_stream.h"
-#include "support/failure_capture.h"
-#include "support/skin_builder.h"
-#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/extractor.h"
 #include "skin/failure.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
+#include "support/failing_stream.h"
+#include "support/failure_capture.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ using testsupport::captureFailure;
 using testsupport::failureKindOf;
 using testsupport::listing;
 using testsupport::readFile;
-using testsupport::WritePlan;
 using testsupport::writeFile;
+using testsupport::WritePlan;
 using Bytes = std::vector<unsigned char>;
 
 // Three pictures in three pixel formats behind two objects: enough records
@@ -186,27 +186,27 @@ TEST_P(ChangedSourceTest, SaveRaisesAndLeavesTheTargetAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     OpenedSkin, ChangedSourceTest,
-    ::testing::Values(
-        SourceChange{.name = "Emptied",
-                     .change = [](const Bytes&, uint32_t) { return Bytes{}; },
-                     .kind = skin::FailureKind::Read},
-        SourceChange{.name = "TruncatedInsideTheHeader",
-                     .change = [](const Bytes& b, uint32_t) { return Bytes(b.begin(), b.begin() + 30); },
-                     .kind = skin::FailureKind::Read},
-        SourceChange{.name = "TruncatedBeforeTheDataStart",
-                     .change = [](const Bytes& b, uint32_t dataStart) {
-                         return Bytes(b.begin(), b.begin() + dataStart - 1);
-                     },
-                     .kind = skin::FailureKind::Read},
-        SourceChange{.name = "ReplacedByASkinOfAnotherLayout",
-                     .change = [](const Bytes&, uint32_t) { return smallSkin(7, 5).build().bytes; },
-                     .kind = skin::FailureKind::NotSavable},
-        SourceChange{.name = "ReplacedByText",
-                     .change = [](const Bytes&, uint32_t) {
-                         const std::string text(300, 'x');
-                         return Bytes(text.begin(), text.end());
-                     },
-                     .kind = skin::FailureKind::NotSavable}),
+    ::testing::Values(SourceChange{.name = "Emptied",
+                                   .change = [](const Bytes&, uint32_t) { return Bytes{}; },
+                                   .kind = skin::FailureKind::Read},
+                      SourceChange{.name = "TruncatedInsideTheHeader",
+                                   .change = [](const Bytes& b, uint32_t) { return Bytes(b.begin(), b.begin() + 30); },
+                                   .kind = skin::FailureKind::Read},
+                      SourceChange{
+                          .name = "TruncatedBeforeTheDataStart",
+                          .change = [](const Bytes& b,
+                                       uint32_t dataStart) { return Bytes(b.begin(), b.begin() + dataStart - 1); },
+                          .kind = skin::FailureKind::Read},
+                      SourceChange{.name = "ReplacedByASkinOfAnotherLayout",
+                                   .change = [](const Bytes&, uint32_t) { return smallSkin(7, 5).build().bytes; },
+                                   .kind = skin::FailureKind::NotSavable},
+                      SourceChange{.name = "ReplacedByText",
+                                   .change =
+                                       [](const Bytes&, uint32_t) {
+                                           const std::string text(300, 'x');
+                                           return Bytes(text.begin(), text.end());
+                                       },
+                                   .kind = skin::FailureKind::NotSavable}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SavedSkinTest, SourceCutAfterTheDataStartStillSavesFromMemory) {
@@ -291,7 +291,7 @@ TEST_P(AwkwardPathTest, OpenSaveAndExtractWork) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, AwkwardPathTest,
-                         ::testing::Values("with spaces/night skin.gcf", "ночь/ночной скин.gcf",
-                                           "-folder/-night.gcf", "Ünïcödé ✓/--.gcf"));
+                         ::testing::Values("with spaces/night skin.gcf", "ночь/ночной скин.gcf", "-folder/-night.gcf",
+                                           "Ünïcödé ✓/--.gcf"));
 
 }  // namespace

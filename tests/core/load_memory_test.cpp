@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/failure_capture.h"
-#include "support/skin_builder.h"
-#include "support/test_support.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
 #include "skin/skin_loader.h"
+#include "support/failure_capture.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 
 namespace {
 

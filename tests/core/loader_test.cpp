@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/byte_stream.h"
 #include "support/failure_capture.h"
 #include "support/recording_observer.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
-#include "skin/byte_stream.h"
 
 using namespace skin;
 using namespace testsupport;
@@ -25,9 +25,7 @@ protected:
 };
 
 // The decoded pixels of a BMP, for comparing pictures.
-std::vector<uint32_t> pixelsOf(const std::vector<unsigned char>& bmp) {
-    return Bitmap::decode(bmp).toRgb32();
-}
+std::vector<uint32_t> pixelsOf(const std::vector<unsigned char>& bmp) { return Bitmap::decode(bmp).toRgb32(); }
 
 // ---- layout: where the record-offset fields lie ----
 
@@ -57,10 +55,10 @@ TEST_P(RecordOffsetFieldTest, LoaderReadsEachOffsetFromItsField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, RecordOffsetFieldTest, ::testing::Values(
-    LayoutCase{.objects = 0, .pictures = 1, .offsetFields = {60}},
-    LayoutCase{.objects = 1, .pictures = 1, .offsetFields = {80}},
-    LayoutCase{.objects = 3, .pictures = 2, .offsetFields = {120, 140}}));
+INSTANTIATE_TEST_SUITE_P(Layouts, RecordOffsetFieldTest,
+                         ::testing::Values(LayoutCase{.objects = 0, .pictures = 1, .offsetFields = {60}},
+                                           LayoutCase{.objects = 1, .pictures = 1, .offsetFields = {80}},
+                                           LayoutCase{.objects = 3, .pictures = 2, .offsetFields = {120, 140}}));
 
 // ---- results and reports ----
 
@@ -75,8 +73,7 @@ TEST_F(LoadSkinTest, FillsTableAndReportsInOrder) {
     ASSERT_EQ(LoadSkin(doc, save(built), seen), LoadResult::Loaded);
 
     EXPECT_EQ(seen.events, (Events{"size " + std::to_string(built.bytes.size()), "pictures 2", "objects 1",
-                                   "range 0 2 0", "listed Img-1", "position 0", "listed Img-2",
-                                   "position 1"}));
+                                   "range 0 2 0", "listed Img-1", "position 0", "listed Img-2", "position 1"}));
     EXPECT_EQ(doc.state(), LoadState::Loaded);
     EXPECT_EQ(doc.head().pictureCount, 2);
     EXPECT_EQ(doc.head().objectCount, 1);
@@ -85,10 +82,12 @@ TEST_F(LoadSkinTest, FillsTableAndReportsInOrder) {
     EXPECT_EQ(doc.names(), (Events{"Img-1", "Img-2"}));
     ASSERT_EQ(doc.entries().size(), 2u);
     EXPECT_EQ(doc.entries()[1].recordOffset, built.recordPositions[1] - built.dataStart);
-    EXPECT_EQ(doc.entries()[1].recordLength, 4 + makeBmp({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4}).size());
+    EXPECT_EQ(doc.entries()[1].recordLength,
+              4 + makeBmp({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4}).size());
     EXPECT_EQ(doc.entries()[1].width, 5);
     EXPECT_EQ(doc.entries()[1].height, 1);
-    EXPECT_EQ(doc.entries()[1].picture.toRgb32(), pixelsOf(makeBmp({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4})));
+    EXPECT_EQ(doc.entries()[1].picture.toRgb32(),
+              pixelsOf(makeBmp({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4})));
 }
 
 TEST_F(LoadSkinTest, NoPicturesLoadsWithEmptyRange) {
@@ -134,8 +133,8 @@ TEST_F(LoadSkinTest, MoreThanTheTableSizeIsRefusedAfterTheSummary) {
 
 TEST_F(LoadSkinTest, RecordFieldsAreTakenAsStoredWhateverTheMarker) {
     SkinBuilder builder;
-    builder.addEntry(builder.addRecord({.bmp = makeBmp({.width = 2, .height = 2}), .width = 7, .height = 9,
-                                        .marker = {'X', 'Y', 'Z'}}));
+    builder.addEntry(builder.addRecord(
+        {.bmp = makeBmp({.width = 2, .height = 2}), .width = 7, .height = 9, .marker = {'X', 'Y', 'Z'}}));
     ASSERT_EQ(LoadSkin(doc, save(builder.build())), LoadResult::Loaded);
     EXPECT_EQ(doc.entries()[0].width, 7);
     EXPECT_EQ(doc.entries()[0].height, 9);
@@ -250,36 +249,38 @@ std::vector<unsigned char> notABmp() {
     return bmp;
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BrokenRecordTest, ::testing::Values(
-    BrokenRecordCase{.name = "InvalidBmp",
-                     .record = {.bmp = notABmp(), .width = 2, .height = 2},
-                     .offsetPastEnd = false,
-                     .kind = FailureKind::InvalidImage},
-    BrokenRecordCase{.name = "RowsRunShort",
-                     .record = {.bmp = makeBmp({.missingBytes = 1}), .width = 2, .height = 2},
-                     .offsetPastEnd = false,
-                     .kind = FailureKind::Read},
-    BrokenRecordCase{.name = "LengthZero",
-                     .record = {.bmp = makeBmp({}), .width = 1, .height = 1, .lengthField = 0},
-                     .offsetPastEnd = false,
-                     .kind = FailureKind::Read},
-    BrokenRecordCase{.name = "LengthThree",
-                     .record = {.bmp = makeBmp({}), .width = 1, .height = 1, .lengthField = 3},
-                     .offsetPastEnd = false,
-                     .kind = FailureKind::Read},
-    BrokenRecordCase{.name = "LengthOnePastEnd",
-                     .record = {.bmp = makeBmp({}), .width = 2, .height = 2,
-                                .lengthField = static_cast<uint32_t>(4 + makeBmp({}).size() + 1)},
-                     .offsetPastEnd = false,
-                     .kind = FailureKind::Read},
-    BrokenRecordCase{.name = "LengthNear4GiB",
-                     .record = {.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0xFFFFFFFFu},
-                     .offsetPastEnd = false,
-                     .kind = FailureKind::Read},
-    BrokenRecordCase{.name = "OffsetPastEnd",
-                     .record = {.bmp = makeBmp({})},
-                     .offsetPastEnd = true,
-                     .kind = FailureKind::Read}),
+INSTANTIATE_TEST_SUITE_P(
+    Records, BrokenRecordTest,
+    ::testing::Values(
+        BrokenRecordCase{.name = "InvalidBmp",
+                         .record = {.bmp = notABmp(), .width = 2, .height = 2},
+                         .offsetPastEnd = false,
+                         .kind = FailureKind::InvalidImage},
+        BrokenRecordCase{.name = "RowsRunShort",
+                         .record = {.bmp = makeBmp({.missingBytes = 1}), .width = 2, .height = 2},
+                         .offsetPastEnd = false,
+                         .kind = FailureKind::Read},
+        BrokenRecordCase{.name = "LengthZero",
+                         .record = {.bmp = makeBmp({}), .width = 1, .height = 1, .lengthField = 0},
+                         .offsetPastEnd = false,
+                         .kind = FailureKind::Read},
+        BrokenRecordCase{.name = "LengthThree",
+                         .record = {.bmp = makeBmp({}), .width = 1, .height = 1, .lengthField = 3},
+                         .offsetPastEnd = false,
+                         .kind = FailureKind::Read},
+        BrokenRecordCase{.name = "LengthOnePastEnd",
+                         .record = {.bmp = makeBmp({}),
+                                    .width = 2,
+                                    .height = 2,
+                                    .lengthField = static_cast<uint32_t>(4 + makeBmp({}).size() + 1)},
+                         .offsetPastEnd = false,
+                         .kind = FailureKind::Read},
+        BrokenRecordCase{.name = "LengthNear4GiB",
+                         .record = {.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0xFFFFFFFFu},
+                         .offsetPastEnd = false,
+                         .kind = FailureKind::Read},
+        BrokenRecordCase{
+            .name = "OffsetPastEnd", .record = {.bmp = makeBmp({})}, .offsetPastEnd = true, .kind = FailureKind::Read}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A file cut short anywhere before the first record's BMP fails with the read
@@ -310,13 +311,15 @@ TEST_P(TruncatedSkinTest, FailsWithReadError) {
 }
 
 // Layout: header 44 | 2 objects 40 | directory 20 -> record at 104: 11-byte header, BMP.
-INSTANTIATE_TEST_SUITE_P(Cuts, TruncatedSkinTest, ::testing::Values(
-    TruncationCase{.name = "Empty", .keep = 0, .entries = 0, .lastEvent = "size 0"},
-    TruncationCase{.name = "BeforePictureCount", .keep = 19, .entries = 0, .lastEvent = "size 19"},
-    TruncationCase{.name = "BeforeObjectCount", .keep = 33, .entries = 0, .lastEvent = "pictures 1"},
-    TruncationCase{.name = "InsideDirectory", .keep = 100, .entries = 0, .lastEvent = "range 0 1 0"},
-    TruncationCase{.name = "InsideRecordHeader", .keep = 110, .entries = 1, .lastEvent = "listed Img-1"},
-    TruncationCase{.name = "InsideBmp", .keep = 130, .entries = 1, .lastEvent = "listed Img-1"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, TruncatedSkinTest,
+    ::testing::Values(TruncationCase{.name = "Empty", .keep = 0, .entries = 0, .lastEvent = "size 0"},
+                      TruncationCase{.name = "BeforePictureCount", .keep = 19, .entries = 0, .lastEvent = "size 19"},
+                      TruncationCase{.name = "BeforeObjectCount", .keep = 33, .entries = 0, .lastEvent = "pictures 1"},
+                      TruncationCase{.name = "InsideDirectory", .keep = 100, .entries = 0, .lastEvent = "range 0 1 0"},
+                      TruncationCase{
+                          .name = "InsideRecordHeader", .keep = 110, .entries = 1, .lastEvent = "listed Img-1"},
+                      TruncationCase{.name = "InsideBmp", .keep = 130, .entries = 1, .lastEvent = "listed Img-1"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/byte_stream.h"
 #include "support/failure_capture.h"
 #include "support/skin_builder.h"
-#include "skin/byte_stream.h"
 
 using namespace skin;
 using namespace testsupport;
@@ -40,13 +40,14 @@ TEST_P(StrideTest, KeepsHeadersAndExactlyTheDescribedRows) {
     EXPECT_EQ(imageSizeField(buffer), 3 * c.stride);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strides, StrideTest, ::testing::Values(
-    StrideCase{.bitsPerPixel = 24, .width = 3, .stride = 12},   // 9 bytes rounded up
-    StrideCase{.bitsPerPixel = 16, .width = 10, .stride = 20},  // no rounding
-    StrideCase{.bitsPerPixel = 1, .width = 33, .stride = 8},
-    StrideCase{.bitsPerPixel = 4, .width = 1, .stride = 4},
-    StrideCase{.bitsPerPixel = 8, .width = 4, .stride = 4},
-    StrideCase{.bitsPerPixel = 32, .width = 5, .stride = 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Strides, StrideTest,
+    ::testing::Values(StrideCase{.bitsPerPixel = 24, .width = 3, .stride = 12},   // 9 bytes rounded up
+                      StrideCase{.bitsPerPixel = 16, .width = 10, .stride = 20},  // no rounding
+                      StrideCase{.bitsPerPixel = 1, .width = 33, .stride = 8},
+                      StrideCase{.bitsPerPixel = 4, .width = 1, .stride = 4},
+                      StrideCase{.bitsPerPixel = 8, .width = 4, .stride = 4},
+                      StrideCase{.bitsPerPixel = 32, .width = 5, .stride = 20}));
 
 TEST(NormaliseStoredPictureTest, CutsTrailingBytesAndRewritesBothSizes) {
     // 8 bits, 4 x 2: 1078 bytes of headers and colour table, 8 bytes of rows, 5 more.
@@ -128,18 +129,21 @@ Bytes withField(Bytes b, size_t at, uint32_t value) {
     return b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, ShortImageTest, ::testing::Values(
-    ShortCase{.name = "OneRowByteMissing", .buffer = makeBmp({.width = 3, .height = 2, .missingBytes = 1})},
-    // Run-length data is cut like plain rows, and fails the same way.
-    ShortCase{.name = "RunLengthShorterThanRows",
-              .buffer = makeBmp({.width = 8, .height = 8, .bitsPerPixel = 8, .compression = 1, .missingBytes = 40})},
-    ShortCase{.name = "ShorterThanPixelOffset", .buffer = withField(makeBmp({}), 10, 500)},
-    ShortCase{.name = "TopDownRows", .buffer = makeBmp({.width = 2, .height = -2})},
-    ShortCase{.name = "NegativeWidth", .buffer = withField(makeBmp({.width = 2, .height = 1}), 18, 0xFFFFFFFEu)},
-    ShortCase{.name = "StrideTimesHeightOverflows",
-              .buffer = withField(withField(makeBmp({.bitsPerPixel = 32}), 18, 0xFFFFFFFFu), 22, 0xFFFFFFFFu)},
-    ShortCase{.name = "FieldsBeyondTheBuffer",
-              .buffer = Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0}}),
+INSTANTIATE_TEST_SUITE_P(
+    Images, ShortImageTest,
+    ::testing::Values(
+        ShortCase{.name = "OneRowByteMissing", .buffer = makeBmp({.width = 3, .height = 2, .missingBytes = 1})},
+        // Run-length data is cut like plain rows, and fails the same way.
+        ShortCase{
+            .name = "RunLengthShorterThanRows",
+            .buffer = makeBmp({.width = 8, .height = 8, .bitsPerPixel = 8, .compression = 1, .missingBytes = 40})},
+        ShortCase{.name = "ShorterThanPixelOffset", .buffer = withField(makeBmp({}), 10, 500)},
+        ShortCase{.name = "TopDownRows", .buffer = makeBmp({.width = 2, .height = -2})},
+        ShortCase{.name = "NegativeWidth", .buffer = withField(makeBmp({.width = 2, .height = 1}), 18, 0xFFFFFFFEu)},
+        ShortCase{.name = "StrideTimesHeightOverflows",
+                  .buffer = withField(withField(makeBmp({.bitsPerPixel = 32}), 18, 0xFFFFFFFFu), 22, 0xFFFFFFFFu)},
+        ShortCase{.name = "FieldsBeyondTheBuffer",
+                  .buffer = Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

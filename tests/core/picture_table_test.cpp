@@ -8,7 +8,11 @@ namespace {
 
 TEST(FormatPictureIdTest, TwoUpperCaseDigitsPerByteInStoredOrder) {
     PictureId id{};
-    id[0] = 0x00; id[1] = 0x01; id[2] = 0x0F; id[3] = 0x10; id[4] = 0xFF;
+    id[0] = 0x00;
+    id[1] = 0x01;
+    id[2] = 0x0F;
+    id[3] = 0x10;
+    id[4] = 0xFF;
     EXPECT_EQ(FormatPictureId(id), "00010F10FF" + std::string(22, '0'));
     PictureId ab;
     ab.fill(0xAB);
@@ -28,21 +32,20 @@ struct StemCase {
 
 class SkinStemTest : public ::testing::TestWithParam<StemCase> {};
 
-TEST_P(SkinStemTest, FolderNamedAfterTheSkin) {
-    EXPECT_EQ(SkinStem(GetParam().path), GetParam().stem);
-}
+TEST_P(SkinStemTest, FolderNamedAfterTheSkin) { EXPECT_EQ(SkinStem(GetParam().path), GetParam().stem); }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SkinStemTest, ::testing::Values(
-    StemCase{.path = "/a/b.gcf", .stem = "/a/b"},
-    StemCase{.path = "/skins/night.gcf", .stem = "/skins/night"},
-    StemCase{.path = "/skins/night.GCF", .stem = "/skins/night"},
-    // The last 4 characters do not begin with ".".
-    StemCase{.path = "/skins/x.gc", .stem = "/skins/x.gc_images"},
-    // The name is too short: it would become the folder itself.
-    StemCase{.path = "/skins/.gcf", .stem = "/skins/.gcf_images"},
-    StemCase{.path = "night", .stem = "night_images"},
-    StemCase{.path = "/skins/ночь.бмп", .stem = "/skins/ночь"},  // characters, not bytes
-    StemCase{.path = "rel/a b.gcf", .stem = "rel/a b"}));
+INSTANTIATE_TEST_SUITE_P(Paths, SkinStemTest,
+                         ::testing::Values(StemCase{.path = "/a/b.gcf", .stem = "/a/b"},
+                                           StemCase{.path = "/skins/night.gcf", .stem = "/skins/night"},
+                                           StemCase{.path = "/skins/night.GCF", .stem = "/skins/night"},
+                                           // The last 4 characters do not begin with ".".
+                                           StemCase{.path = "/skins/x.gc", .stem = "/skins/x.gc_images"},
+                                           // The name is too short: it would become the folder itself.
+                                           StemCase{.path = "/skins/.gcf", .stem = "/skins/.gcf_images"},
+                                           StemCase{.path = "night", .stem = "night_images"},
+                                           StemCase{.path = "/skins/ночь.бмп",
+                                                    .stem = "/skins/ночь"},  // characters, not bytes
+                                           StemCase{.path = "rel/a b.gcf", .stem = "rel/a b"}));
 
 struct SuggestionCase {
     const char* opened;

@@ -103,44 +103,44 @@ std::string validBmp(const testsupport::TempDir& dir) {
 
 INSTANTIATE_TEST_SUITE_P(
     Uploads, FailingReplacementTest,
-    ::testing::Values(
-        FailingReplacement{.name = "MissingFile",
-                           .index = 0,
-                           .make = [](const testsupport::TempDir& dir) { return dir.file("missing.bmp"); },
-                           .kind = FailureKind::Open,
-                           .messageNamesFile = true},
-        FailingReplacement{.name = "Folder",
-                           .index = 0,
-                           .make = [](const testsupport::TempDir& dir) { return dir.path().string(); },
-                           .kind = FailureKind::Open,
-                           .messageNamesFile = true},
-        FailingReplacement{.name = "NotABitmap",
-                           .index = 1,
-                           .make =
-                               [](const testsupport::TempDir& dir) {
-                                   testsupport::writeFile(dir.file("text.bmp"), Bytes(64, 'x'));
-                                   return dir.file("text.bmp");
-                               },
-                           .kind = FailureKind::InvalidImage,
-                           .messageNamesFile = false},
-        // Longer than a record's 32-bit length can hold: refused from its
-        // size alone, before any byte is read (the file is sparse).
-        FailingReplacement{.name = "LongerThanARecord",
-                           .index = 0,
-                           .make =
-                               [](const testsupport::TempDir& dir) {
-                                   const std::string path = dir.file("huge.bmp");
-                                   testsupport::writeFile(path, testsupport::makeBmp({}));
-                                   std::filesystem::resize_file(path, skin::kMaxRecordBmpLength + 1);
-                                   return path;
-                               },
-                           .kind = FailureKind::TooLarge,
-                           .messageNamesFile = true},
-        FailingReplacement{.name = "IndexBeyondTheEntries",
-                           .index = 3,
-                           .make = validBmp,
-                           .kind = FailureKind::ListIndex,
-                           .messageNamesFile = false}),
+    ::testing::Values(FailingReplacement{.name = "MissingFile",
+                                         .index = 0,
+                                         .make =
+                                             [](const testsupport::TempDir& dir) { return dir.file("missing.bmp"); },
+                                         .kind = FailureKind::Open,
+                                         .messageNamesFile = true},
+                      FailingReplacement{.name = "Folder",
+                                         .index = 0,
+                                         .make = [](const testsupport::TempDir& dir) { return dir.path().string(); },
+                                         .kind = FailureKind::Open,
+                                         .messageNamesFile = true},
+                      FailingReplacement{.name = "NotABitmap",
+                                         .index = 1,
+                                         .make =
+                                             [](const testsupport::TempDir& dir) {
+                                                 testsupport::writeFile(dir.file("text.bmp"), Bytes(64, 'x'));
+                                                 return dir.file("text.bmp");
+                                             },
+                                         .kind = FailureKind::InvalidImage,
+                                         .messageNamesFile = false},
+                      // Longer than a record's 32-bit length can hold: refused from its
+                      // size alone, before any byte is read (the file is sparse).
+                      FailingReplacement{.name = "LongerThanARecord",
+                                         .index = 0,
+                                         .make =
+                                             [](const testsupport::TempDir& dir) {
+                                                 const std::string path = dir.file("huge.bmp");
+                                                 testsupport::writeFile(path, testsupport::makeBmp({}));
+                                                 std::filesystem::resize_file(path, skin::kMaxRecordBmpLength + 1);
+                                                 return path;
+                                             },
+                                         .kind = FailureKind::TooLarge,
+                                         .messageNamesFile = true},
+                      FailingReplacement{.name = "IndexBeyondTheEntries",
+                                         .index = 3,
+                                         .make = validBmp,
+                                         .kind = FailureKind::ListIndex,
+                                         .messageNamesFile = false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RecordLengthTest, LongestBmpIsFourBytesUnderThe32BitField) {

@@ -62,31 +62,30 @@ TEST_P(ReplacingWriteTest, OldFileKeepsItsBytesUnderItsOtherName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReplacingWriteTest,
-    ::testing::Values(
-        Writer{.name = "DownloadedPicture",
-               .write =
-                   [](const testsupport::TempDir& dir) {
-                       const std::string out = dir.file("out.bmp");
-                       skin::Bitmap::decode(testsupport::makeBmp({})).encodeToFile(out);
-                       return out;
-                   }},
-        Writer{.name = "SavedSkin",
-               .write =
-                   [](const testsupport::TempDir& dir) {
-                       skin::SkinDocument doc;
-                       const std::string source = loadedSkin(dir, doc);
-                       skin::WriteSkin(doc, source, dir.file("out.gcf"));
-                       return dir.file("out.gcf");
-                   }},
-        Writer{.name = "ExtractedPicture",
-               .write =
-                   [](const testsupport::TempDir& dir) {
-                       skin::SkinDocument doc;
-                       const std::string source = loadedSkin(dir, doc);
-                       skin::FileStream file(source, skin::FileStream::Mode::Read);
-                       skin::ExtractAllPictures(doc, file, dir.file("out"));
-                       return dir.file("out/Img-1.bmp");
-                   }}),
+    ::testing::Values(Writer{.name = "DownloadedPicture",
+                             .write =
+                                 [](const testsupport::TempDir& dir) {
+                                     const std::string out = dir.file("out.bmp");
+                                     skin::Bitmap::decode(testsupport::makeBmp({})).encodeToFile(out);
+                                     return out;
+                                 }},
+                      Writer{.name = "SavedSkin",
+                             .write =
+                                 [](const testsupport::TempDir& dir) {
+                                     skin::SkinDocument doc;
+                                     const std::string source = loadedSkin(dir, doc);
+                                     skin::WriteSkin(doc, source, dir.file("out.gcf"));
+                                     return dir.file("out.gcf");
+                                 }},
+                      Writer{.name = "ExtractedPicture",
+                             .write =
+                                 [](const testsupport::TempDir& dir) {
+                                     skin::SkinDocument doc;
+                                     const std::string source = loadedSkin(dir, doc);
+                                     skin::FileStream file(source, skin::FileStream::Mode::Read);
+                                     skin::ExtractAllPictures(doc, file, dir.file("out"));
+                                     return dir.file("out/Img-1.bmp");
+                                 }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TemporaryFileTest, UncommittedFileIsRemovedAndTheTargetUntouched) {

@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/skin_builder.h"
-#include "support/test_support.h"
 #include "skin/bitmap.h"
 #include "skin/byte_stream.h"
 #include "skin/extractor.h"
-#include "skin/skin_loader.h"
 #include "skin/replace_picture.h"
+#include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
 #include "skin/utf8_path.h"
+#include "support/skin_builder.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ TEST(SourceUnchangedTest, OpenReplaceSaveExtractSaveAgainLeavesTheOpenedFileAsIt
     const std::string source = builder.build().writeTo(dir.file("night.gcf"));
 
     // An old time, to the microsecond: a write in this run would move it to now.
-    std::filesystem::last_write_time(skin::PathFromUtf8(source), modificationTime(source) - std::chrono::hours(24 * 3650) -
-                                                                  std::chrono::microseconds(123'457));
+    std::filesystem::last_write_time(
+        skin::PathFromUtf8(source),
+        modificationTime(source) - std::chrono::hours(24 * 3650) - std::chrono::microseconds(123'457));
     const std::vector<unsigned char> bytesBefore = testsupport::readFile(source);
     const auto timeBefore = modificationTime(source);
 
@@ -43,7 +44,8 @@ TEST(SourceUnchangedTest, OpenReplaceSaveExtractSaveAgainLeavesTheOpenedFileAsIt
     ASSERT_EQ(skin::LoadSkin(doc, source), skin::LoadResult::Loaded);
 
     // Replace picture 1 by a larger BMP, as the upload command does.
-    const std::vector<unsigned char> upload = testsupport::makeBmp(BmpSpec{.width = 7, .height = 6, .bitsPerPixel = 24, .seed = 9});
+    const std::vector<unsigned char> upload =
+        testsupport::makeBmp(BmpSpec{.width = 7, .height = 6, .bitsPerPixel = 24, .seed = 9});
     skin::ReplacePicture(doc, 0, upload);
 
     skin::WriteSkin(doc, source, dir.file("night_new.gcf"));

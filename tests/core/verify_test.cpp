@@ -5,11 +5,11 @@
 
 #include <limits>
 
-#include "support/skin_builder.h"
-#include "support/verify_fixtures.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
 #include "skin/verify.h"
+#include "support/skin_builder.h"
+#include "support/verify_fixtures.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "skin/byte_stream.h"
+#include "skin/skin_loader.h"
 #include "support/failure_capture.h"
 #include "support/recording_observer.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
-#include "skin/byte_stream.h"
-#include "skin/skin_loader.h"
 
 using namespace skin;
 using namespace testsupport;
@@ -54,8 +54,7 @@ TEST_F(WriteSkinTest, NoPicturesGivesExactlyTheHeaderRegion) {
     open(built);
     RecordingObserver seen;
     WriteSkin(doc, source, dir.file("new.gcf"), seen);
-    EXPECT_EQ(readFile(dir.file("new.gcf")),
-              Bytes(built.bytes.begin(), built.bytes.begin() + built.dataStart));
+    EXPECT_EQ(readFile(dir.file("new.gcf")), Bytes(built.bytes.begin(), built.bytes.begin() + built.dataStart));
     EXPECT_EQ(seen.events, (Events{"range 0 0 0"}));
 }
 
@@ -189,64 +188,79 @@ TEST_P(FailedWriteTest, LeavesExistingFilesUnchangedAndNoTemporary) {
 
 const FailedWriteCase kFailedWrites[] = {
     FailedWriteCase{.name = "DataStartBeyondSourceEnd",
-                    .arrange = [](const TempDir& d) {
-                        // The file changed on disk since it was loaded.
-                        Bytes cut = readFile(d.file("skin.gcf"));
-                        cut.resize(50);
-                        writeFile(d.file("skin.gcf"), cut);
-                        return d.file("new.gcf");
-                    },
-                    .kind = FailureKind::Read, .messageNamesTarget = false},
+                    .arrange =
+                        [](const TempDir& d) {
+                            // The file changed on disk since it was loaded.
+                            Bytes cut = readFile(d.file("skin.gcf"));
+                            cut.resize(50);
+                            writeFile(d.file("skin.gcf"), cut);
+                            return d.file("new.gcf");
+                        },
+                    .kind = FailureKind::Read,
+                    .messageNamesTarget = false},
     FailedWriteCase{.name = "SourceReplacedByAnotherSkin",
-                    .arrange = [](const TempDir& d) {
-                        SkinBuilder().objects(1).addPicture({}).build().writeTo(d.file("skin.gcf"));
-                        return d.file("new.gcf");
-                    },
-                    .kind = FailureKind::NotSavable, .messageNamesTarget = false},
+                    .arrange =
+                        [](const TempDir& d) {
+                            SkinBuilder().objects(1).addPicture({}).build().writeTo(d.file("skin.gcf"));
+                            return d.file("new.gcf");
+                        },
+                    .kind = FailureKind::NotSavable,
+                    .messageNamesTarget = false},
     FailedWriteCase{.name = "SourceGone",
-                    .arrange = [](const TempDir& d) {
-                        fs::remove(d.file("skin.gcf"));
-                        return d.file("new.gcf");
-                    },
-                    .kind = FailureKind::Open, .messageNamesTarget = false},
+                    .arrange =
+                        [](const TempDir& d) {
+                            fs::remove(d.file("skin.gcf"));
+                            return d.file("new.gcf");
+                        },
+                    .kind = FailureKind::Open,
+                    .messageNamesTarget = false},
     FailedWriteCase{.name = "TargetIsAFolder",
-                    .arrange = [](const TempDir& d) {
-                        fs::create_directory(d.path() / "folder.gcf");
-                        return d.file("folder.gcf");
-                    },
-                    .kind = FailureKind::Create, .messageNamesTarget = true},
+                    .arrange =
+                        [](const TempDir& d) {
+                            fs::create_directory(d.path() / "folder.gcf");
+                            return d.file("folder.gcf");
+                        },
+                    .kind = FailureKind::Create,
+                    .messageNamesTarget = true},
     FailedWriteCase{.name = "TargetFolderMissing",
                     .arrange = [](const TempDir& d) { return d.file("nowhere/new.gcf"); },
-                    .kind = FailureKind::Create, .messageNamesTarget = true},
+                    .kind = FailureKind::Create,
+                    .messageNamesTarget = true},
     // The opened skin under another name.
     FailedWriteCase{.name = "SameFileByHardLink",
-                    .arrange = [](const TempDir& d) {
-                        fs::create_hard_link(d.file("skin.gcf"), d.path() / "hard.gcf");
-                        return d.file("hard.gcf");
-                    },
-                    .kind = FailureKind::Create, .messageNamesTarget = true},
+                    .arrange =
+                        [](const TempDir& d) {
+                            fs::create_hard_link(d.file("skin.gcf"), d.path() / "hard.gcf");
+                            return d.file("hard.gcf");
+                        },
+                    .kind = FailureKind::Create,
+                    .messageNamesTarget = true},
 #ifdef _WIN32
     // Windows names one file in many ways: any case, either slash.
     FailedWriteCase{.name = "SameFileByAnotherSpelling",
                     .arrange = [](const TempDir& d) { return testsupport::otherSpelling(d.file("skin.gcf")); },
-                    .kind = FailureKind::Create, .messageNamesTarget = true},
+                    .kind = FailureKind::Create,
+                    .messageNamesTarget = true},
 #else
     // Making a symbolic link on Windows takes a privilege.
     FailedWriteCase{.name = "SameFileBySymbolicLink",
-                    .arrange = [](const TempDir& d) {
-                        fs::create_symlink("skin.gcf", d.path() / "soft.gcf");
-                        return d.file("soft.gcf");
-                    },
-                    .kind = FailureKind::Create, .messageNamesTarget = true},
+                    .arrange =
+                        [](const TempDir& d) {
+                            fs::create_symlink("skin.gcf", d.path() / "soft.gcf");
+                            return d.file("soft.gcf");
+                        },
+                    .kind = FailureKind::Create,
+                    .messageNamesTarget = true},
 #endif
     FailedWriteCase{.name = "SameFileByDotPath",
                     .arrange = [](const TempDir& d) { return (d.path() / "." / "skin.gcf").string(); },
-                    .kind = FailureKind::Create, .messageNamesTarget = true},
-    FailedWriteCase{.name = "SameFileByParentPath",
-                    .arrange = [](const TempDir& d) {
-                        return (d.path() / ".." / d.path().filename() / "skin.gcf").string();
-                    },
-                    .kind = FailureKind::Create, .messageNamesTarget = true},
+                    .kind = FailureKind::Create,
+                    .messageNamesTarget = true},
+    FailedWriteCase{
+        .name = "SameFileByParentPath",
+        .arrange = [](const TempDir& d) { return (d.path() / ".." / d.path().filename() / "skin.gcf").string(); },
+        .kind = FailureKind::Create,
+        .messageNamesTarget = true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest, ::testing::ValuesIn(kFailedWrites),
@@ -296,20 +310,22 @@ BuiltSkin failsAtSecondPicture() {
     return builder.build();
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, UnsavableTest, ::testing::Values(
-    UnsavableCase{.name = "TooManyPictures",
-                  .skin = SkinBuilder().pictureCountField(5000).build(),
-                  .loadFailure = std::nullopt,
-                  .message = "The skin has more than 4096 pictures; it cannot be saved."},
-    UnsavableCase{.name = "FailedPartWay",
-                  .skin = failsAtSecondPicture(),
-                  .loadFailure = FailureKind::Read,
-                  .message = "The skin was not loaded completely; it cannot be saved."},
-    // Directory entry at 44..63, data start 60: the offset field lies in the data area.
-    UnsavableCase{.name = "DirectoryPastDataStart",
-                  .skin = SkinBuilder().dataStartField(60).addPicture({}).build(),
-                  .loadFailure = std::nullopt,
-                  .message = "The skin's picture directory reaches past its data start; it cannot be saved."}),
+INSTANTIATE_TEST_SUITE_P(
+    Documents, UnsavableTest,
+    ::testing::Values(UnsavableCase{.name = "TooManyPictures",
+                                    .skin = SkinBuilder().pictureCountField(5000).build(),
+                                    .loadFailure = std::nullopt,
+                                    .message = "The skin has more than 4096 pictures; it cannot be saved."},
+                      UnsavableCase{.name = "FailedPartWay",
+                                    .skin = failsAtSecondPicture(),
+                                    .loadFailure = FailureKind::Read,
+                                    .message = "The skin was not loaded completely; it cannot be saved."},
+                      // Directory entry at 44..63, data start 60: the offset field lies in the data area.
+                      UnsavableCase{
+                          .name = "DirectoryPastDataStart",
+                          .skin = SkinBuilder().dataStartField(60).addPicture({}).build(),
+                          .loadFailure = std::nullopt,
+                          .message = "The skin's picture directory reaches past its data start; it cannot be saved."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(WriteSkinRefusalTest, NothingLoadedIsNothingToSave) {

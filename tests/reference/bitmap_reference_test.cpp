@@ -7,14 +7,14 @@
 // with max = 2^n - 1, so white stays 0xFF. For those files the test recovers
 // v from Qt's value and expects exactly our scaling of it: no other slack.
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QString>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,8 +58,8 @@ uint32_t fullRange(uint32_t qtValue, int bits) {
 }
 
 uint32_t expectedRgb(uint32_t qtPixel, const ChannelBits& bits) {
-    return (fullRange((qtPixel >> 16) & 0xFF, bits.red) << 16) |
-           (fullRange((qtPixel >> 8) & 0xFF, bits.green) << 8) | fullRange(qtPixel & 0xFF, bits.blue);
+    return (fullRange((qtPixel >> 16) & 0xFF, bits.red) << 16) | (fullRange((qtPixel >> 8) & 0xFF, bits.green) << 8) |
+           fullRange(qtPixel & 0xFF, bits.blue);
 }
 
 class BitmapReferenceTest : public testing::TestWithParam<std::string> {};
@@ -83,8 +83,8 @@ TEST_P(BitmapReferenceTest, DecodesPixelEqualToQImage) {
             const uint32_t want = expectedRgb(expected[x] & 0xFFFFFFu, bits);
             const uint32_t got = pixels[static_cast<size_t>(y) * reference.width() + x] & 0xFFFFFFu;
             if (want != got && ++mismatches <= 5) {
-                ADD_FAILURE() << GetParam() << " (" << x << "," << y << "): expected " << std::hex
-                              << want << " got " << got;
+                ADD_FAILURE() << GetParam() << " (" << x << "," << y << "): expected " << std::hex << want << " got "
+                              << got;
             }
         }
     }

@@ -16,8 +16,7 @@ public:
     void pictureCount(uint16_t count) override { add("pictures " + std::to_string(count)); }
     void objectCount(uint16_t count) override { add("objects " + std::to_string(count)); }
     void progressRange(int minimum, int maximum, int position) override {
-        add("range " + std::to_string(minimum) + " " + std::to_string(maximum) + " " +
-            std::to_string(position));
+        add("range " + std::to_string(minimum) + " " + std::to_string(maximum) + " " + std::to_string(position));
     }
     void pictureListed(const std::string& name) override { add("listed " + name); }
     void progressPosition(int position) override { add("position " + std::to_string(position)); }

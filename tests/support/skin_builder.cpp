@@ -3,21 +3,25 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "support/test_support.h"
 #include "skin/byte_stream.h"
+#include "support/test_support.h"
 
 namespace testsupport {
 
 namespace {
 void putU16(std::vector<unsigned char>& b, size_t at, uint16_t v) { skin::storeU16LE(b.data() + at, v); }
 void putU32(std::vector<unsigned char>& b, size_t at, uint32_t v) { skin::storeU32LE(b.data() + at, v); }
-void appendU16(std::vector<unsigned char>& b, uint16_t v) { b.resize(b.size() + 2); putU16(b, b.size() - 2, v); }
-void appendU32(std::vector<unsigned char>& b, uint32_t v) { b.resize(b.size() + 4); putU32(b, b.size() - 4, v); }
+void appendU16(std::vector<unsigned char>& b, uint16_t v) {
+    b.resize(b.size() + 2);
+    putU16(b, b.size() - 2, v);
+}
+void appendU32(std::vector<unsigned char>& b, uint32_t v) {
+    b.resize(b.size() + 4);
+    putU32(b, b.size() - 4, v);
+}
 }  // namespace
 
-uint64_t bmpStride(uint32_t width, uint16_t bitsPerPixel) {
-    return (uint64_t{bitsPerPixel} * width + 31) / 32 * 4;
-}
+uint64_t bmpStride(uint32_t width, uint16_t bitsPerPixel) { return (uint64_t{bitsPerPixel} * width + 31) / 32 * 4; }
 
 std::vector<unsigned char> makeBmp(const BmpSpec& spec) {
     const uint32_t colours = spec.bitsPerPixel <= 8 ? (1u << spec.bitsPerPixel) : 0;
@@ -70,14 +74,38 @@ std::string BuiltSkin::writeTo(const std::string& path) const {
     return path;
 }
 
-SkinBuilder& SkinBuilder::objects(uint16_t count) { objectCount_ = count; return *this; }
-SkinBuilder& SkinBuilder::headerWord(uint32_t word) { headerWord_ = word; return *this; }
-SkinBuilder& SkinBuilder::paddingBeforeData(uint32_t bytes) { padding_ = bytes; return *this; }
-SkinBuilder& SkinBuilder::dataStartField(uint32_t value) { dataStartField_ = value; return *this; }
-SkinBuilder& SkinBuilder::pictureCountField(uint16_t value) { pictureCountField_ = value; return *this; }
-SkinBuilder& SkinBuilder::gapBetweenRecords(uint32_t bytes) { gap_ = bytes; return *this; }
-SkinBuilder& SkinBuilder::placement(std::vector<size_t> recordOrder) { placement_ = std::move(recordOrder); return *this; }
-SkinBuilder& SkinBuilder::trailing(std::vector<unsigned char> bytes) { trailing_ = std::move(bytes); return *this; }
+SkinBuilder& SkinBuilder::objects(uint16_t count) {
+    objectCount_ = count;
+    return *this;
+}
+SkinBuilder& SkinBuilder::headerWord(uint32_t word) {
+    headerWord_ = word;
+    return *this;
+}
+SkinBuilder& SkinBuilder::paddingBeforeData(uint32_t bytes) {
+    padding_ = bytes;
+    return *this;
+}
+SkinBuilder& SkinBuilder::dataStartField(uint32_t value) {
+    dataStartField_ = value;
+    return *this;
+}
+SkinBuilder& SkinBuilder::pictureCountField(uint16_t value) {
+    pictureCountField_ = value;
+    return *this;
+}
+SkinBuilder& SkinBuilder::gapBetweenRecords(uint32_t bytes) {
+    gap_ = bytes;
+    return *this;
+}
+SkinBuilder& SkinBuilder::placement(std::vector<size_t> recordOrder) {
+    placement_ = std::move(recordOrder);
+    return *this;
+}
+SkinBuilder& SkinBuilder::trailing(std::vector<unsigned char> bytes) {
+    trailing_ = std::move(bytes);
+    return *this;
+}
 
 size_t SkinBuilder::addRecord(RecordSpec record) {
     records_.push_back(std::move(record));
@@ -104,7 +132,8 @@ SkinBuilder& SkinBuilder::addPicture(const BmpSpec& spec) {
 
 BuiltSkin SkinBuilder::build() const {
     BuiltSkin out;
-    const uint64_t directoryEnd = skin::pictureDirectoryOffset(objectCount_) + skin::kPictureEntrySize * entries_.size();
+    const uint64_t directoryEnd =
+        skin::pictureDirectoryOffset(objectCount_) + skin::kPictureEntrySize * entries_.size();
     const uint64_t trueDataStart = directoryEnd + padding_;
     out.dataStart = dataStartField_.value_or(static_cast<uint32_t>(trueDataStart));
 
@@ -139,8 +168,8 @@ BuiltSkin SkinBuilder::build() const {
         const size_t at = static_cast<size_t>(skin::pictureDirectoryOffset(objectCount_) + skin::kPictureEntrySize * i);
         std::copy(e.id.begin(), e.id.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
         // Offsets count from the data-start value written, wrapping at 4 GiB.
-        const uint32_t offset = e.record ? static_cast<uint32_t>(out.recordPositions.at(*e.record) - out.dataStart)
-                                         : e.rawOffset;
+        const uint32_t offset =
+            e.record ? static_cast<uint32_t>(out.recordPositions.at(*e.record) - out.dataStart) : e.rawOffset;
         putU32(b, at + skin::kIdentifierSize, offset);
     }
     return out;

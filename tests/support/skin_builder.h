@@ -21,10 +21,10 @@ struct BmpSpec {
     int32_t height = 2;
     uint16_t bitsPerPixel = 24;
     uint32_t compression = 0;
-    size_t extraBytes = 0;         // bytes after the last row
-    size_t missingBytes = 0;       // bytes cut from the end of the rows
-    bool zeroSizeFields = false;   // file-size and image-size fields left 0
-    unsigned char seed = 1;        // varies the pixel and colour bytes
+    size_t extraBytes = 0;        // bytes after the last row
+    size_t missingBytes = 0;      // bytes cut from the end of the rows
+    bool zeroSizeFields = false;  // file-size and image-size fields left 0
+    unsigned char seed = 1;       // varies the pixel and colour bytes
 };
 std::vector<unsigned char> makeBmp(const BmpSpec& spec);
 // Row stride of a plain BMP: bits rounded up to 32-bit words, in bytes.
@@ -35,7 +35,7 @@ skin::PictureId testId(size_t index);
 
 struct RecordSpec {
     std::vector<unsigned char> bmp{};
-    uint16_t width = 0;   // the record's own fields, not read from the BMP
+    uint16_t width = 0;  // the record's own fields, not read from the BMP
     uint16_t height = 0;
     std::optional<uint32_t> lengthField{};  // default 4 + BMP length
     std::array<unsigned char, 3> marker{0x52, 0x43, 0x01};
@@ -44,8 +44,8 @@ struct RecordSpec {
 // Where things ended up in a built skin.
 struct BuiltSkin {
     std::vector<unsigned char> bytes;
-    uint32_t dataStart = 0;                 // the header's field
-    std::vector<uint64_t> recordPositions;  // file offset of each record, by record index
+    uint32_t dataStart = 0;                              // the header's field
+    std::vector<uint64_t> recordPositions;               // file offset of each record, by record index
     std::string writeTo(const std::string& path) const;  // returns path
 };
 

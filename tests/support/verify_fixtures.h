@@ -26,7 +26,7 @@ struct VerifyFixture {
     std::string name;  // a test name: letters, digits and underscores
     std::vector<unsigned char> skin;
     std::vector<ExpectedFinding> findings;  // in the order reported
-    std::string phrase;  // words one of the report lines holds
+    std::string phrase;                     // words one of the report lines holds
 };
 
 // One fixture per kind of finding (some kinds more than once).

@@ -5,13 +5,13 @@
 
 namespace sample {
 
-Canvas drawDashboard();        // 800 x 480 night dashboard background
-Canvas drawPowerIcon();        // 37 x 29, two colours
-Canvas drawMusicIcon();        // 48 x 48, sixteen colours
-Canvas drawMenuButton();       // 120 x 40
-Canvas drawNaviButton();       // 160 x 48
-Canvas drawHomeIcon();         // 66 x 50
-Canvas drawSettingsIcon();     // 48 x 48
+Canvas drawDashboard();     // 800 x 480 night dashboard background
+Canvas drawPowerIcon();     // 37 x 29, two colours
+Canvas drawMusicIcon();     // 48 x 48, sixteen colours
+Canvas drawMenuButton();    // 120 x 40
+Canvas drawNaviButton();    // 160 x 48
+Canvas drawHomeIcon();      // 66 x 50
+Canvas drawSettingsIcon();  // 48 x 48
 
 // Fills the shape row by row with a vertical blend from top to bottom colour.
 template <class Sdf>

@@ -12,9 +12,7 @@ struct Rgb {
     float r = 0, g = 0, b = 0;
 };
 
-inline Rgb mix(Rgb a, Rgb b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+inline Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 // Rgb from 0xRRGGBB.
 inline Rgb hex(unsigned v) {
@@ -70,9 +68,7 @@ private:
 
 // ---- signed distance functions ----
 
-inline float circleSdf(float px, float py, float cx, float cy, float r) {
-    return std::hypot(px - cx, py - cy) - r;
-}
+inline float circleSdf(float px, float py, float cx, float cy, float r) { return std::hypot(px - cx, py - cy) - r; }
 
 // A stroke of half width hw from (ax, ay) to (bx, by) with round ends.
 inline float segmentSdf(float px, float py, float ax, float ay, float bx, float by, float hw) {

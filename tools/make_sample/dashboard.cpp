@@ -32,9 +32,9 @@ struct Gauge {
 };
 
 struct Scale {
-    float value;       // current reading
+    float value;  // current reading
     float minorStep, majorStep, labelStep;
-    float redFrom;     // start of the red zone
+    float redFrom;  // start of the red zone
     float trackHalfWidth;
     float labelCell;
 };
@@ -66,8 +66,7 @@ void drawGauge(Canvas& c, const Gauge& g, const Scale& s) {
     halo(lit, kAccent, 6.0f, 0.45f);
     within(lit, kAccent);
     float redStart = g.angleOf(s.redFrom), redSweep = g.sweepDeg * (g.maxValue - s.redFrom) / g.maxValue;
-    within([&](float x, float y) { return arcSdf(x, y, g.cx, g.cy, R + hw + 9, redStart, redSweep, 2.5f); },
-           kRed);
+    within([&](float x, float y) { return arcSdf(x, y, g.cx, g.cy, R + hw + 9, redStart, redSweep, 2.5f); }, kRed);
 
     // Ticks inside the track, labels inside the ticks.
     float outer = R - hw - 5;
@@ -109,14 +108,15 @@ void drawBackground(Canvas& c) {
     // Perspective lines of a road surface under the gauges.
     for (int i = -6; i <= 6; ++i) {
         float ax = 400.0f + float(i) * 18.0f, ay = 300.0f, bx = 400.0f + float(i) * 190.0f, by = 480.0f;
-        c.fill(0, 300, 800, 480, hex(0x10365E),
-               [&](float x, float y) { return segmentSdf(x, y, ax, ay, bx, by, 0.6f); }, 0.35f);
+        c.fill(
+            0, 300, 800, 480, hex(0x10365E), [&](float x, float y) { return segmentSdf(x, y, ax, ay, bx, by, 0.6f); },
+            0.35f);
     }
 }
 
 void drawTopStrip(Canvas& c) {
-    c.fill(0, 0, 800, 44, hex(0x0A1222), [](float x, float y) { return roundedBoxSdf(x, y, -10, -10, 810, 42, 0); },
-           0.9f);
+    c.fill(
+        0, 0, 800, 44, hex(0x0A1222), [](float x, float y) { return roundedBoxSdf(x, y, -10, -10, 810, 42, 0); }, 0.9f);
     auto line = [](float x, float y) { return segmentSdf(x, y, 0, 42.5f, 800, 42.5f, 0.5f); };
     c.glow(0, 30, 800, 56, kAccent, line, 3.0f, 0.25f);
     c.fill(0, 38, 800, 46, kAccent, line, 0.8f);
@@ -126,7 +126,8 @@ void drawTopStrip(Canvas& c) {
 }
 
 void drawBars(Canvas& c) {
-    c.fill(600, 140, 780, 410, hex(0x081020), [](float x, float y) { return roundedBoxSdf(x, y, 602, 142, 778, 408, 14); });
+    c.fill(600, 140, 780, 410, hex(0x081020),
+           [](float x, float y) { return roundedBoxSdf(x, y, 602, 142, 778, 408, 14); });
     c.fill(598, 138, 782, 412, kRim,
            [](float x, float y) { return std::fabs(roundedBoxSdf(x, y, 602, 142, 778, 408, 14)) - 1.0f; });
     struct Bar {
@@ -140,8 +141,12 @@ void drawBars(Canvas& c) {
         drawText(c, bar.reading, bar.x, 156, 1.8f, kText, Align::Centre);
         for (int k = 0; k < 10; ++k) {
             float y1 = 372 - float(k) * 18.0f, y0 = y1 - 13;
-            Rgb colour = bar.hotAtTop ? (k >= 8 ? kRed : k >= 6 ? kAmber : kAccent)
-                                      : (k < 2 ? kRed : k < 4 ? kAmber : kGreen);
+            Rgb colour = bar.hotAtTop ? (k >= 8   ? kRed
+                                         : k >= 6 ? kAmber
+                                                  : kAccent)
+                                      : (k < 2   ? kRed
+                                         : k < 4 ? kAmber
+                                                 : kGreen);
             bool on = k < bar.lit;
             auto seg = [&](float x, float y) { return roundedBoxSdf(x, y, bar.x - 22, y0, bar.x + 22, y1, 3); };
             if (on) c.glow(bar.x - 34, y0 - 12, bar.x + 34, y1 + 12, colour, seg, 4.0f, 0.3f);
@@ -152,8 +157,9 @@ void drawBars(Canvas& c) {
 }
 
 void drawBottomStrip(Canvas& c) {
-    c.fill(0, 430, 800, 480, hex(0x0A1222), [](float x, float y) { return roundedBoxSdf(x, y, -10, 436, 810, 490, 0); },
-           0.9f);
+    c.fill(
+        0, 430, 800, 480, hex(0x0A1222), [](float x, float y) { return roundedBoxSdf(x, y, -10, 436, 810, 490, 0); },
+        0.9f);
     c.fill(0, 430, 800, 442, kRim, [](float x, float y) { return segmentSdf(x, y, 0, 436.5f, 800, 436.5f, 0.5f); });
     drawText(c, "ODO 012345 KM", 22, 451, 2.0f, kDimText);
     drawText(c, "TRIP 128.4 KM", 778, 451, 2.0f, kDimText, Align::Right);

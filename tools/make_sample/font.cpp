@@ -77,9 +77,9 @@ void drawText(Canvas& canvas, const std::string& text, float x, float y, float c
                 if (found->second[row][col] != '#') continue;
                 float x0 = gx + float(col) * cell - grow, y0 = y + float(row) * cell - grow;
                 float x1 = x0 + cell + 2 * grow, y1 = y0 + cell + 2 * grow;
-                canvas.fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, colour,
-                            [&](float px, float py) { return roundedBoxSdf(px, py, x0, y0, x1, y1, radius); },
-                            opacity);
+                canvas.fill(
+                    x0 - 1, y0 - 1, x1 + 1, y1 + 1, colour,
+                    [&](float px, float py) { return roundedBoxSdf(px, py, x0, y0, x1, y1, radius); }, opacity);
             }
     }
 }

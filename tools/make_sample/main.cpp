@@ -42,8 +42,8 @@ std::array<unsigned char, N> opaque(OpaqueBytes& source) {
 }
 
 SkinPicture picture(OpaqueBytes& ids, const Canvas& canvas, Bytes bmp) {
-    return {opaque<skin::kIdentifierSize>(ids), static_cast<uint16_t>(canvas.width()), static_cast<uint16_t>(canvas.height()),
-            std::move(bmp)};
+    return {opaque<skin::kIdentifierSize>(ids), static_cast<uint16_t>(canvas.width()),
+            static_cast<uint16_t>(canvas.height()), std::move(bmp)};
 }
 
 std::vector<SkinPicture> drawPictures() {

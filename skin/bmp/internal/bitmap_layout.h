@@ -28,9 +28,7 @@ struct Bitmap::Layout : bmp::DecoderReading {
     ByteView bytes;  // the whole BMP as decoded, shared with whatever else holds its buffer
 
     // Stored bytes from the pixel offset to the end of the buffer.
-    size_t pixelBytesAvailable() const {
-        return pixelOffset < bytes.size() ? bytes.size() - pixelOffset : 0;
-    }
+    size_t pixelBytesAvailable() const { return pixelOffset < bytes.size() ? bytes.size() - pixelOffset : 0; }
 };
 
 namespace bitmap_detail {

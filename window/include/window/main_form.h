@@ -26,7 +26,7 @@ struct Control {
     std::string_view parent;  // empty: the client area
     int left;
     int top;
-    int width;   // 0 for labels, which size themselves to their text
+    int width;  // 0 for labels, which size themselves to their text
     int height;
     std::string_view caption;
 };

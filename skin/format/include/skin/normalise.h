@@ -22,18 +22,18 @@ namespace skin {
 // alone; nothing is changed.
 struct NormalisePlan {
     enum class Outcome {
-        AsStored,      // too short for a file header, or pixel data at offset 14 or less: passed on as stored
-        Cut,           // cut to pixelOffset + imageSize bytes
-        HeadersShort,  // the fields lie beyond the end of the image
-        OffsetPastEnd, // the pixel-data offset lies beyond the end of the image
-        RowsShort,     // fewer than stride x rows bytes follow the pixel-data offset
+        AsStored,       // too short for a file header, or pixel data at offset 14 or less: passed on as stored
+        Cut,            // cut to pixelOffset + imageSize bytes
+        HeadersShort,   // the fields lie beyond the end of the image
+        OffsetPastEnd,  // the pixel-data offset lies beyond the end of the image
+        RowsShort,      // fewer than stride x rows bytes follow the pixel-data offset
     };
     Outcome outcome = Outcome::AsStored;
     uint32_t pixelOffset = 0;
-    uint64_t stride = 0;                  // bytes per row, padded to 32 bits
-    uint64_t rows = 0;                    // the height field read as unsigned
-    std::optional<uint64_t> imageSize;    // stride x rows; none when it exceeds 64 bits
-    uint64_t present = 0;                 // bytes from the pixel-data offset to the end
+    uint64_t stride = 0;                // bytes per row, padded to 32 bits
+    uint64_t rows = 0;                  // the height field read as unsigned
+    std::optional<uint64_t> imageSize;  // stride x rows; none when it exceeds 64 bits
+    uint64_t present = 0;               // bytes from the pixel-data offset to the end
 
     bool fails() const { return outcome != Outcome::AsStored && outcome != Outcome::Cut; }
 };

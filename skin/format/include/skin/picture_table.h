@@ -22,8 +22,8 @@ struct PictureEntry {
     uint32_t recordLength = 0;  // 4 + BMP length
     uint16_t width = 0;
     uint16_t height = 0;
-    Bitmap picture;             // empty when the picture never decoded
-    bool replaced = false;      // changed by ReplacePicture since the load
+    Bitmap picture;         // empty when the picture never decoded
+    bool replaced = false;  // changed by ReplacePicture since the load
 };
 
 enum class LoadState {
