@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -222,6 +223,24 @@ KeptFormat EncodeInStoredFormat(const Bitmap& stored, const RgbaPicture& source)
     }
     result.uncompressed = l.isRle();
     return result;
+}
+
+namespace {
+std::string hex(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%X", value);
+    return text;
+}
+}  // namespace
+
+std::string DescribePixelFormat(const Bitmap& picture) {
+    const Bitmap::Layout* l = picture.layout();
+    if (l == nullptr) return "no picture";
+    std::string text = std::to_string(l->bitsPerPixel) + " bits";
+    if (l->isRle()) text += ", RLE";
+    if (l->bitFields()) text += ", bit fields " + hex(l->redMask) + "/" + hex(l->greenMask) + "/" + hex(l->blueMask);
+    if (l->colourCount != 0) text += ", " + std::to_string(l->colourCount) + " colours";
+    return text;
 }
 
 }  // namespace skin

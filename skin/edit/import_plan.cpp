@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -83,24 +82,6 @@ NameMatch matchName(const std::string& name) {
     }
     match.kind = match.why.empty() ? NameMatch::Kind::Picture : NameMatch::Kind::NearMiss;
     return match;
-}
-
-std::string hex(uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%X", value);
-    return text;
-}
-
-// A picture's format as the import compares it: bits, compression, masks and
-// colour-table size.
-std::string formatOf(const Bitmap& picture) {
-    const Bitmap::Layout* l = picture.layout();
-    if (l == nullptr) return "no picture";
-    std::string text = std::to_string(l->bitsPerPixel) + " bits";
-    if (l->isRle()) text += ", RLE";
-    if (l->bitFields()) text += ", bit fields " + hex(l->redMask) + "/" + hex(l->greenMask) + "/" + hex(l->blueMask);
-    if (l->colourCount != 0) text += ", " + std::to_string(l->colourCount) + " colours";
-    return text;
 }
 
 std::string sizeOf(uint32_t width, uint32_t height) { return std::to_string(width) + " x " + std::to_string(height); }
@@ -191,8 +172,9 @@ void judge(ImportRow& row, const PictureEntry& entry, const std::string& path, F
             row.bmp = storedBytes;
             return;
         }
-        if (own && formatOf(*own) != formatOf(stored)) {
-            row.warnings.push_back({ImportWarning::Format, "format " + formatOf(*own) + ", stored " + formatOf(stored) +
+        if (own && DescribePixelFormat(*own) != DescribePixelFormat(stored)) {
+            row.warnings.push_back({ImportWarning::Format, "format " + DescribePixelFormat(*own) + ", stored " +
+                                                               DescribePixelFormat(stored) +
                                                                "; converted to the stored format"});
         }
         if (kept.inexactPixels != 0) {
@@ -215,9 +197,9 @@ void judge(ImportRow& row, const PictureEntry& entry, const std::string& path, F
                                row.warnings.end());
             return;
         }
-        if (formatOf(stores) != formatOf(stored))
-            row.warnings.push_back(
-                {ImportWarning::Format, "format " + formatOf(stores) + ", stored " + formatOf(stored)});
+        if (DescribePixelFormat(stores) != DescribePixelFormat(stored))
+            row.warnings.push_back({ImportWarning::Format, "format " + DescribePixelFormat(stores) + ", stored " +
+                                                               DescribePixelFormat(stored)});
     }
     row.action = ImportAction::Replace;
 }

@@ -24,6 +24,7 @@
 // converts to exactly its stored encoding.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "skin/bitmap.h"
@@ -44,5 +45,11 @@ struct KeptFormat {
 // is no format to keep, or nothing to keep it for), and "Picture file too
 // large for a skin record" when the result would not fit a record.
 KeptFormat EncodeInStoredFormat(const Bitmap& stored, const RgbaPicture& source);
+
+// A picture's pixel format as keep-format keeps it and the import and the
+// comparison of skins name it: bits, RLE, bit-field masks and colour-table
+// size ("16 bits, bit fields F800/7E0/1F", "8 bits, 52 colours"); "no
+// picture" for the empty one.
+std::string DescribePixelFormat(const Bitmap& picture);
 
 }  // namespace skin

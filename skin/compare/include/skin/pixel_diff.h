@@ -1,0 +1,31 @@
+#pragma once
+// Which pixels of two pictures of one size differ: how many, and the
+// smallest rectangle that holds them all.
+
+#include <cstdint>
+
+#include "skin/rgba_picture.h"
+
+namespace skin {
+
+// A rectangle of pixels, x and y from the top-left corner.
+struct PixelBox {
+    uint32_t x = 0;
+    uint32_t y = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+
+    bool operator==(const PixelBox&) const = default;
+};
+
+struct PixelDiff {
+    uint64_t changed = 0;  // pixels whose 0xAARRGGBB values differ
+    PixelBox box{};        // all of them; empty (0 x 0 at 0, 0) when none
+};
+
+// Compares a and b pixel for pixel, alpha included. Raises
+// std::invalid_argument when their sizes differ or either is inconsistent:
+// pictures of two sizes have no pixels to pair.
+PixelDiff DiffPixels(const RgbaPicture& a, const RgbaPicture& b);
+
+}  // namespace skin

@@ -1,0 +1,139 @@
+#include "skin/skin_diff.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "bitmap_layout.h"
+#include "skin/rgba_picture.h"
+
+namespace skin {
+
+namespace {
+
+ByteView storedBytes(const Bitmap& picture) {
+    const Bitmap::Layout* l = picture.layout();
+    return l == nullptr ? ByteView() : l->bytes;
+}
+
+bool sameStoredBytes(const PictureEntry& a, const PictureEntry& b) {
+    if (a.recordLength != b.recordLength || a.width != b.width || a.height != b.height) return false;
+    const ByteView x = storedBytes(a.picture), y = storedBytes(b.picture);
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin());
+}
+
+// The colour table's entries as colours, whatever their size (3 or 4 bytes).
+// The decoder checked that the table lies within the bytes.
+std::vector<uint32_t> colourTable(const Bitmap::Layout& l) {
+    std::vector<uint32_t> colours(l.colourCount);
+    const unsigned char* entry = l.bytes.data() + l.colourTableOffset;
+    for (uint32_t& colour : colours) {
+        colour = bmp::ReadColourEntry(entry);
+        entry += l.colourEntrySize;
+    }
+    return colours;
+}
+
+bool hasMasks(const Bitmap::Layout& l) { return l.bitsPerPixel == 16 || l.bitsPerPixel == 32; }
+
+FormatChange formatChange(const Bitmap& a, const Bitmap& b) {
+    const Bitmap::Layout* la = a.layout();
+    const Bitmap::Layout* lb = b.layout();
+    if (la == nullptr || lb == nullptr) return {.bits = la != lb, .masks = false, .colourTable = false};
+    FormatChange change;
+    change.bits = la->bitsPerPixel != lb->bitsPerPixel;
+    change.masks = hasMasks(*la) && hasMasks(*lb) &&
+                   (la->redMask != lb->redMask || la->greenMask != lb->greenMask || la->blueMask != lb->blueMask);
+    change.colourTable = (la->colourCount != 0 || lb->colourCount != 0) && colourTable(*la) != colourTable(*lb);
+    return change;
+}
+
+void requireLoaded(const SkinDocument& doc) {
+    if (doc.state() != LoadState::Loaded)
+        throw std::invalid_argument("only a skin that loaded completely can be compared");
+}
+
+}  // namespace
+
+const char* DifferenceName(PictureDifference difference) {
+    switch (difference) {
+    case PictureDifference::Identical: return "identical";
+    case PictureDifference::SamePixels: return "same pixels";
+    case PictureDifference::Pixels: return "pixels";
+    case PictureDifference::Format: return "format";
+    case PictureDifference::Size: return "size";
+    case PictureDifference::OnlyInA: return "only in A";
+    case PictureDifference::OnlyInB: return "only in B";
+    }
+    return "?";
+}
+
+PictureComparison ComparePictures(const PictureEntry& a, const PictureEntry& b) {
+    PictureComparison result;
+    if (sameStoredBytes(a, b)) return result;
+    if (a.picture.width() != b.picture.width() || a.picture.height() != b.picture.height()) {
+        result.kind = PictureDifference::Size;
+        return result;
+    }
+    result.format = formatChange(a.picture, b.picture);
+    result.pixels = DiffPixels(ToRgba(a.picture), ToRgba(b.picture));
+    if (result.pixels.changed == 0) {
+        result.kind = PictureDifference::SamePixels;
+    } else {
+        result.kind = result.format.any() ? PictureDifference::Format : PictureDifference::Pixels;
+    }
+    return result;
+}
+
+size_t SkinDiff::count(PictureDifference kind) const {
+    return static_cast<size_t>(
+        std::count_if(rows.begin(), rows.end(), [kind](const DiffRow& r) { return r.kind == kind; }));
+}
+
+bool SkinDiff::same() const {
+    return head.same() && std::all_of(rows.begin(), rows.end(), [](const DiffRow& r) {
+               return r.kind == PictureDifference::Identical && !r.identifierDiffers;
+           });
+}
+
+SkinDiff DiffSkins(const SkinDocument& a, ByteStream& fileA, const SkinDocument& b, ByteStream& fileB,
+                   const DiffOptions& options, SkinObserver& observer) {
+    requireLoaded(a);
+    requireLoaded(b);
+    SkinDiff diff;
+    diff.pairing = options.pairBy;
+    diff.head = DiffHeads(fileA, fileB);
+    const std::vector<PicturePair> pairs = PairPictures(a.entries(), b.entries(), options.pairBy);
+    observer.progressRange(0, static_cast<int>(pairs.size()), 0);
+    diff.rows.reserve(pairs.size());
+    for (const PicturePair& pair : pairs) {
+        DiffRow row;
+        row.pair = pair;
+        if (!pair.b) {
+            row.kind = PictureDifference::OnlyInA;
+        } else if (!pair.a) {
+            row.kind = PictureDifference::OnlyInB;
+        } else {
+            const PictureEntry& x = a.entries()[*pair.a];
+            const PictureEntry& y = b.entries()[*pair.b];
+            const PictureComparison comparison = ComparePictures(x, y);
+            row.kind = comparison.kind;
+            row.pixels = comparison.pixels;
+            row.format = comparison.format;
+            row.identifierDiffers = x.identifier != y.identifier;
+        }
+        diff.rows.push_back(row);
+        observer.progressPosition(static_cast<int>(diff.rows.size()));
+    }
+    return diff;
+}
+
+SkinDiff DiffSkins(const SkinDocument& a, const SkinDocument& b, const DiffOptions& options, SkinObserver& observer) {
+    requireLoaded(a);
+    requireLoaded(b);
+    FileStream fileA(a.path(), FileStream::Mode::Read);
+    FileStream fileB(b.path(), FileStream::Mode::Read);
+    return DiffSkins(a, fileA, b, fileB, options, observer);
+}
+
+}  // namespace skin
