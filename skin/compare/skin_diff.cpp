@@ -123,7 +123,7 @@ SkinDiff DiffSkins(const SkinDocument& a, ByteStream& fileA, const SkinDocument&
             row.identifierDiffers = x.identifier != y.identifier;
         }
         diff.rows.push_back(row);
-        observer.progressPosition(static_cast<int>(diff.rows.size()));
+        observer.progressPosition(static_cast<int>(diff.rows.size() - 1));
     }
     return diff;
 }

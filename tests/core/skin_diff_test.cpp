@@ -16,6 +16,7 @@
 #include "skin/rgba_picture.h"
 #include "skin/skin_loader.h"
 #include "support/failure_capture.h"
+#include "support/rgba_pattern.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 
@@ -25,21 +26,6 @@ using namespace testsupport;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-RgbaPicture pattern(uint32_t width, uint32_t height, uint32_t seed) {
-    RgbaPicture p{.width = width, .height = height, .pixels = {}, .hasAlpha = false};
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x)
-            p.pixels.push_back(0xFF000000u | ((x * 41 + seed) & 0xFF) << 16 | ((y * 67 + seed) & 0xFF) << 8 |
-                               ((x * y + seed * 3) & 0xFF));
-    }
-    return p;
-}
-
-RgbaPicture painted(RgbaPicture p, std::vector<std::pair<uint32_t, uint32_t>> at, uint32_t colour = 0xFF102030u) {
-    for (const auto& [x, y] : at) p.pixels[y * p.width + x] = colour;
-    return p;
-}
 
 Bytes bmp24(const RgbaPicture& p) { return EncodeRgbaAsBmp(p); }
 
@@ -118,7 +104,7 @@ TEST_P(ComparePicturesTest, SaysHowThePicturesDiffer) {
     EXPECT_EQ(result.format.colourTable, c.format.colourTable);
 }
 
-const RgbaPicture kPicture = pattern(5, 4, 3);
+const RgbaPicture kPicture = patternPicture(5, 4, 3);
 const Bytes kIndexed = makeBmp({.width = 2, .height = 2, .bitsPerPixel = 8, .seed = 1});
 // makeBmp's rows are i * 13 + seed: the bottom-left pixel uses entry 1, the
 // bottom-right entry 14; entry 200 is used by none.
@@ -157,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                              .format = {.colourTable = true}},
                     PairCase{.name = "ThreePixels",
                              .a = bmp24(kPicture),
-                             .b = bmp24(painted(kPicture, {{1, 0}, {3, 2}, {2, 1}})),
+                             .b = bmp24(paintedPicture(kPicture, {{1, 0}, {3, 2}, {2, 1}})),
                              .kind = PictureDifference::Pixels,
                              .changed = 3,
                              .box = {.x = 1, .y = 0, .width = 3, .height = 3}},
@@ -169,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                              .box = {.x = 4, .y = 3, .width = 1, .height = 1}},
                     PairCase{.name = "BitsAndAPixel",
                              .a = kIndexed,
-                             .b = bmp24(painted(ToRgba(Bitmap::decode(kIndexed)), {{1, 1}})),
+                             .b = bmp24(paintedPicture(ToRgba(Bitmap::decode(kIndexed)), {{1, 1}})),
                              .kind = PictureDifference::Format,
                              .changed = 1,
                              .box = {.x = 1, .y = 1, .width = 1, .height = 1},
@@ -189,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                              .box = {.x = 0, .y = 1, .width = 2, .height = 1},
                              .format = {.masks = true}},
                     PairCase{.name = "WidthAndHeightSwapped",
-                             .a = bmp24(pattern(3, 2, 1)),
-                             .b = bmp24(pattern(2, 3, 1)),
+                             .a = bmp24(patternPicture(3, 2, 1)),
+                             .b = bmp24(patternPicture(2, 3, 1)),
                              .kind = PictureDifference::Size},
                     PairCase{.name = "TwoEmptyPictures", .a = {}, .b = {}, .kind = PictureDifference::Identical},
                     PairCase{.name = "AnEmptyPicture", .a = {}, .b = bmp24(kPicture), .kind = PictureDifference::Size}),
@@ -202,13 +188,8 @@ Bytes skinOf(const std::vector<Bytes>& pictures, uint32_t headerWord = 0x5A0B0C0
              std::vector<PictureId> ids = {}) {
     SkinBuilder builder;
     builder.objects(2).headerWord(headerWord).paddingBeforeData(padding);
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        const Bitmap picture = Bitmap::decode(pictures[i]);
-        const size_t record = builder.addRecord({.bmp = pictures[i],
-                                                 .width = static_cast<uint16_t>(picture.width()),
-                                                 .height = static_cast<uint16_t>(picture.height())});
-        builder.addEntry(record, i < ids.size() ? std::optional<PictureId>(ids[i]) : std::nullopt);
-    }
+    for (size_t i = 0; i < pictures.size(); ++i)
+        builder.addBmp(pictures[i], i < ids.size() ? std::optional<PictureId>(ids[i]) : std::nullopt);
     return builder.build().bytes;
 }
 
@@ -222,7 +203,7 @@ SkinDiff diff(LoadedSkin& a, LoadedSkin& b, Pairing pairing = Pairing::Position)
     return DiffSkins(a.doc, a.file, b.doc, b.file, {.pairBy = pairing});
 }
 
-const std::vector<Bytes> kPictures = {bmp24(pattern(4, 3, 1)), bmp24(pattern(6, 2, 2)), kIndexed};
+const std::vector<Bytes> kPictures = {bmp24(patternPicture(4, 3, 1)), bmp24(patternPicture(6, 2, 2)), kIndexed};
 
 TEST(DiffSkinsTest, ASkinAgainstItsCopyIsTheSame) {
     LoadedSkin a(skinOf(kPictures)), b(skinOf(kPictures));
@@ -237,9 +218,9 @@ TEST(DiffSkinsTest, ASkinAgainstItsCopyIsTheSame) {
 
 TEST(DiffSkinsTest, RowsSayWhatChangedAndHowEachWasPaired) {
     std::vector<Bytes> changed = kPictures;
-    changed[1] = bmp24(painted(pattern(6, 2, 2), {{5, 1}}));
-    changed[2] = bmp24(pattern(2, 2, 9));
-    changed.push_back(bmp24(pattern(1, 1, 4)));
+    changed[1] = bmp24(paintedPicture(patternPicture(6, 2, 2), {{5, 1}}));
+    changed[2] = bmp24(patternPicture(2, 2, 9));
+    changed.push_back(bmp24(patternPicture(1, 1, 4)));
     LoadedSkin a(skinOf(kPictures)), b(skinOf(changed));
 
     const SkinDiff d = diff(a, b);

@@ -3,6 +3,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "skin/bmp_header.h"
 #include "skin/byte_stream.h"
 #include "support/test_support.h"
 
@@ -128,6 +129,18 @@ SkinBuilder& SkinBuilder::addPicture(const BmpSpec& spec) {
     r.width = static_cast<uint16_t>(spec.width);
     r.height = static_cast<uint16_t>(spec.height < 0 ? -spec.height : spec.height);
     return addEntry(addRecord(std::move(r)));
+}
+
+SkinBuilder& SkinBuilder::addBmp(std::vector<unsigned char> bmp, std::optional<skin::PictureId> id) {
+    RecordSpec r;
+    const std::optional<skin::bmp::DecoderReading> reading =
+        skin::bmp::ReadForDecoder(skin::bmp::ReadHeaderFields(bmp.data(), bmp.size()));
+    if (reading) {
+        r.width = static_cast<uint16_t>(reading->width);
+        r.height = static_cast<uint16_t>(reading->height);
+    }
+    r.bmp = std::move(bmp);
+    return addEntry(addRecord(std::move(r)), id);
 }
 
 BuiltSkin SkinBuilder::build() const {

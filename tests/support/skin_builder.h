@@ -72,6 +72,9 @@ public:
     SkinBuilder& addRawEntry(uint32_t recordOffset, std::optional<skin::PictureId> id = std::nullopt);
     // A record holding makeBmp(spec), width and height from the spec, and its entry.
     SkinBuilder& addPicture(const BmpSpec& spec);
+    // A record holding bmp, width and height its own (decoded; 0 x 0 when it
+    // does not decode), and its entry.
+    SkinBuilder& addBmp(std::vector<unsigned char> bmp, std::optional<skin::PictureId> id = std::nullopt);
 
     BuiltSkin build() const;
 

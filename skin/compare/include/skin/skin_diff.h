@@ -86,7 +86,7 @@ struct DiffOptions {
 // holds only some of its pictures). The pictures are compared as the
 // documents hold them, replaced pictures included; the bytes before the
 // pictures are read from fileA and fileB, the skins' files. Reports the
-// progress range (the rows) and the position after each row. Raises the
+// progress range (the rows) and, after each row, its index. Raises the
 // files' read failures.
 SkinDiff DiffSkins(const SkinDocument& a, ByteStream& fileA, const SkinDocument& b, ByteStream& fileB,
                    const DiffOptions& options = {}, SkinObserver& observer = silentObserver());

@@ -1,0 +1,197 @@
+#include "skin/carry_plan.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "skin/byte_stream.h"
+#include "skin/keep_format.h"
+#include "skin/replace_picture.h"
+#include "skin/rgba_picture.h"
+
+namespace skin {
+
+namespace {
+
+bool pixelsDiffer(PictureDifference d) {
+    return d == PictureDifference::Pixels || d == PictureDifference::Format || d == PictureDifference::Size;
+}
+
+std::string sizeOf(const Bitmap& p) { return std::to_string(p.width()) + " x " + std::to_string(p.height()); }
+
+bool sameSize(const Bitmap& a, const Bitmap& b) { return a.width() == b.width() && a.height() == b.height(); }
+
+std::vector<unsigned char> encodingOf(const Bitmap& picture) {
+    MemoryStream out;
+    picture.encode(out);
+    return out.take();
+}
+
+void requireLoaded(const SkinDocument& doc) {
+    if (doc.state() != LoadState::Loaded)
+        throw std::invalid_argument("only a skin that loaded completely can take part in a carry");
+}
+
+// EDITED's picture in NEW's stored format, with what the conversion could
+// not keep.
+void convert(CarryRow& row, const Bitmap& from, const Bitmap& stored) {
+    if (!sameSize(from, stored)) {
+        row.warnings.push_back({CarryWarning::Size, "size " + sizeOf(from) + ", stored " + sizeOf(stored) + " in NEW"});
+    }
+    // Either picture empty leaves no format to keep, or nothing to keep it for.
+    if (from.empty() || stored.empty()) {
+        row.bmp = encodingOf(from);
+        row.warnings.push_back({CarryWarning::Format, "no stored format to keep; stored as in EDITED"});
+        return;
+    }
+    KeptFormat kept = EncodeInStoredFormat(stored, ToRgba(from));
+    if (DescribePixelFormat(from) != DescribePixelFormat(stored)) {
+        row.warnings.push_back({CarryWarning::Format, "format " + DescribePixelFormat(from) + " in EDITED, stored " +
+                                                          DescribePixelFormat(stored) +
+                                                          " in NEW; converted to NEW's format"});
+    }
+    if (kept.inexactPixels != 0) {
+        row.warnings.push_back({CarryWarning::Inexact, std::to_string(kept.inexactPixels) +
+                                                           (kept.inexactPixels == 1 ? " pixel" : " pixels") +
+                                                           " not exact in NEW's stored format"});
+    }
+    if (kept.uncompressed) {
+        row.warnings.push_back({CarryWarning::Uncompressed, "stored compressed (RLE) in NEW; written uncompressed"});
+    }
+    row.inexactPixels = kept.inexactPixels;
+    row.bmp = std::move(kept.bmp);
+}
+
+// A picture of BASE found in EDITED and in NEW.
+void decide(CarryRow& row, const PictureEntry& base, const PictureEntry& edited, const PictureEntry& target,
+            bool preferEdited) {
+    row.edit = ComparePictures(base, edited).kind;
+    row.change = ComparePictures(base, target).kind;
+    const bool changedInNew = pixelsDiffer(row.change);
+    if (!pixelsDiffer(row.edit)) {
+        row.action = CarryAction::Unedited;
+        if (changedInNew) row.reason = std::string("changed in NEW (") + DifferenceName(row.change) + ")";
+        return;
+    }
+    if (!pixelsDiffer(ComparePictures(edited, target).kind)) {
+        row.action = CarryAction::InNew;
+        return;
+    }
+    if (changedInNew) row.reason = "changed in NEW too";
+    if (!sameSize(edited.picture, target.picture)) {
+        row.reason += (row.reason.empty() ? "" : "; ") + std::string("size ") + sizeOf(edited.picture) +
+                      " in EDITED, " + sizeOf(target.picture) + " in NEW";
+    }
+    row.action = row.reason.empty() ? CarryAction::Carry : CarryAction::Conflict;
+    row.apply = row.action == CarryAction::Carry || preferEdited;
+    if (row.action == CarryAction::Conflict) row.reason += preferEdited ? "; EDITED's used" : "; NEW's kept";
+    if (row.apply) convert(row, edited.picture, target.picture);
+}
+
+void missing(CarryRow& row, const std::string& why) {
+    row.action = CarryAction::Missing;
+    row.reason = why;
+    row.warnings.push_back({CarryWarning::Missing, why});
+}
+
+}  // namespace
+
+const char* CarryActionName(CarryAction action) {
+    switch (action) {
+    case CarryAction::Carry: return "carry";
+    case CarryAction::Conflict: return "conflict";
+    case CarryAction::Unedited: return "unedited";
+    case CarryAction::InNew: return "already in NEW";
+    case CarryAction::Missing: return "missing";
+    case CarryAction::New: return "new";
+    }
+    return "?";
+}
+
+size_t CarryPlan::count(CarryAction action) const {
+    return static_cast<size_t>(
+        std::count_if(rows.begin(), rows.end(), [action](const CarryRow& r) { return r.action == action; }));
+}
+
+size_t CarryPlan::applied() const {
+    return static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [](const CarryRow& r) { return r.apply; }));
+}
+
+size_t CarryPlan::objections() const {
+    return static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [](const CarryRow& r) {
+        return r.action == CarryAction::Conflict || !r.warnings.empty();
+    }));
+}
+
+CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const SkinDocument& target,
+                    const CarryOptions& options, SkinObserver& observer) {
+    requireLoaded(base);
+    requireLoaded(edited);
+    requireLoaded(target);
+    CarryPlan plan;
+    plan.pairing = options.pairBy;
+    plan.preferEdited = options.preferEdited;
+    plan.pictureCount = target.entries().size();
+
+    // Where each picture of BASE is in NEW.
+    std::vector<std::optional<PicturePair>> inNew(base.entries().size());
+    std::vector<CarryRow> onlyInNew;
+    for (const PicturePair& pair : PairPictures(base.entries(), target.entries(), options.pairBy)) {
+        if (pair.a) {
+            inNew[*pair.a] = pair;
+        } else {
+            CarryRow row{.target = pair.b, .pairedBy = pair.pairedBy, .action = CarryAction::New};
+            row.reason = "not in BASE";
+            onlyInNew.push_back(std::move(row));
+        }
+    }
+
+    observer.progressRange(0, static_cast<int>(base.entries().size()), 0);
+    std::vector<CarryRow> onlyInEdited;
+    for (const PicturePair& pair : PairPictures(base.entries(), edited.entries(), options.pairBy)) {
+        CarryRow row{.base = pair.a, .edited = pair.b, .pairedBy = pair.pairedBy};
+        if (!pair.a) {
+            missing(row, "not in BASE");
+            onlyInEdited.push_back(std::move(row));
+            continue;
+        }
+        const size_t b = *pair.a;
+        if (inNew[b]) {
+            row.target = inNew[b]->b;
+            if (inNew[b]->pairedBy == Pairing::Position) row.pairedBy = Pairing::Position;
+        }
+        if (!pair.b) {
+            missing(row, "not in EDITED");
+        } else if (!row.target) {
+            row.edit = ComparePictures(base.entries()[b], edited.entries()[*pair.b]).kind;
+            if (pixelsDiffer(row.edit)) {
+                missing(row, "changed in EDITED, not in NEW");
+            } else {
+                row.action = CarryAction::Unedited;
+                row.reason = "not in NEW";
+            }
+        } else {
+            decide(row, base.entries()[b], edited.entries()[*pair.b], target.entries()[*row.target],
+                   options.preferEdited);
+        }
+        plan.rows.push_back(std::move(row));
+        observer.progressPosition(static_cast<int>(b));
+    }
+    for (CarryRow& row : onlyInEdited) plan.rows.push_back(std::move(row));
+    for (CarryRow& row : onlyInNew) plan.rows.push_back(std::move(row));
+    return plan;
+}
+
+size_t ApplyCarry(SkinDocument& target, const CarryPlan& plan, SkinObserver& observer) {
+    if (plan.pictureCount != target.entries().size())
+        throw std::invalid_argument("the carry was planned for another skin");
+    observer.progressRange(0, static_cast<int>(plan.applied()), 0);
+    size_t done = 0;
+    for (const CarryRow& row : plan.rows) {
+        if (!row.apply || !row.target) continue;
+        ReplacePicture(target, *row.target, row.bmp);
+        observer.progressPosition(static_cast<int>(done++));
+    }
+    return done;
+}
+
+}  // namespace skin
