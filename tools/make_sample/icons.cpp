@@ -33,20 +33,23 @@ Canvas drawMusicIcon() {
     return c;
 }
 
-Canvas drawMenuButton() {
+Canvas drawMenuButton(int firmware) {
     Canvas c(120, 40, hex(0x04060D));
     auto body = [](float x, float y) { return roundedBoxSdf(x, y, 1, 1, 119, 39, 9); };
     fillVertical(c, 0, 0, 119, 39, hex(0x22385C), hex(0x0C1528), body);
-    c.fill(0, 0, 120, 40, kAccent, [&](float x, float y) { return std::fabs(body(x, y) + 0.5f) - 0.6f; });
+    const Rgb frame = firmware >= 2 ? hex(0xFFB020) : kAccent;
+    c.fill(0, 0, 120, 40, frame, [&](float x, float y) { return std::fabs(body(x, y) + 0.5f) - 0.6f; });
     drawText(c, "MENU", 60, 13, 2.0f, kText, Align::Centre);
     return c;
 }
 
-Canvas drawNaviButton() {
+Canvas drawNaviButton(int firmware) {
     Canvas c(160, 48, hex(0x04060D));
     auto body = [](float x, float y) { return roundedBoxSdf(x, y, 1, 1, 159, 47, 12); };
-    fillVertical(c, 0, 0, 159, 47, hex(0x1FA37A), hex(0x0B4A3A), body);
-    c.fill(0, 0, 160, 48, hex(0x7CF5C8), [&](float x, float y) { return std::fabs(body(x, y) + 0.5f) - 0.6f; });
+    const bool blue = firmware >= 2;
+    fillVertical(c, 0, 0, 159, 47, hex(blue ? 0x1F6FA3 : 0x1FA37A), hex(blue ? 0x0B2A4A : 0x0B4A3A), body);
+    c.fill(0, 0, 160, 48, hex(blue ? 0x7CC8F5 : 0x7CF5C8),
+           [&](float x, float y) { return std::fabs(body(x, y) + 0.5f) - 0.6f; });
     // A navigation arrow left of the label.
     c.fill(0, 0, 160, 48, kText, [](float x, float y) { return segmentSdf(x, y, 30, 34, 38, 13, 1.6f); });
     c.fill(0, 0, 160, 48, kText, [](float x, float y) { return segmentSdf(x, y, 38, 13, 46, 34, 1.6f); });
@@ -71,18 +74,22 @@ Canvas drawHomeIcon() {
     return c;
 }
 
-Canvas drawSettingsIcon() {
-    Canvas c(48, 48, hex(0x0A1222));
+Canvas drawSettingsIcon(int firmware) {
+    // Firmware 2 draws the same gear on a larger tile.
+    const int size = firmware >= 2 ? 56 : 48;
+    const float mid = float(size) / 2;
+    const auto side = float(size);
+    Canvas c(size, size, hex(0x0A1222));
     Rgb metal = hex(0xB8C7DA);
     for (int k = 0; k < 8; ++k) {
         float ax, ay, bx, by;
-        polar(24, 24, 12, 45.0f * float(k) + 22.5f, ax, ay);
-        polar(24, 24, 19, 45.0f * float(k) + 22.5f, bx, by);
-        c.fill(0, 0, 48, 48, metal, [=](float x, float y) { return segmentSdf(x, y, ax, ay, bx, by, 3.2f); });
+        polar(mid, mid, 12, 45.0f * float(k) + 22.5f, ax, ay);
+        polar(mid, mid, 19, 45.0f * float(k) + 22.5f, bx, by);
+        c.fill(0, 0, side, side, metal, [=](float x, float y) { return segmentSdf(x, y, ax, ay, bx, by, 3.2f); });
     }
-    c.fill(0, 0, 48, 48, metal, [](float x, float y) { return circleSdf(x, y, 24, 24, 14); });
-    c.fill(0, 0, 48, 48, hex(0x0A1222), [](float x, float y) { return circleSdf(x, y, 24, 24, 6); });
-    c.fill(0, 0, 48, 48, kAccent, [](float x, float y) { return std::fabs(circleSdf(x, y, 24, 24, 6)) - 1.0f; });
+    c.fill(0, 0, side, side, metal, [=](float x, float y) { return circleSdf(x, y, mid, mid, 14); });
+    c.fill(0, 0, side, side, hex(0x0A1222), [=](float x, float y) { return circleSdf(x, y, mid, mid, 6); });
+    c.fill(0, 0, side, side, kAccent, [=](float x, float y) { return std::fabs(circleSdf(x, y, mid, mid, 6)) - 1.0f; });
     return c;
 }
 

@@ -1,9 +1,17 @@
-// make-sample OUT.gcf: draws the sample skin's pictures and writes the skin.
-// The output depends on nothing but this program, so it can be rebuilt at will.
+// make-sample [--variant N] OUT.gcf: draws the sample skin's pictures and
+// writes the skin. The output depends on nothing but this program, so it can
+// be rebuilt at will.
+//
+// --variant 2 draws the same skin as a later firmware would bring it: the
+// header word and one object entry changed, Img-4 and Img-5 redrawn in other
+// colours, Img-6 stored in 32 bits instead of 24 (the same pixels) and Img-7
+// drawn at 56 x 56 instead of 48 x 48; identifiers and the other pictures
+// unchanged. examples/sample-v2.gcf is this variant.
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "artwork.h"
 #include "bmp_bytes.h"
@@ -46,7 +54,7 @@ SkinPicture picture(OpaqueBytes& ids, const Canvas& canvas, Bytes bmp) {
             static_cast<uint16_t>(canvas.height()), std::move(bmp)};
 }
 
-std::vector<SkinPicture> drawPictures() {
+std::vector<SkinPicture> drawPictures(int firmware) {
     OpaqueBytes ids{0x5A4F524D};
     std::vector<SkinPicture> pictures;
     auto indexed = [&](const Canvas& c, int bits, size_t colours) {
@@ -55,12 +63,14 @@ std::vector<SkinPicture> drawPictures() {
     indexed(drawDashboard(), 8, 256);
     indexed(drawPowerIcon(), 1, 2);
     indexed(drawMusicIcon(), 4, 16);
-    indexed(drawMenuButton(), 8, 64);
-    Canvas navi = drawNaviButton();
+    indexed(drawMenuButton(firmware), 8, 64);
+    Canvas navi = drawNaviButton(firmware);
     pictures.push_back(picture(ids, navi, rgb565Bmp(navi.width(), navi.height(), toRgb8(navi))));
     Canvas home = drawHomeIcon();
-    pictures.push_back(picture(ids, home, rgb24Bmp(home.width(), home.height(), toRgb8(home))));
-    Canvas settings = drawSettingsIcon();
+    pictures.push_back(picture(ids, home,
+                               firmware >= 2 ? rgb32Bmp(home.width(), home.height(), toRgb8(home))
+                                             : rgb24Bmp(home.width(), home.height(), toRgb8(home))));
+    Canvas settings = drawSettingsIcon(firmware);
     pictures.push_back(picture(ids, settings, rgb32Bmp(settings.width(), settings.height(), toRgb8(settings))));
     return pictures;
 }
@@ -68,20 +78,31 @@ std::vector<SkinPicture> drawPictures() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-sample OUT.gcf\n");
+    int firmware = 1;
+    const char* out = nullptr;
+    if (argc == 2) {
+        out = argv[1];
+    } else if (argc == 4 && std::string_view(argv[1]) == "--variant" &&
+               (std::string_view(argv[2]) == "1" || std::string_view(argv[2]) == "2")) {
+        firmware = argv[2][0] - '0';
+        out = argv[3];
+    } else {
+        std::fprintf(stderr, "usage: make-sample [--variant 1|2] OUT.gcf\n");
         return 2;
     }
     try {
         OpaqueBytes objectBytes{0x4F424A53};
         std::vector<ObjectEntry> objects;
         for (int i = 0; i < 3; ++i) objects.push_back(opaque<skin::kObjectEntrySize>(objectBytes));
-        Bytes skinBytes = buildSkin(objects, drawPictures());
+        // A later firmware's third object: other bytes of the same stream.
+        if (firmware >= 2) objects[2] = opaque<skin::kObjectEntrySize>(objectBytes);
+        const uint32_t headerWord = 0x00000001u | uint32_t(firmware) << 16;
+        Bytes skinBytes = buildSkin(objects, drawPictures(firmware), headerWord);
 
-        skin::FileStream out(argv[1], skin::FileStream::Mode::Create);
-        out.write(skinBytes.data(), skinBytes.size());
-        out.close();
-        std::printf("%s: %zu bytes\n", argv[1], skinBytes.size());
+        skin::FileStream file(out, skin::FileStream::Mode::Create);
+        file.write(skinBytes.data(), skinBytes.size());
+        file.close();
+        std::printf("%s: %zu bytes\n", out, skinBytes.size());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-sample: %s\n", e.what());

@@ -13,13 +13,13 @@ namespace sample {
 namespace {
 // The header's bytes before the picture count: not interpreted by any reader.
 constexpr char kLeadingBytes[skin::kPictureCountOffset] = "ZORM SAMPLE SKIN";
-constexpr uint32_t kHeaderWord = 0x00010001;
 
 void put16(Bytes& out, size_t at, uint16_t v) { skin::storeU16LE(out.data() + at, v); }
 void put32(Bytes& out, size_t at, uint32_t v) { skin::storeU32LE(out.data() + at, v); }
 }  // namespace
 
-Bytes buildSkin(const std::vector<ObjectEntry>& objects, const std::vector<SkinPicture>& pictures) {
+Bytes buildSkin(const std::vector<ObjectEntry>& objects, const std::vector<SkinPicture>& pictures,
+                uint32_t headerWord) {
     if (objects.size() > 0xFFFF || pictures.size() > skin::kMaxPictures)
         throw std::invalid_argument("too many objects or pictures for one skin");
     const auto objectCount = static_cast<uint16_t>(objects.size());
@@ -29,7 +29,7 @@ Bytes buildSkin(const std::vector<ObjectEntry>& objects, const std::vector<SkinP
     Bytes out(dataStart, 0);
     std::memcpy(out.data(), kLeadingBytes, sizeof kLeadingBytes);
     put16(out, skin::kPictureCountOffset, static_cast<uint16_t>(pictures.size()));
-    put32(out, skin::kHeaderWordOffset, kHeaderWord);
+    put32(out, skin::kHeaderWordOffset, headerWord);
     put32(out, skin::kDataStartOffset, static_cast<uint32_t>(dataStart));
     put16(out, skin::kObjectCountOffset, objectCount);
     for (size_t i = 0; i < objects.size(); ++i)

@@ -20,6 +20,8 @@ struct SkinPicture {
 
 using ObjectEntry = std::array<unsigned char, skin::kObjectEntrySize>;
 
-Bytes buildSkin(const std::vector<ObjectEntry>& objects, const std::vector<SkinPicture>& pictures);
+// headerWord: the header's word at offset 20, which the sample's firmware
+// numbers as 0x000N0001.
+Bytes buildSkin(const std::vector<ObjectEntry>& objects, const std::vector<SkinPicture>& pictures, uint32_t headerWord);
 
 }  // namespace sample
