@@ -12,6 +12,9 @@ namespace gcftool {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// diff's statuses, as diff(1) has them: the skins differ; any trouble.
+inline constexpr int kExitDiffer = 1;
+inline constexpr int kExitTrouble = 2;
 
 class CommandFailure : public std::runtime_error {
 public:

@@ -45,6 +45,30 @@ struct ImportOptions {
 };
 int runImport(const ImportOptions& options);
 
+struct DiffOptions {
+    std::string a;
+    std::string b;
+    bool json = false;
+    std::string images;     // empty: no pictures drawn
+    bool pairById = false;  // pair pictures by identifier where it is unique in both skins
+};
+// Exit 0 when the skins are the same, kExitDiffer when they differ; a
+// failure is kExitTrouble (main maps it).
+int runDiff(const DiffOptions& options);
+
+struct CarryOptions {
+    std::string base;
+    std::string edited;
+    std::string target;  // NEW
+    std::string out;     // may be empty with dryRun
+    bool dryRun = false;
+    bool json = false;
+    bool strict = false;
+    bool preferEdited = false;
+    bool pairById = false;
+};
+int runCarry(const CarryOptions& options);
+
 // Called by a command once OUT holds what it wrote: a failure after that
 // (standard output that cannot be written) then says that OUT was written.
 void NoteWritten(const std::string& path);

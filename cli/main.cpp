@@ -1,7 +1,8 @@
 // gcftool: inspect, extract, rewrite and check skin files from the command line.
 //
 // Exit status: 0 success; 1 a failure, its message on standard error; 2 a bad
-// argument, with the usage on standard error.
+// argument, with the usage on standard error. diff, as diff(1): 0 the same,
+// 1 different, 2 any trouble.
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +27,9 @@ constexpr const char* kUsage =
     "       gcftool save SKIN OUT [--replace N=FILE]... [--as-is]\n"
     "       gcftool verify SKIN\n"
     "       gcftool export SKIN [FOLDER]\n"
-    "       gcftool import SKIN FOLDER [OUT] [--as-is] [--strict] [--dry-run] [--json]\n";
+    "       gcftool import SKIN FOLDER [OUT] [--as-is] [--strict] [--dry-run] [--json]\n"
+    "       gcftool diff A B [--json] [--images DIR] [--pair-by id]\n"
+    "       gcftool carry BASE EDITED NEW [OUT] [--dry-run] [--json] [--strict] [--prefer-edited] [--pair-by id]\n";
 
 int usageFailure(const std::string& message) {
     std::fprintf(stderr, "gcftool: %s\n%s", message.c_str(), kUsage);
@@ -94,6 +97,8 @@ int main(int argc, char** argv) {
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("gcftool ") + ZORM_VERSION, "Print the version and exit");
     std::function<int()> command;
+    // The status of a failure: diff has its own.
+    int failureStatus = kExitFailure;
 
     InfoOptions info;
     auto* infoCommand = app.add_subcommand("info", "Show the skin's size, counts and pictures");
@@ -144,6 +149,47 @@ int main(int argc, char** argv) {
     importCommand->add_flag("--json", import.json, "Print the plan as one JSON object");
     importCommand->callback([&] { command = [&] { return runImport(import); }; });
 
+    // --pair-by id: pictures paired by identifier instead of by position.
+    const auto addPairBy = [](CLI::App* sub, bool& byId) {
+        sub->add_option_function<std::string>(
+               "--pair-by", [&byId](const std::string& how) { byId = how == "id"; },
+               "Pair pictures by 'position' (Img-N with Img-N, the default) or by 'id' (identifier) where it is "
+               "unique in both skins")
+            ->type_name("HOW")
+            ->check(CLI::IsMember({"position", "id"}));
+    };
+
+    DiffOptions diff;
+    auto* diffCommand =
+        app.add_subcommand("diff", "Compare two skins picture by picture; exit 0 the same, 1 different, 2 trouble");
+    diffCommand->add_option("A", diff.a, "First skin file")->required();
+    diffCommand->add_option("B", diff.b, "Second skin file")->required();
+    diffCommand->add_flag("--json", diff.json, "Print one JSON object");
+    diffCommand
+        ->add_option("--images", diff.images,
+                     "Write A, B and the changed pixels of each differing pair as DIR/Img-N.png")
+        ->type_name("DIR");
+    addPairBy(diffCommand, diff.pairById);
+    diffCommand->callback([&] {
+        failureStatus = kExitTrouble;
+        command = [&] { return runDiff(diff); };
+    });
+
+    CarryOptions carry;
+    auto* carryCommand = app.add_subcommand(
+        "carry", "Apply the pictures EDITED changed against BASE to NEW, in NEW's stored formats, and write OUT");
+    carryCommand->add_option("BASE", carry.base, "The skin EDITED was made from")->required();
+    carryCommand->add_option("EDITED", carry.edited, "The edited skin")->required();
+    carryCommand->add_option("NEW", carry.target, "The skin to carry the edits to")->required();
+    carryCommand->add_option("OUT", carry.out, "New skin file (not needed with --dry-run)");
+    carryCommand->add_flag("--dry-run", carry.dryRun, "Only print the plan");
+    carryCommand->add_flag("--json", carry.json, "Print the plan as one JSON object");
+    carryCommand->add_flag("--strict", carry.strict, "Write nothing when there is a conflict or a warning");
+    carryCommand->add_flag("--prefer-edited", carry.preferEdited,
+                           "Where NEW changed a picture too, or the sizes differ, use EDITED's (default: keep NEW's)");
+    addPairBy(carryCommand, carry.pairById);
+    carryCommand->callback([&] { command = [&] { return runCarry(carry); }; });
+
     const ConsoleSession console;
     std::vector<std::string> arguments = Utf8Arguments(argc, argv);
     std::vector<char*> utf8Argv;
@@ -159,19 +205,20 @@ int main(int argc, char** argv) {
         return usageFailure(e.what());
     }
 
-    int status = kExitFailure;
+    int status = failureStatus;
     try {
         status = command();
     } catch (const UsageError& e) {
         return usageFailure(e.what());
     } catch (...) {
         std::fprintf(stderr, "%s\n", withWritten(FailureMessage(std::current_exception())).c_str());
+        status = failureStatus;
     }
     // What was printed must have reached standard output (a full disk, a
     // closed file), or the run failed, even when its files were written.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fprintf(stderr, "%s\n", withWritten("gcftool: standard output cannot be written").c_str());
-        return kExitFailure;
+        return failureStatus;
     }
     return status;
 }

@@ -1,5 +1,6 @@
 #include "open_skin.h"
 
+#include "command_failure.h"
 #include "progress_bar.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
@@ -56,6 +57,15 @@ int64_t loadSkinOrFail(skin::SkinDocument& doc, const std::string& path) {
     reports.bar.finish();
     failUnlessLoaded(result, path, doc.head(), static_cast<uint64_t>(reports.size));
     return reports.size;
+}
+
+int64_t loadNamingSkin(skin::SkinDocument& doc, const std::string& path) {
+    try {
+        return loadSkinOrFail(doc, path);
+    } catch (const skin::SkinError& e) {
+        if (e.kind() == skin::FailureKind::Open) throw;  // "Cannot open file <path>"
+        throw CommandFailure(path + ": " + skin::WithReason(e));
+    }
 }
 
 std::exception_ptr walkKeepingFailure(const std::function<skin::LoadResult()>& walk, const skin::SkinScan& scan,

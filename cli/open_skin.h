@@ -18,6 +18,11 @@ namespace gcftool {
 // skin's size in bytes as the load reported it.
 int64_t loadSkinOrFail(skin::SkinDocument& doc, const std::string& path);
 
+// The same for a command that reads several skins: a failure whose text does
+// not name the file (all but "Cannot open file") is prefixed with the skin's
+// path, so that it says which skin failed: "new.gcf: Stream read error".
+int64_t loadNamingSkin(skin::SkinDocument& doc, const std::string& path);
+
 // The refused load results as failures, the same two as above; head and size
 // are the skin's as the load read them.
 void failUnlessLoaded(skin::LoadResult result, const std::string& path, const skin::THead& head, uint64_t size);

@@ -7,7 +7,7 @@
 #                    claims gigabytes fails here at once.
 #
 #   fuzz/replay.sh [TARGET...]        targets: decode normalise roundtrip load_skin keep_format
-#                                     verify decode_png
+#                                     verify decode_png diff
 #
 # Normalisation runs with a 1 MB allocation limit: no buffer is ever sized by
 # a field, only by bytes the input really holds, and the inputs here are at
@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png)
+[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png diff)
 
 nice -n 19 cmake --preset fuzz >/dev/null
 # Only the targets asked for: the preset also builds the window library and tools.
@@ -35,6 +35,7 @@ for target in "${targets[@]}"; do
         decode|roundtrip|keep_format) seeds=(fuzz/corpus/decode); rss=256; malloc=64 ;;
         normalise) seeds=(fuzz/corpus/decode fuzz/corpus/normalise); rss=128; malloc=1 ;;
         load_skin) seeds=(fuzz/corpus/load_skin); rss=256; malloc=64 ;;
+        diff) seeds=(fuzz/corpus/load_skin fuzz/corpus/diff); rss=256; malloc=64 ;;
         verify) seeds=(fuzz/corpus/load_skin fuzz/corpus/verify); rss=256; malloc=64 ;;
         # A PNG is decoded whole: a header may claim up to the decoder's 256 MiB.
         decode_png) seeds=(fuzz/corpus/decode_png tests/data/pngsuite tests/data/png_imagemagick); rss=512; malloc=256 ;;

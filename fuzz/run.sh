@@ -3,7 +3,7 @@
 # and runs every target for MINUTES minutes, or only the targets named.
 #
 #   fuzz/run.sh MINUTES [TARGET...]      targets: decode normalise roundtrip load_skin keep_format
-#                                        verify decode_png
+#                                        verify decode_png diff
 #   JOBS=2 fuzz/run.sh 15                run two targets at a time
 #   NICE=0 TIMEOUT=60 fuzz/run.sh 15     priority and per-input timeout (s);
 #                                        by default 19 and 10. The timeout is
@@ -29,7 +29,7 @@ fi
 minutes=$1
 shift
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png)
+[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png diff)
 jobs=${JOBS:-1}
 niceness=${NICE:-19}
 timeout=${TIMEOUT:-10}
@@ -43,13 +43,14 @@ seeds_for() {
         decode|roundtrip|keep_format) echo fuzz/corpus/decode ;;
         normalise) echo "fuzz/corpus/decode fuzz/corpus/normalise" ;;
         load_skin) echo fuzz/corpus/load_skin ;;
+        diff) echo fuzz/corpus/load_skin fuzz/corpus/diff ;;
         verify) echo fuzz/corpus/load_skin fuzz/corpus/verify ;;
         decode_png) echo fuzz/corpus/decode_png tests/data/pngsuite tests/data/png_imagemagick ;;
     esac
 }
 max_len_for() {
     case $1 in
-        load_skin|verify) echo 65536 ;;
+        load_skin|verify|diff) echo 65536 ;;
         *) echo 32768 ;;
     esac
 }

@@ -232,7 +232,7 @@ const FailureCase kFailures[] = {
     {.name = "no_command", .arguments = {},
      .exitCode = 2, .stderrStart = "gcftool: A subcommand is required"},
     {.name = "unknown_command", .arguments = {"frobnicate"},
-     .exitCode = 2, .stderrStart = "gcftool: unknown command 'frobnicate'; the commands are info, extract, save, verify, export, import\n"},
+     .exitCode = 2, .stderrStart = "gcftool: unknown command 'frobnicate'; the commands are info, extract, save, verify, export, import, diff, carry\n"},
     {.name = "command_in_capitals", .arguments = {"Info", "SKIN"},
      .exitCode = 2, .stderrStart = "gcftool: unknown command 'Info'; commands are in lower case: info\n"},
     {.name = "skin_before_its_command", .arguments = {"SKIN", "info", "--json"},

@@ -1,0 +1,165 @@
+// gcftool carry BASE EDITED NEW OUT: the pictures EDITED changed against
+// BASE applied to NEW, each in NEW's stored format, written to OUT through
+// the same writer as save and import. The plan is printed first, as a table
+// or as JSON, before anything is written: what is printed never depends on
+// how the write ends, which the exit status tells.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "command_failure.h"
+#include "commands.h"
+#include "json_output.h"
+#include "open_skin.h"
+#include "progress_bar.h"
+#include "skin/carry_plan.h"
+#include "skin/skin_writer.h"
+
+namespace gcftool {
+
+namespace {
+
+const char* warningName(skin::CarryWarning kind) {
+    switch (kind) {
+    case skin::CarryWarning::Format: return "format";
+    case skin::CarryWarning::Inexact: return "inexact";
+    case skin::CarryWarning::Uncompressed: return "uncompressed";
+    case skin::CarryWarning::Size: return "size";
+    case skin::CarryWarning::Missing: return "missing";
+    }
+    return "?";
+}
+
+std::string nameOf(const std::optional<size_t>& index) { return index ? skin::DisplayName(*index) : "-"; }
+
+nlohmann::ordered_json nameJson(const std::optional<size_t>& index) {
+    return index ? nlohmann::ordered_json(skin::DisplayName(*index)) : nullptr;
+}
+
+// The row's reason and its warnings, on one line. A missing picture's
+// warning is its reason, and so is a conflict's size.
+std::string notes(const skin::CarryRow& row) {
+    std::string text = row.reason;
+    for (const skin::CarryNote& note : row.warnings) {
+        if (note.kind == skin::CarryWarning::Missing) continue;
+        if (note.kind == skin::CarryWarning::Size && row.action == skin::CarryAction::Conflict) continue;
+        text += (text.empty() ? "" : "; ") + note.text;
+    }
+    return text;
+}
+
+// Why the plan may not be written (--strict), or empty when it may.
+std::string refusal(const skin::CarryPlan& plan, bool strict) {
+    if (!strict) return {};
+    const size_t conflicts = plan.count(skin::CarryAction::Conflict);
+    const size_t warned = plan.objections() - conflicts;
+    std::string text;
+    if (conflicts != 0) text = std::to_string(conflicts) + (conflicts == 1 ? " conflict" : " conflicts");
+    if (warned != 0) {
+        text += (text.empty() ? "" : " and ") + std::to_string(warned) +
+                (warned == 1 ? " picture with a warning" : " pictures with warnings");
+    }
+    return text.empty() ? text : text + " (--strict)";
+}
+
+void printTable(const skin::CarryPlan& plan) {
+    std::printf("%-10s %-10s %-15s %s\n", "Picture", "Edited", "Action", "Notes");
+    for (const skin::CarryRow& row : plan.rows) {
+        std::string line = nameOf(row.target);
+        line.resize(11, ' ');
+        line += nameOf(row.edited);
+        line.resize(22, ' ');
+        line += skin::CarryActionName(row.action);
+        const std::string text = notes(row);
+        if (!text.empty()) {
+            line.resize(std::max<size_t>(line.size() + 1, 38), ' ');
+            line += text;
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    std::printf("\n%zu to carry, %zu %s, %zu unedited, %zu already in NEW, %zu missing, %zu new; %s\n",
+                plan.count(skin::CarryAction::Carry), plan.count(skin::CarryAction::Conflict),
+                plan.count(skin::CarryAction::Conflict) == 1 ? "conflict" : "conflicts",
+                plan.count(skin::CarryAction::Unedited), plan.count(skin::CarryAction::InNew),
+                plan.count(skin::CarryAction::Missing), plan.count(skin::CarryAction::New),
+                plan.preferEdited ? "a conflict takes EDITED's picture" : "a conflict keeps NEW's picture");
+}
+
+nlohmann::ordered_json planJson(const skin::CarryPlan& plan, const CarryOptions& options) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const skin::CarryRow& row : plan.rows) {
+        nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+        for (const skin::CarryNote& note : row.warnings)
+            warnings.push_back({{"kind", warningName(note.kind)}, {"text", note.text}});
+        const bool compared = row.base && row.edited;
+        rows.push_back(
+            {{"name", nameJson(row.target)},
+             {"base", nameJson(row.base)},
+             {"edited", nameJson(row.edited)},
+             {"pairedBy", skin::PairingName(row.pairedBy)},
+             {"action", skin::CarryActionName(row.action)},
+             {"edit", compared ? nlohmann::ordered_json(skin::DifferenceName(row.edit)) : nullptr},
+             {"change", compared && row.target ? nlohmann::ordered_json(skin::DifferenceName(row.change)) : nullptr},
+             {"reason", row.reason.empty() ? nullptr : nlohmann::ordered_json(row.reason)},
+             {"warnings", std::move(warnings)},
+             {"inexactPixels", row.inexactPixels},
+             {"applied", row.apply}});
+    }
+    return {{"base", options.base},
+            {"edited", options.edited},
+            {"new", options.target},
+            {"pairing", skin::PairingName(plan.pairing)},
+            {"preferEdited", plan.preferEdited},
+            {"rows", std::move(rows)}};
+}
+
+}  // namespace
+
+int runCarry(const CarryOptions& options) {
+    if (options.out.empty() && !options.dryRun) throw UsageError("carry needs OUT unless --dry-run is given");
+
+    skin::SkinDocument base, edited, target;
+    loadNamingSkin(base, options.base);
+    loadNamingSkin(edited, options.edited);
+    loadNamingSkin(target, options.target);
+    ProgressBar comparing("Comparing");
+    const skin::CarryPlan plan =
+        skin::PlanCarry(base, edited, target,
+                        {.pairBy = options.pairById ? skin::Pairing::Identifier : skin::Pairing::Position,
+                         .preferEdited = options.preferEdited},
+                        comparing);
+    comparing.finish();
+
+    const std::string refused = refusal(plan, options.strict);
+    const bool write = refused.empty() && !options.dryRun;
+    // The plan comes first, so that it is seen also when writing fails.
+    if (options.json) {
+        nlohmann::ordered_json out = planJson(plan, options);
+        out["out"] = write ? nlohmann::ordered_json(options.out) : nullptr;
+        out["carrying"] = write ? plan.applied() : 0;
+        PrintJson(out);
+    } else {
+        printTable(plan);
+        std::fflush(stdout);
+    }
+    if (!refused.empty()) throw CommandFailure("Not written: " + refused);
+    if (!write) {
+        if (!options.json) std::printf("Dry run: nothing written\n");
+        return kExitOk;
+    }
+
+    const size_t carried = skin::ApplyCarry(target, plan);
+    ProgressBar saving("Saving");
+    skin::WriteSkin(target, options.target, options.out, saving);
+    saving.finish();
+    NoteWritten(options.out);
+    if (!options.json)
+        std::printf("%s written with %zu pictures, %zu carried\n", options.out.c_str(), target.entries().size(),
+                    carried);
+    return kExitOk;
+}
+
+}  // namespace gcftool
