@@ -1,9 +1,10 @@
 // gcftool import SKIN FOLDER OUT: the pictures of FOLDER (Img-N.bmp or
 // Img-N.png, as extract and export write them) back into the skin, each in
 // its stored picture's format unless --as-is, written to OUT through the same
-// writer as save. The plan is printed first, as a table or as JSON, before
-// anything is written: what is printed never depends on how the write ends,
-// which the exit status tells.
+// writer as save: from the skin file, only the replaced pictures from memory.
+// The plan is printed first, as a table or as JSON, before anything is
+// written: what is printed never depends on how the write ends, which the
+// exit status tells.
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,7 @@
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin/import_plan.h"
-#include "skin/skin_writer.h"
+#include "skin/skin_copy.h"
 #include "skin/utf8_path.h"
 #include "skin_png/png_codec.h"
 
@@ -141,7 +142,7 @@ int runImport(const ImportOptions& options) {
 
     const size_t replaced = skin::ApplyImport(doc, plan, skin::ReplaceRows(plan));
     ProgressBar saving("Saving");
-    skin::WriteSkin(doc, options.skin, options.target, saving);
+    skin::CopySkin(doc, options.target, saving);
     saving.finish();
     NoteWritten(options.target);
     if (!options.json)

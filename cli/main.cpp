@@ -18,6 +18,7 @@
 #include "command_failure.h"
 #include "commands.h"
 #include "console.h"
+#include "skin/temporary_file.h"
 
 namespace {
 
@@ -190,6 +191,8 @@ int main(int argc, char** argv) {
     addPairBy(carryCommand, carry.pairById);
     carryCommand->callback([&] { command = [&] { return runCarry(carry); }; });
 
+    // Stopped by Ctrl+C, a hang-up or kill, a command leaves no temporary file behind.
+    skin::RemoveTemporaryFilesWhenInterrupted();
     const ConsoleSession console;
     std::vector<std::string> arguments = Utf8Arguments(argc, argv);
     std::vector<char*> utf8Argv;

@@ -35,4 +35,9 @@ SkinError cutShort(const std::string& file, const std::string& missing) {
     return readError(file + ": the file is cut short (" + missing + ")");
 }
 
+SkinError recordOutOfReach(const std::string& name, unsigned long long position) {
+    return {FailureKind::NotSavable, "The record of " + name + " would start at byte " + std::to_string(position) +
+                                         ", beyond the 4 GiB that a skin's record offsets reach; it cannot be saved."};
+}
+
 }  // namespace skin

@@ -12,18 +12,29 @@ void ReplacePicture(SkinDocument& doc, size_t index, const std::string& path) {
 
 void ReplacePicture(SkinDocument& doc, size_t index, std::vector<unsigned char> bmp) {
     doc.entry(index);
-    const std::optional<uint32_t> recordLength = RecordLengthFor(bmp.size());
-    if (!recordLength) throw pictureTooLarge("(" + std::to_string(bmp.size()) + " bytes)");
-    Bitmap picture = Bitmap::decode(std::move(bmp));
+    const size_t fileLength = bmp.size();
+    PictureReplacement replacement = ReadReplacement(index, std::move(bmp));  // refuses what a record cannot hold
 
     PictureEntry& entry = detail::DocumentAccess::entries(doc)[index];
-    // The record's dimension fields are 16 bits wide, as on the devices.
-    entry.width = static_cast<uint16_t>(picture.width());
-    entry.height = static_cast<uint16_t>(picture.height());
-    entry.picture = std::move(picture);
-    entry.recordLength = *recordLength;
+    entry.width = replacement.width;
+    entry.height = replacement.height;
+    entry.picture = std::move(replacement.picture);
+    entry.recordLength = *RecordLengthFor(fileLength);
     entry.replaced = true;
     detail::DocumentAccess::markReplaced(doc, index);
+}
+
+PictureReplacement ReadReplacement(size_t index, const std::string& path) {
+    return ReadReplacement(index, ReadWholePictureFile(path));
+}
+
+PictureReplacement ReadReplacement(size_t index, std::vector<unsigned char> bmp) {
+    if (!RecordLengthFor(bmp.size())) throw pictureTooLarge("(" + std::to_string(bmp.size()) + " bytes)");
+    Bitmap picture = Bitmap::decode(std::move(bmp));
+    // The record's dimension fields are 16 bits wide, as on the devices.
+    const auto width = static_cast<uint16_t>(picture.width());
+    const auto height = static_cast<uint16_t>(picture.height());
+    return {.index = index, .picture = std::move(picture), .width = width, .height = height};
 }
 
 }  // namespace skin

@@ -1,6 +1,7 @@
 #include "skin/skin_format.h"
 
 #include "skin/failure.h"
+#include "skin/picture_table.h"
 
 namespace skin {
 
@@ -41,6 +42,16 @@ uint64_t RequireBmpLength(const RecordHeader& header, ByteStream& skin) {
     const std::optional<uint64_t> length = header.bmpLength();
     if (!length || *length > skin.remaining()) throw readError();
     return *length;
+}
+
+RecordPlacement::Placed RecordPlacement::place(size_t index, uint64_t bmpLength) {
+    const uint64_t start = dataStart_ + next_;
+    if (start > std::numeric_limits<uint32_t>::max()) throw recordOutOfReach(DisplayName(index), start);
+    const std::optional<uint32_t> length = RecordLengthFor(bmpLength);
+    if (!length) throw notSavable("The pictures do not fit in a skin file of 4 GiB; it cannot be saved.");
+    const Placed placed{.offset = static_cast<uint32_t>(next_), .length = *length};
+    next_ += kRecordHeaderSize + bmpLength;  // marker, length, dimensions, BMP
+    return placed;
 }
 
 }  // namespace skin

@@ -1,7 +1,6 @@
 #include "skin/skin_writer.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "document_access.h"
 #include "gathering_writer.h"
 #include "native_file.h"
+#include "save_rules.h"
 #include "skin/byte_stream.h"
 #include "skin/checked_math.h"
 #include "skin/failure.h"
@@ -16,14 +16,9 @@
 
 namespace skin {
 
-namespace {
+namespace detail {
 
-constexpr uint64_t kMaxField32 = std::numeric_limits<uint32_t>::max();
-
-// A document is written back only when its table holds every picture of the
-// skin and the directory, whose offsets get rewritten, lies in the carried
-// header region.
-void requireSavable(const SkinDocument& doc) {
+void RequireSavable(const SkinDocument& doc) {
     switch (doc.state()) {
     case LoadState::Loaded:
         break;
@@ -35,20 +30,31 @@ void requireSavable(const SkinDocument& doc) {
     case LoadState::NotOpened:
         throw notSavable("No skin is loaded; there is nothing to save.");
     }
-    if (doc.head().directoryEnd() > doc.head().dataStart) {
+    RequireDirectoryInHeaderRegion(doc.head());
+}
+
+void RequireDirectoryInHeaderRegion(const THead& head) {
+    if (head.directoryEnd() > head.dataStart) {
         throw notSavable("The skin's picture directory reaches past its data start; it cannot be saved.");
     }
 }
 
-// Refuses a target that is the opened skin under any name (a link, a relative
-// path, another spelling): the source must never be replaced.
-void requireOtherFile(ByteStream& source, const std::string& targetPath) {
+void RequireOtherFile(ByteStream& source, const std::string& targetPath) {
     const auto* file = dynamic_cast<const FileStream*>(&source);
     if (!file) return;
-    const auto opened = detail::IdentityOf(file->handle().file);
-    const auto target = detail::IdentityOf(targetPath);
+    const auto opened = IdentityOf(file->handle().file);
+    const auto target = IdentityOf(targetPath);
     if (opened && target && *opened == *target) throw cannotCreate(targetPath, "it is the skin being read");
 }
+
+SkinError SourceChanged() { return notSavable("The skin file has changed since it was opened; it cannot be saved."); }
+
+}  // namespace detail
+
+namespace {
+
+using detail::RequireOtherFile;
+using detail::RequireSavable;
 
 // The header region is carried from the file on disk, laid out by the values
 // loaded from it: a file changed since it was opened would give a skin whose
@@ -57,31 +63,20 @@ void requireUnchangedHeader(ByteStream& source, const THead& head) {
     const THead now = ReadSkinHeader(source);
     if (now.pictureCount != head.pictureCount || now.headerWord != head.headerWord ||
         now.dataStart != head.dataStart || now.objectCount != head.objectCount) {
-        throw notSavable("The skin file has changed since it was opened; it cannot be saved.");
+        throw detail::SourceChanged();
     }
     source.seek(0, SeekOrigin::Begin);
 }
 
 // Where each record goes: known before anything is written, since each
-// picture's encoding states its own size. The format holds lengths and
-// offsets as 32-bit values.
-struct RecordPlan {
-    uint32_t length = 0;  // record length field: 4 + the BMP's length
-    uint32_t offset = 0;  // from the data start
-};
-
-std::vector<RecordPlan> planRecords(const SkinDocument& doc) {
-    std::vector<RecordPlan> plan;
+// picture's encoding states its own size; a record that could not be found
+// again is refused here.
+std::vector<RecordPlacement::Placed> planRecords(const SkinDocument& doc) {
+    std::vector<RecordPlacement::Placed> plan;
     plan.reserve(doc.entries().size());
-    uint64_t offset = 0;
-    for (const PictureEntry& entry : doc.entries()) {
-        const std::optional<uint32_t> length = RecordLengthFor(entry.picture.encodedSize());
-        if (!length || offset > kMaxField32) {
-            throw notSavable("The pictures do not fit in a skin file of 4 GiB; it cannot be saved.");
-        }
-        plan.push_back({*length, static_cast<uint32_t>(offset)});
-        offset +=
-            kRecordHeaderSize - kRecordDimensionsSize + uint64_t{*length};  // marker and length field, then the rest
+    RecordPlacement placement(doc.head().dataStart);
+    for (size_t i = 0; i < doc.entries().size(); ++i) {
+        plan.push_back(placement.place(i, doc.entries()[i].picture.encodedSize()));
     }
     return plan;
 }
@@ -89,7 +84,7 @@ std::vector<RecordPlan> planRecords(const SkinDocument& doc) {
 // The header, object directory and picture directory, carried as they are,
 // with the listed pictures' record offsets rewritten on the way.
 void writeHeaderRegion(ByteStream& out, ByteStream& source, const SkinDocument& doc,
-                       const std::vector<RecordPlan>& plan) {
+                       const std::vector<RecordPlacement::Placed>& plan) {
     const THead& head = doc.head();
     const uint64_t directoryStart = pictureDirectoryOffset(head.objectCount);
     const uint64_t directoryEnd = head.directoryEnd();  // at most the data start (requireSavable)
@@ -104,7 +99,7 @@ void writeHeaderRegion(ByteStream& out, ByteStream& source, const SkinDocument& 
 }
 
 // Appends the record of entry i, in one pass: marker, length, dimensions, BMP.
-void writeRecord(ByteStream& out, const PictureEntry& entry, const RecordPlan& plan) {
+void writeRecord(ByteStream& out, const PictureEntry& entry, const RecordPlacement::Placed& plan) {
     unsigned char header[kRecordHeaderSize];
     std::copy_n(kRecordMarker, kRecordMarkerSize, header);
     storeU32LE(header + kRecordLengthField, plan.length);
@@ -123,18 +118,18 @@ void writeRecord(ByteStream& out, const PictureEntry& entry, const RecordPlan& p
 
 void WriteSkin(const SkinDocument& doc, const std::string& sourcePath, const std::string& targetPath,
                SkinObserver& observer) {
-    requireSavable(doc);
+    RequireSavable(doc);
     FileStream source(sourcePath, FileStream::Mode::Read);
     WriteSkin(doc, source, targetPath, observer);
 }
 
 void WriteSkin(const SkinDocument& doc, ByteStream& source, const std::string& targetPath, SkinObserver& observer,
                const OutputWrapper& wrapOutput) {
-    requireSavable(doc);
-    requireOtherFile(source, targetPath);
+    RequireSavable(doc);
+    RequireOtherFile(source, targetPath);
     requireUnchangedHeader(source, doc.head());
 
-    const std::vector<RecordPlan> plan = planRecords(doc);
+    const std::vector<RecordPlacement::Placed> plan = planRecords(doc);
 
     // Everything goes to a file beside the target, which replaces the target
     // only once complete; on any failure it is removed with the temporary.

@@ -191,6 +191,8 @@ uint64_t FileStream::size() {
     return detail::SizeOf(handle().file);
 }
 
+void FileStream::flush() { flushBuffer(); }
+
 void FileStream::flushToDisk() {
     flushBuffer();
     detail::SyncToDisk(handle().file);

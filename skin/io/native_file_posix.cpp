@@ -1,13 +1,14 @@
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/stat.h>
-#ifdef __linux__
+#include <signal.h>
 #include <sys/mman.h>
-#endif
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -150,6 +151,83 @@ void CopyPermissions(NativeFile file, const std::string& from) {
 }
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+#ifdef O_TMPFILE
+NativeFile CreateUnnamed(const std::string& folder) {
+    // The file is given its name through /proc; where that is missing (a
+    // chroot, a container without it) a finished file could not be named.
+    static const bool nameable = ::access("/proc/self/fd", X_OK) == 0;
+    if (!nameable) return kNoFile;
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    return fd < 0 ? kNoFile : fd;
+}
+
+bool LinkUnnamed(NativeFile file, const std::string& path, bool& exists) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", file);
+    const bool linked = ::linkat(AT_FDCWD, name, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    exists = !linked && errno == EEXIST;
+    return linked;
+}
+#else
+NativeFile CreateUnnamed(const std::string&) { return kNoFile; }
+
+bool LinkUnnamed(NativeFile, const std::string&, bool& exists) {
+    exists = false;
+    return false;
+}
+#endif
+
+void RemoveFileWhileInterrupted(const char* path) noexcept { ::unlink(path); }
+
+namespace {
+
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
+std::atomic<void (*)() noexcept> interruptCleanup{nullptr};
+
+void onInterruption(int signal) {
+    if (const auto cleanup = interruptCleanup.load()) cleanup();
+    // SA_RESETHAND has put the default action back: raised again, the signal
+    // ends the program once this handler returns, with the status a shell
+    // expects of it.
+    ::raise(signal);
+}
+
+}  // namespace
+
+void CallWhenInterrupted(void (*cleanup)() noexcept) {
+    interruptCleanup.store(cleanup);
+    struct sigaction action {};
+    action.sa_handler = onInterruption;
+    sigemptyset(&action.sa_mask);
+    for (const int s : kInterruptions) sigaddset(&action.sa_mask, s);
+    action.sa_flags = SA_RESETHAND;
+    for (const int s : kInterruptions) {
+        // A signal ignored from the start (nohup, a background job) stays ignored.
+        struct sigaction previous {};
+        if (::sigaction(s, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        ::sigaction(s, &action, nullptr);
+    }
+}
+
+void BeginPendingFileChange() noexcept {}
+void EndPendingFileChange() noexcept {}
+
+void* ReserveAddressSpace(size_t n) {
+    void* at = ::mmap(nullptr, n, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return at == MAP_FAILED ? nullptr : at;
+}
+
+bool CommitPages(void* at, size_t n) { return ::mprotect(at, n, PROT_READ | PROT_WRITE) == 0; }
+
+void DecommitPages(void* at, size_t n) { ::mprotect(at, n, PROT_NONE); }
+
+void ReleaseAddressSpace(void* base, size_t n) { ::munmap(base, n); }
+
+size_t PageSize() {
+    static const auto size = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
 
 bool AdviseHugePages(void* bytes, size_t n) {
 #ifdef __linux__

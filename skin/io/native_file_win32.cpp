@@ -77,8 +77,10 @@ NativeFile CreateReplacing(const std::string& path) {
         create(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
 }
 
+// No one else may open the new file; it may be deleted while open, so that
+// an interrupted program's console handler can remove it.
 NativeFile CreateExclusive(const std::string& path, bool& exists) {
-    const HANDLE h = create(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+    const HANDLE h = create(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     const DWORD error = GetLastError();
     exists = h == INVALID_HANDLE_VALUE && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
     return fromHandle(h);
@@ -191,6 +193,69 @@ void CopyPermissions(NativeFile, const std::string&) {}
 
 void RemoveFile(const std::string& path) {
     if (const auto wide = widePath(path)) DeleteFileW(wide->c_str());
+}
+
+// Windows has no file without a name: temporary files are named.
+NativeFile CreateUnnamed(const std::string&) { return kNoFile; }
+
+bool LinkUnnamed(NativeFile, const std::string&, bool& exists) {
+    exists = false;
+    return false;
+}
+
+// The console handler runs in a thread of its own, where converting the name
+// is allowed.
+void RemoveFileWhileInterrupted(const char* path) noexcept {
+    try {
+        RemoveFile(path);
+    } catch (...) {
+        // Nothing more can be done while the program ends.
+    }
+}
+
+namespace {
+
+SRWLOCK pendingFileLock = SRWLOCK_INIT;
+void (*interruptCleanup)() noexcept = nullptr;
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: break;
+    default: return FALSE;
+    }
+    // Kept until the program has ended, so that the main thread makes or
+    // publishes no file after the cleanup.
+    AcquireSRWLockExclusive(&pendingFileLock);
+    if (interruptCleanup) interruptCleanup();
+    return FALSE;  // the system's own handling ends the program
+}
+
+}  // namespace
+
+void CallWhenInterrupted(void (*cleanup)() noexcept) {
+    interruptCleanup = cleanup;
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+void BeginPendingFileChange() noexcept { AcquireSRWLockExclusive(&pendingFileLock); }
+void EndPendingFileChange() noexcept { ReleaseSRWLockExclusive(&pendingFileLock); }
+
+void* ReserveAddressSpace(size_t n) { return VirtualAlloc(nullptr, n, MEM_RESERVE, PAGE_NOACCESS); }
+
+bool CommitPages(void* at, size_t n) { return VirtualAlloc(at, n, MEM_COMMIT, PAGE_READWRITE) != nullptr; }
+
+void DecommitPages(void* at, size_t n) { VirtualFree(at, n, MEM_DECOMMIT); }
+
+void ReleaseAddressSpace(void* base, size_t) { VirtualFree(base, 0, MEM_RELEASE); }
+
+size_t PageSize() {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return info.dwPageSize;
 }
 
 // Large pages need a privilege users do not hold; the arena does without.

@@ -60,4 +60,16 @@ std::optional<skin::FailureKind> failureKindOf(Action&& action) {
     return std::nullopt;
 }
 
+// The failure the action raised, if it raised one: for comparing two ways
+// of doing one thing, which must fail alike or not at all.
+template <typename Action>
+std::optional<skin::SkinError> failureOf(Action&& action) {
+    try {
+        action();
+    } catch (const skin::SkinError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
 }  // namespace testsupport

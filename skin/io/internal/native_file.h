@@ -99,6 +99,40 @@ void SyncFolder(const std::string& folder);
 void CopyPermissions(NativeFile file, const std::string& from);
 void RemoveFile(const std::string& path);
 
+// Files without a name, where the system has them (Linux's O_TMPFILE): a
+// file made this way vanishes with its last descriptor, whatever ends the
+// program, until LinkUnnamed gives it a name. kNoFile where the system or the
+// folder's file system has none.
+NativeFile CreateUnnamed(const std::string& folder);
+// Gives an unnamed file the name path, which must not exist yet; false when
+// it does (exists true) or the link fails.
+bool LinkUnnamed(NativeFile file, const std::string& path, bool& exists);
+
+// Removes a file by name from a signal handler (async-signal-safe on POSIX).
+void RemoveFileWhileInterrupted(const char* path) noexcept;
+// Calls cleanup when the program is interrupted (SIGINT, SIGTERM, SIGHUP; on
+// Windows the console's Ctrl+C, Ctrl+Break and close), then lets the program
+// end as the interruption would have ended it. Signals that were ignored when
+// the program started stay ignored.
+void CallWhenInterrupted(void (*cleanup)() noexcept);
+// Changes of the files to remove when interrupted are made between Begin and
+// End: on Windows the console handler runs in a thread of its own and waits
+// for a change under way; a POSIX signal handler interrupts the thread itself
+// and needs no lock.
+void BeginPendingFileChange() noexcept;
+void EndPendingFileChange() noexcept;
+
+// Address space reserved without memory behind it: only the part made usable
+// can be touched, and touching the rest stops the program. nullptr when the
+// space cannot be had.
+void* ReserveAddressSpace(size_t n);
+// Makes whole pages of a reservation readable and writable (false on
+// failure), or unusable again.
+bool CommitPages(void* at, size_t n);
+void DecommitPages(void* at, size_t n);
+void ReleaseAddressSpace(void* base, size_t n);
+size_t PageSize();
+
 // Asks the system to back memory with huge pages. Advice only: false where
 // it has none, and the memory works the same.
 bool AdviseHugePages(void* bytes, size_t n);

@@ -59,5 +59,9 @@ SkinError tooManyPictures(std::string reason = {});
 // A picture file that ends before the picture it describes: the read error,
 // with the reason "<file>: the file is cut short (<missing>)".
 SkinError cutShort(const std::string& file, const std::string& missing);
+// A save whose record would start at byte position of the new skin, beyond
+// the 4 GiB that the format's 32-bit sum of data start and record offset
+// reaches: name is the picture's display name.
+SkinError recordOutOfReach(const std::string& name, unsigned long long position);
 
 }  // namespace skin

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "skin/picture_table.h"
+#include "skin/skin_copy.h"
 
 namespace skin {
 
@@ -22,5 +23,11 @@ void ReplacePicture(SkinDocument& doc, size_t index, const std::string& path);
 // The same with the BMP bytes already in memory (the picture file's bytes as
 // they are to be stored).
 void ReplacePicture(SkinDocument& doc, size_t index, std::vector<unsigned char> bmp);
+
+// The picture ReplacePicture would put in entry index, read and checked by
+// the same rules, for a save that writes from the skin file (CopySkin); the
+// index is not checked against a skin.
+PictureReplacement ReadReplacement(size_t index, const std::string& path);
+PictureReplacement ReadReplacement(size_t index, std::vector<unsigned char> bmp);
 
 }  // namespace skin

@@ -126,4 +126,29 @@ inline std::optional<uint32_t> RecordLengthFor(uint64_t bmpLength) {
     return static_cast<uint32_t>(bmpLength + kRecordDimensionsSize);
 }
 
+// Where a writer puts the records of a new skin: one after another from the
+// data start, in the order they are placed. A reader finds a record at data
+// start + record offset added in 32 bits (RecordPosition), so a record that
+// would start at 4 GiB or beyond could not be found again and is refused.
+class RecordPlacement {
+public:
+    explicit RecordPlacement(uint32_t dataStart) : dataStart_(dataStart) {}
+
+    struct Placed {
+        uint32_t offset = 0;  // from the data start: the directory entry's field
+        uint32_t length = 0;  // the record length field: 4 + the BMP's length
+    };
+    // Places the record of entry index, whose BMP is bmpLength bytes long.
+    // Raises "The record of Img-N would start at byte ..." when it would
+    // start out of reach, and "The pictures do not fit ..." when its length
+    // does not fit its field.
+    Placed place(size_t index, uint64_t bmpLength);
+    // The bytes placed after the data start so far.
+    uint64_t placed() const { return next_; }
+
+private:
+    uint64_t dataStart_;
+    uint64_t next_ = 0;
+};
+
 }  // namespace skin

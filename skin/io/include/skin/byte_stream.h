@@ -69,6 +69,8 @@ public:
     uint64_t position() const override;
     uint64_t size() override;
 
+    // Pushes buffered bytes to the file.
+    void flush();
     // Pushes buffered bytes to the file and the file to the disk.
     void flushToDisk();
     // Closes the file, raising the write error if buffered bytes cannot be written.

@@ -2,6 +2,11 @@
 // The one way the program writes a file: beside its final place, moved over it
 // only when complete, so that a failed write never leaves a half-written file
 // under the final name and an existing file there keeps its content.
+//
+// Where the system has files without a name (Linux's O_TMPFILE), the file
+// being written has none until it is complete: whatever ends the program, it
+// leaves nothing behind. Elsewhere it is a hidden file beside the target,
+// which RemovePendingTemporaryFiles removes when the program is interrupted.
 
 #include <functional>
 #include <optional>
@@ -18,34 +23,60 @@ enum class Durability {
 
 class TemporaryFile {
 public:
-    // Creates an empty, uniquely named hidden file in the folder of target,
-    // following target when it is a symbolic link so that the link survives,
-    // and opens it for writing. Raises "Cannot create file <target>".
+    // Creates an empty file for the folder of target, unnamed where the
+    // system allows, else uniquely named and hidden; follows target when it
+    // is a symbolic link so that the link survives, and opens it for writing.
+    // Raises "Cannot create file <target>".
     explicit TemporaryFile(const std::string& target);
     // Removes the file unless it was committed.
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+    // The file's name while it is written; empty when it has none.
     const std::string& path() const { return path_; }
     FileStream& stream() { return *stream_; }
 
-    // Writes out what is buffered, syncs as asked, closes the file and moves
-    // it over the target; with Synced, the folder is synced after the move so
-    // that the new name survives a power cut. Raises the write error, or
-    // "Cannot create file <target>" when the move fails.
+    // Writes out what is buffered, syncs as asked, and puts the file in the
+    // target's place: an unnamed file is linked there (through a fresh name
+    // moved over an existing target), a named one moved over it. With Synced
+    // the folder is synced afterwards, so that the new name survives a power
+    // cut. Raises the write error, or "Cannot create file <target>" when the
+    // file cannot be put in place.
     void commit(Durability durability = Durability::Synced);
 
 private:
+    void createNamed();
+    void publishUnnamed();
+    std::string freshName() const;
+
     std::string target_;    // as the caller named it, for messages
     std::string resolved_;  // the file the name leads to through links
-    std::string path_;
+    std::string folder_;    // resolved_'s folder
+    std::string stem_;      // "." + the file name + ".": the start of a fresh name
+    std::string path_;      // empty while the file has no name
     std::optional<FileStream> stream_;
+    int pendingSlot_ = -1;  // where path_ is listed for RemovePendingTemporaryFiles
+    bool unnamed_ = false;
     bool committed_ = false;
 };
 
 // Writes target through write(stream) in a TemporaryFile and commits it.
 void WriteFileReplacing(const std::string& target, const std::function<void(ByteStream&)>& write,
                         Durability durability = Durability::Synced);
+
+// Removes every named temporary file not yet committed, of every thread.
+// Async-signal-safe: for a program that ends on a signal.
+void RemovePendingTemporaryFiles() noexcept;
+
+// From now on an interruption (SIGINT, SIGTERM, SIGHUP; the console's Ctrl+C,
+// Ctrl+Break or close on Windows) removes the pending temporary files, then
+// ends the program as the interruption would have. For programs whose
+// interruption means "stop" (gcftool); call once, early.
+void RemoveTemporaryFilesWhenInterrupted();
+
+// Whether new temporary files may be unnamed (the default). false gives the
+// named files of a file system without unnamed ones, for tests of that way.
+void AllowUnnamedTemporaryFiles(bool allow);
 
 }  // namespace skin
