@@ -13,6 +13,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,9 +28,9 @@
 #include "report.h"
 #include "skin/byte_stream.h"
 #include "skin/extractor.h"
+#include "skin/skin_copy.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
-#include "skin/skin_writer.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
         skin::SkinDocument doc;
         if (skin::LoadSkin(doc, o.skin) != skin::LoadResult::Loaded) bench::fail("cannot load " + o.skin);
         std::function<double()> run = [&] { return timeLoad(o.skin); };
-        if (o.profile == "save") run = [&] { return bench::secondsOf([&] { skin::WriteSkin(doc, o.skin, saved); }); };
+        if (o.profile == "save") run = [&] { return bench::secondsOf([&] { skin::CopySkin(o.skin, saved); }); };
         if (o.profile == "extract") {
             run = [&] {
                 fs::remove_all(extracted);
@@ -172,12 +173,32 @@ int main(int argc, char** argv) {
     const std::string& g = o.gcftool;
     fs::remove(saved);
     fs::remove_all(extracted);
+    // Two pictures replaced by a copy of the largest one, which the save
+    // then writes from memory.
+    const std::string replacement = o.work + "/replacement.bmp";
+    size_t middle = 1;
+    {
+        skin::SkinDocument doc;
+        if (skin::LoadSkin(doc, o.skin) != skin::LoadResult::Loaded) bench::fail("cannot load " + o.skin);
+        const auto largest = std::max_element(
+            doc.entries().begin(), doc.entries().end(),
+            [](const auto& a, const auto& b) { return a.picture.encodedSize() < b.picture.encodedSize(); });
+        if (largest == doc.entries().end()) bench::fail("no picture in " + o.skin);
+        largest->picture.encodeToFile(replacement);
+        middle = doc.entries().size() / 2 + 1;
+    }
+    const std::vector<std::string> saveReplacing = {g,           "save",
+                                                    o.skin,      saved,
+                                                    "--replace", "1=" + replacement,
+                                                    "--replace", std::to_string(middle) + "=" + replacement};
     const bench::ChildRun infoRun = bench::runMeasured({g, "info", o.skin});
     const bench::ChildRun saveRun = bench::runMeasured({g, "save", o.skin, saved});
+    fs::remove(saved);
+    const bench::ChildRun saveReplacingRun = bench::runMeasured(saveReplacing);
     const bench::ChildRun extractRun = bench::runMeasured({g, "extract", o.skin, extracted});
     const bench::ChildRun verifyRun = bench::runMeasured({g, "verify", o.skin});
-    if (infoRun.exitStatus != 0 || saveRun.exitStatus != 0 || extractRun.exitStatus != 0 ||
-        !succeeded(verifyRun, {g, "verify"}))
+    if (infoRun.exitStatus != 0 || saveRun.exitStatus != 0 || saveReplacingRun.exitStatus != 0 ||
+        extractRun.exitStatus != 0 || !succeeded(verifyRun, {g, "verify"}))
         bench::fail("a gcftool command failed on " + o.skin);
 
     skin::SkinDocument doc;
@@ -198,6 +219,10 @@ int main(int argc, char** argv) {
     auto save = [&] {
         fs::remove(saved);
         return timeRun({g, "save", o.skin, saved});
+    };
+    auto saveReplacingTwo = [&] {
+        fs::remove(saved);
+        return timeRun(saveReplacing);
     };
     auto cpSync = [&] {
         fs::remove(copied);
@@ -236,19 +261,18 @@ int main(int argc, char** argv) {
     std::printf("Skin %s: %.1f MiB, %zu pictures; median (fastest-slowest) of %d runs each, warm page cache\n\n",
                 o.skin.c_str(), fileSize / kMiB, doc.entries().size(), n);
     bench::printHeader();
-    auto memoryRow = [&](const std::string& command, const bench::ChildRun& run, double allowance) {
+    // Every command holds at most a record's worth beside the program,
+    // whatever the skin's size.
+    auto memoryRow = [&](const std::string& command, const bench::ChildRun& run) {
         const double peak = static_cast<double>(run.peakResidentKiB) * 1024.0;
-        const bool fileBound = allowance > 0;
-        const double limit = fileBound ? fileSize + 64 * kMiB : 64 * kMiB;
         bench::printRow({"gcftool " + command + ": peak resident memory", bench::format("%.1f MiB", peak / kMiB),
-                         bench::format("file size: %.1f MiB", fileSize / kMiB),
-                         bench::format("%+.1f MiB", (peak - fileSize) / kMiB),
-                         fileBound ? "<= file + 64 MiB" : "<= 64 MiB", peak <= limit});
+                         bench::format("file size: %.1f MiB", fileSize / kMiB), "", "<= 64 MiB", peak <= 64 * kMiB});
     };
-    memoryRow("info", infoRun, 0);
-    memoryRow("extract", extractRun, 0);
-    memoryRow("verify", verifyRun, 0);
-    memoryRow("save", saveRun, 1);
+    memoryRow("info", infoRun);
+    memoryRow("extract", extractRun);
+    memoryRow("verify", verifyRun);
+    memoryRow("save", saveRun);
+    memoryRow("save --replace (two pictures)", saveReplacingRun);
 
     const std::string files = bench::format("%.0f files", static_cast<double>(images.size()));
     bench::printRow(ratioRow("gcftool info", "read into huge-page buffer", bench::compare(n, info, hugeRead), 1.5));
@@ -256,7 +280,9 @@ int main(int argc, char** argv) {
     bench::printRow(ratioRow("LoadSkin", "read into malloc buffer", bench::compare(n, load, plainRead), std::nullopt));
     bench::printRow(ratioRow("read into huge-page buffer", "read into malloc buffer",
                              bench::compare(n, hugeRead, plainRead), std::nullopt));
-    bench::printRow(ratioRow("gcftool save", "cp + sync", bench::compare(n, save, cpSync), 1.5));
+    bench::printRow(ratioRow("gcftool save", "cp + sync", bench::compare(n, save, cpSync), 1.2));
+    bench::printRow(ratioRow("gcftool save --replace (two pictures)", "cp + sync",
+                             bench::compare(n, saveReplacingTwo, cpSync), 1.2));
     bench::printRow(ratioRow("gcftool save", "copy the records + fsync + rename", bench::compare(n, save, copyRecords),
                              std::nullopt));
     bench::printRow(

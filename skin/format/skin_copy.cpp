@@ -38,6 +38,7 @@ struct StoredRecord {
     uint64_t position = 0;  // of the record marker
     uint64_t bmpLength = 0;
     uint64_t encodedSize = 0;  // what the save writes of its picture
+    bool asStored = false;     // the save writes the record exactly as the file holds it
 };
 
 // Reads the start of the BMP of bmpLength bytes at the stream's position into
@@ -65,25 +66,81 @@ Bitmap decodeStored(ByteStream& skin, uint64_t bmpLength, detail::PrefixBuffer& 
     return picture;
 }
 
-// The check of the skin: the load's walk, each record decoded from its
-// headers. Keeps where each entry's record lies and how long its picture's
-// encoding is.
-class CheckReader final : public detail::RecordReader {
+// The check's view of the skin file: its size taken once, its bytes read a
+// window at a time into one of two windows, the one used longest ago
+// replaced. Going from a record back to the directory then reads nothing
+// again, and short records that follow one another come in one read.
+class WindowedSource final : public ByteStream {
 public:
-    CheckReader(const THead& head, std::vector<StoredRecord>& records) : head_(head), records_(records) {}
+    explicit WindowedSource(FileStream& file) : file_(file), size_(file.size()) {}
 
-    void readRecord(ByteStream& skin, uint64_t, size_t, PictureEntry& entry, size_t bmpLength) override {
-        const Bitmap picture = decodeStored(skin, bmpLength, room_, nullptr);
-        records_.push_back({.position = RecordPosition(head_.dataStart, entry.recordOffset),
-                            .bmpLength = bmpLength,
-                            .encodedSize = picture.encodedSize()});
+    size_t readSome(void* dst, size_t n) override {
+        if (n == 0 || position_ >= size_) return 0;
+        Window* window = windowAt(position_);
+        if (!window && n >= kSourceWindow) {
+            // Too long for a window: read where it lies.
+            file_.seek(static_cast<int64_t>(position_), SeekOrigin::Begin);
+            const size_t got = file_.readSome(dst, n);
+            position_ += got;
+            return got;
+        }
+        if (!window) window = fill(position_);
+        const auto offset = static_cast<size_t>(position_ - window->start);
+        const size_t got = std::min(n, window->bytes.size() - offset);
+        std::memcpy(dst, window->bytes.data() + offset, got);
+        position_ += got;
+        return got;
     }
-    void sharedRecord(size_t, const PictureEntry&, size_t earlier) override { records_.push_back(records_[earlier]); }
+    void write(const void*, size_t) override { throw writeError(); }
+    uint64_t seek(int64_t offset, SeekOrigin origin) override {
+        const uint64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? position_ : size_;
+        if (offset < 0 && static_cast<uint64_t>(-(offset + 1)) + 1 > base) throw readError();
+        position_ =
+            offset < 0 ? base - (static_cast<uint64_t>(-(offset + 1)) + 1) : base + static_cast<uint64_t>(offset);
+        return position_;
+    }
+    uint64_t position() const override { return position_; }
+    uint64_t size() override { return size_; }
 
 private:
-    const THead& head_;
-    std::vector<StoredRecord>& records_;
-    detail::PrefixBuffer room_;
+    struct Window {
+        uint64_t start = 0;
+        std::vector<unsigned char> bytes;
+        uint64_t lastUse = 0;
+    };
+
+    Window* windowAt(uint64_t at) {
+        for (Window& w : windows_) {
+            if (at >= w.start && at - w.start < w.bytes.size()) {
+                w.lastUse = ++uses_;
+                return &w;
+            }
+        }
+        return nullptr;
+    }
+    Window* fill(uint64_t at) {
+        Window& w = windows_[0].lastUse <= windows_[1].lastUse ? windows_[0] : windows_[1];
+        w.bytes.resize(static_cast<size_t>(std::min<uint64_t>(kSourceWindow, size_ - at)));
+        file_.seek(static_cast<int64_t>(at), SeekOrigin::Begin);
+        size_t got = 0;
+        while (got < w.bytes.size()) {
+            const size_t r = file_.readSome(w.bytes.data() + got, w.bytes.size() - got);
+            if (r == 0) break;
+            got += r;
+        }
+        w.bytes.resize(got);  // a file cut meanwhile ends the window early
+        if (got == 0) throw readError();
+        w.start = at;
+        w.lastUse = ++uses_;
+        return &w;
+    }
+
+    static constexpr size_t kSourceWindow = size_t{64} << 10;
+    FileStream& file_;
+    uint64_t size_;
+    uint64_t position_ = 0;
+    Window windows_[2];
+    uint64_t uses_ = 0;
 };
 
 // The new skin's bytes in the order they are written: pieces of the source,
@@ -156,7 +213,9 @@ private:
 // encoder points at in the file's BMP are copied too; the rest is written.
 class RecordEmitter final : public ByteStream {
 public:
-    explicit RecordEmitter(Splicer& out) : out_(out) {}
+    // Without a splicer nothing is written: the emitter only finds out
+    // whether a record would be written as stored.
+    explicit RecordEmitter(Splicer* out) : out_(out) {}
 
     // A record stored at position, whose first bytes (record header and BMP
     // start, as stored) are known; the picture's encoder points into bmp,
@@ -175,11 +234,14 @@ public:
     void beginNew() { begin(); }
     // Ends the record; returns its length.
     uint64_t end() {
-        if (same_) out_.copy(position_, written_);
+        asStored_ = same_ && known_ && written_ == kRecordHeaderSize + bmpLength_;
+        if (same_ && out_) out_->copy(position_, written_);
         same_ = false;
         known_ = nullptr;
         return written_;
     }
+    // Whether the record ended was written exactly as the file holds it.
+    bool asStored() const { return asStored_; }
 
     size_t readSome(void*, size_t) override { throw readError(); }  // written only
     void write(const void* src, size_t n) override { memory(static_cast<const unsigned char*>(src), n); }
@@ -208,7 +270,7 @@ private:
     // Ends the stretch that matches the file's record: copied from the file.
     void diverge() {
         same_ = false;
-        out_.copy(position_, written_);
+        if (out_) out_->copy(position_, written_);
     }
     void memory(const unsigned char* bytes, size_t n) {
         if (n == 0) return;
@@ -219,7 +281,7 @@ private:
             }
             diverge();
         }
-        out_.write(bytes, n);
+        if (out_) out_->write(bytes, n);
         written_ += n;
     }
     // n bytes of the stored record from recordOffset on.
@@ -232,35 +294,85 @@ private:
             }
             diverge();
         }
-        out_.copy(position_ + recordOffset, n);
+        if (out_) out_->copy(position_ + recordOffset, n);
         written_ += n;
     }
 
-    Splicer& out_;
+    Splicer* out_;
     uint64_t position_ = 0;
     const std::vector<unsigned char>* known_ = nullptr;
     uintptr_t bmp_ = 0;
     uint64_t bmpLength_ = 0;
     size_t usable_ = 0;
     bool same_ = false;  // all written so far equals the stored record from its start
+    bool asStored_ = false;
     uint64_t written_ = 0;
 };
 
-void storeRecordHeader(unsigned char* header, uint32_t length, uint16_t width, uint16_t height) {
-    std::copy_n(kRecordMarker, kRecordMarkerSize, header);
-    storeU32LE(header + kRecordLengthField, length);
-    storeU16LE(header + kRecordWidthField, width);
-    storeU16LE(header + kRecordHeightField, height);
+// Encodes picture as a record into emitter: the record header the save
+// writes (the length field that of the picture's encoding), then the BMP.
+// Returns the record's length.
+uint64_t emitRecord(RecordEmitter& emitter, const Bitmap& picture, uint32_t length, uint16_t width, uint16_t height) {
+    RecordHeader fields;
+    fields.length = length;
+    fields.width = width;
+    fields.height = height;
+    unsigned char header[kRecordHeaderSize];
+    StoreRecordHeader(header, fields);
+    emitter.write(header, sizeof header);
+    picture.encode(emitter);
+    return emitter.end();
 }
+
+// The check of the skin: the load's walk, each record decoded from its
+// headers. Keeps where each entry's record lies, how long its picture's
+// encoding is, and whether the save writes it as stored.
+class CheckReader final : public detail::RecordReader {
+public:
+    CheckReader(const THead& head, std::vector<StoredRecord>& records) : head_(head), records_(records) {}
+
+    void recordHeaderRead(const RecordHeader& header) override { header_ = header; }
+    void readRecord(ByteStream& skin, uint64_t, size_t, PictureEntry& entry, size_t bmpLength) override {
+        known_.resize(kRecordHeaderSize);
+        StoreRecordHeader(known_.data(), header_);
+        const Bitmap picture = decodeStored(skin, bmpLength, room_, &known_);
+        StoredRecord stored{.position = RecordPosition(head_.dataStart, entry.recordOffset),
+                            .bmpLength = bmpLength,
+                            .encodedSize = picture.encodedSize(),
+                            .asStored = false};
+        // A picture too long for a record is refused when the records are placed.
+        if (const std::optional<uint32_t> length = RecordLengthFor(stored.encodedSize)) {
+            const size_t usable = known_.size() - kRecordHeaderSize;
+            emitter_.beginStored(stored.position, known_, room_.prepare(bmpLength, usable), bmpLength, usable);
+            emitRecord(emitter_, picture, *length, entry.width, entry.height);
+            stored.asStored = emitter_.asStored();
+        }
+        records_.push_back(stored);
+    }
+    void sharedRecord(size_t, const PictureEntry&, size_t earlier) override { records_.push_back(records_[earlier]); }
+
+private:
+    const THead& head_;
+    std::vector<StoredRecord>& records_;
+    RecordHeader header_;
+    std::vector<unsigned char> known_;
+    detail::PrefixBuffer room_;
+    RecordEmitter emitter_{nullptr};
+};
 
 // Writes the records, in directory order, each where the plan put it.
 class RecordWriter {
 public:
-    RecordWriter(FileStream& source, Splicer& out) : source_(source), emitter_(out) {}
+    RecordWriter(FileStream& source, Splicer& out) : source_(source), out_(out), emitter_(&out) {}
 
-    // Entry's stored picture, read again from the file: it must still be what
-    // the check found.
+    // Entry's stored picture. A record written as stored is copied whole;
+    // any other is read again from the file, which must still hold what the
+    // check found, and encoded.
     void writeStored(const PictureEntry& entry, const StoredRecord& stored, const RecordPlacement::Placed& placed) {
+        if (stored.asStored) {
+            out_.copy(stored.position, kRecordHeaderSize + stored.bmpLength);
+            return;
+        }
         known_.resize(kRecordHeaderSize);
         source_.seek(static_cast<int64_t>(stored.position), SeekOrigin::Begin);
         source_.read(known_.data(), kRecordHeaderSize);
@@ -274,27 +386,24 @@ public:
         const size_t usable = known_.size() - kRecordHeaderSize;
         emitter_.beginStored(stored.position, known_, room_.prepare(stored.bmpLength, usable), stored.bmpLength,
                              usable);
-        writeRecord(picture, placed, entry.width, entry.height);
+        check(emitRecord(emitter_, picture, placed.length, entry.width, entry.height), placed);
     }
 
     void writeReplacement(const PictureReplacement& replacement, const RecordPlacement::Placed& placed) {
         emitter_.beginNew();
-        writeRecord(replacement.picture, placed, replacement.width, replacement.height);
+        check(emitRecord(emitter_, replacement.picture, placed.length, replacement.width, replacement.height), placed);
     }
 
 private:
-    void writeRecord(const Bitmap& picture, const RecordPlacement::Placed& placed, uint16_t width, uint16_t height) {
-        unsigned char header[kRecordHeaderSize];
-        storeRecordHeader(header, placed.length, width, height);
-        emitter_.write(header, sizeof header);
-        picture.encode(emitter_);
-        // The length placed ahead must be the length of what was written.
-        if (emitter_.end() != kRecordHeaderSize + placed.length - kRecordDimensionsSize) {
+    // The length placed ahead must be the length of what was written.
+    static void check(uint64_t written, const RecordPlacement::Placed& placed) {
+        if (written != kRecordHeaderSize + placed.length - kRecordDimensionsSize) {
             throw std::logic_error("a picture's encoding differs from the size it stated");
         }
     }
 
     FileStream& source_;
+    Splicer& out_;
     RecordEmitter emitter_;
     detail::PrefixBuffer room_;
     std::vector<unsigned char> known_;
@@ -336,7 +445,8 @@ LoadResult copySkin(const std::string& sourcePath, const std::string& targetPath
     std::vector<StoredRecord> records;
     uint64_t size = 0;
     CheckReader checker(head, records);
-    const LoadResult result = detail::WalkSkin(head, entries, size, source, silentObserver(), checker);
+    WindowedSource windowed(source);
+    const LoadResult result = detail::WalkSkin(head, entries, size, windowed, silentObserver(), checker);
     if (result != LoadResult::Loaded) return result;
     if (loaded) requireAsLoaded(*loaded, head, entries);
 

@@ -1,5 +1,7 @@
 #include "skin/skin_format.h"
 
+#include <algorithm>
+
 #include "skin/failure.h"
 #include "skin/picture_table.h"
 
@@ -30,12 +32,20 @@ DirectoryEntry ReadDirectoryEntry(ByteStream& skin) {
 }
 
 RecordHeader ReadRecordHeader(ByteStream& skin, uint64_t position) {
-    skin.seek(static_cast<int64_t>(position + kRecordLengthField), SeekOrigin::Begin);
+    skin.seek(static_cast<int64_t>(position), SeekOrigin::Begin);
     RecordHeader header;
+    skin.read(header.marker.data(), header.marker.size());
     header.length = readU32LE(skin);
     header.width = readU16LE(skin);
     header.height = readU16LE(skin);
     return header;
+}
+
+void StoreRecordHeader(unsigned char* to, const RecordHeader& header) {
+    std::copy(header.marker.begin(), header.marker.end(), to);
+    storeU32LE(to + kRecordLengthField, header.length);
+    storeU16LE(to + kRecordWidthField, header.width);
+    storeU16LE(to + kRecordHeightField, header.height);
 }
 
 uint64_t RequireBmpLength(const RecordHeader& header, ByteStream& skin) {

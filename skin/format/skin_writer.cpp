@@ -100,11 +100,12 @@ void writeHeaderRegion(ByteStream& out, ByteStream& source, const SkinDocument& 
 
 // Appends the record of entry i, in one pass: marker, length, dimensions, BMP.
 void writeRecord(ByteStream& out, const PictureEntry& entry, const RecordPlacement::Placed& plan) {
+    RecordHeader fields;
+    fields.length = plan.length;
+    fields.width = entry.width;
+    fields.height = entry.height;
     unsigned char header[kRecordHeaderSize];
-    std::copy_n(kRecordMarker, kRecordMarkerSize, header);
-    storeU32LE(header + kRecordLengthField, plan.length);
-    storeU16LE(header + kRecordWidthField, entry.width);
-    storeU16LE(header + kRecordHeightField, entry.height);
+    StoreRecordHeader(header, fields);
     out.write(header, sizeof header);
     const uint64_t start = out.position();
     entry.picture.encode(out);

@@ -17,7 +17,8 @@ namespace {
 // that overlap cannot multiply one file's bytes in memory (4096 records a
 // few bytes apart, each reading to the end of a 1 MiB file, would take
 // 4 GiB).
-size_t checkRecord(ByteStream& skin, uint64_t skinSize, uint32_t dataStart, PictureEntry& entry, uint64_t& heldBytes) {
+size_t checkRecord(ByteStream& skin, uint64_t skinSize, uint32_t dataStart, PictureEntry& entry, uint64_t& heldBytes,
+                   RecordReader& reader) {
     const RecordHeader header = ReadRecordHeader(skin, RecordPosition(dataStart, entry.recordOffset));
     entry.recordLength = header.length;
     entry.width = header.width;
@@ -26,6 +27,7 @@ size_t checkRecord(ByteStream& skin, uint64_t skinSize, uint32_t dataStart, Pict
     const uint64_t bmpLength = RequireBmpLength(header, skin);
     if (bmpLength > skinSize - heldBytes) throw readError();
     heldBytes += bmpLength;
+    reader.recordHeaderRead(header);
     return static_cast<size_t>(bmpLength);
 }
 
@@ -65,7 +67,7 @@ LoadResult WalkSkin(THead& head, std::vector<PictureEntry>& entries, uint64_t& s
         const auto [earlier, first] = firstWithOffset.try_emplace(current.recordOffset, index);
         if (first) {
             const uint64_t nextEntry = skin.position();
-            const size_t bmpLength = checkRecord(skin, size, head.dataStart, current, heldBytes);
+            const size_t bmpLength = checkRecord(skin, size, head.dataStart, current, heldBytes, reader);
             reader.readRecord(skin, size, index, current, bmpLength);
             skin.seek(static_cast<int64_t>(nextEntry), SeekOrigin::Begin);
         } else {

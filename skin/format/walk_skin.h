@@ -23,6 +23,8 @@ public:
     // The header's values are read and stored in head (a file cut short
     // inside the header fails before this).
     virtual void headerRead() {}
+    // The header of the record about to be read (readRecord), as read.
+    virtual void recordHeaderRead(const RecordHeader&) {}
     // Reads the bmpLength bytes at the stream's position, the BMP of entry
     // index (its header fields are filled). bmpLength has been checked
     // against what the stream still holds and, with the records read before

@@ -97,6 +97,7 @@ inline uint64_t RecordPosition(uint32_t dataStart, uint32_t recordOffset) {
 }
 
 struct RecordHeader {
+    std::array<unsigned char, kRecordMarkerSize> marker{kRecordMarker[0], kRecordMarker[1], kRecordMarker[2]};
     uint32_t length = 0;  // 4 + the BMP's length
     uint16_t width = 0;
     uint16_t height = 0;
@@ -109,9 +110,12 @@ struct RecordHeader {
     }
 };
 
-// Seeks to the record at position and reads its header; the marker is skipped
-// without being compared. Leaves the stream at the first BMP byte.
+// Seeks to the record at position and reads its header; the marker is read
+// as it is, never compared. Leaves the stream at the first BMP byte.
 RecordHeader ReadRecordHeader(ByteStream& skin, uint64_t position);
+
+// The kRecordHeaderSize bytes of a record header, as a record holds them.
+void StoreRecordHeader(unsigned char* to, const RecordHeader& header);
 
 // The BMP length of a record whose BMP is about to be read: a length field
 // below 4 raises the read error (counted in 32 bits, it would ask for nearly
