@@ -13,7 +13,6 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -173,33 +172,33 @@ int main(int argc, char** argv) {
     const std::string& g = o.gcftool;
     fs::remove(saved);
     fs::remove_all(extracted);
-    // Two pictures replaced by a copy of the largest one, which the save
-    // then writes from memory.
+    const bench::ChildRun infoRun = bench::runMeasured({g, "info", o.skin});
+    const bench::ChildRun saveRun = bench::runMeasured({g, "save", o.skin, saved});
+    const bench::ChildRun extractRun = bench::runMeasured({g, "extract", o.skin, extracted});
+    const bench::ChildRun verifyRun = bench::runMeasured({g, "verify", o.skin});
+    if (infoRun.exitStatus != 0 || saveRun.exitStatus != 0 || extractRun.exitStatus != 0 ||
+        !succeeded(verifyRun, {g, "verify"}))
+        bench::fail("a gcftool command failed on " + o.skin);
+    // Two pictures, the first and the middle one, replaced by the largest
+    // picture as extract wrote it: the save writes those two from memory.
+    // Taken from the files, since loading the skin here would raise the
+    // peak that the children after it inherit.
     const std::string replacement = o.work + "/replacement.bmp";
-    size_t middle = 1;
-    {
-        skin::SkinDocument doc;
-        if (skin::LoadSkin(doc, o.skin) != skin::LoadResult::Loaded) bench::fail("cannot load " + o.skin);
-        const auto largest = std::max_element(
-            doc.entries().begin(), doc.entries().end(),
-            [](const auto& a, const auto& b) { return a.picture.encodedSize() < b.picture.encodedSize(); });
-        if (largest == doc.entries().end()) bench::fail("no picture in " + o.skin);
-        largest->picture.encodeToFile(replacement);
-        middle = doc.entries().size() / 2 + 1;
+    size_t pictures = 0;
+    fs::path largest;
+    for (const auto& item : fs::directory_iterator(extracted)) {
+        ++pictures;
+        if (largest.empty() || item.file_size() > fs::file_size(largest)) largest = item.path();
     }
+    if (largest.empty()) bench::fail("nothing extracted from " + o.skin);
+    fs::copy_file(largest, replacement, fs::copy_options::overwrite_existing);
     const std::vector<std::string> saveReplacing = {g,           "save",
                                                     o.skin,      saved,
                                                     "--replace", "1=" + replacement,
-                                                    "--replace", std::to_string(middle) + "=" + replacement};
-    const bench::ChildRun infoRun = bench::runMeasured({g, "info", o.skin});
-    const bench::ChildRun saveRun = bench::runMeasured({g, "save", o.skin, saved});
+                                                    "--replace", std::to_string(pictures / 2 + 1) + "=" + replacement};
     fs::remove(saved);
     const bench::ChildRun saveReplacingRun = bench::runMeasured(saveReplacing);
-    const bench::ChildRun extractRun = bench::runMeasured({g, "extract", o.skin, extracted});
-    const bench::ChildRun verifyRun = bench::runMeasured({g, "verify", o.skin});
-    if (infoRun.exitStatus != 0 || saveRun.exitStatus != 0 || saveReplacingRun.exitStatus != 0 ||
-        extractRun.exitStatus != 0 || !succeeded(verifyRun, {g, "verify"}))
-        bench::fail("a gcftool command failed on " + o.skin);
+    if (saveReplacingRun.exitStatus != 0) bench::fail("gcftool save --replace failed on " + o.skin);
 
     skin::SkinDocument doc;
     if (skin::LoadSkin(doc, o.skin) != skin::LoadResult::Loaded) bench::fail("cannot load " + o.skin);

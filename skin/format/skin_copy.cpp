@@ -22,16 +22,16 @@ namespace skin {
 namespace {
 
 // The bytes of a record's BMP read into memory: its headers and, when it is
-// short, all of it. With the record header they come from one page read
-// ahead by the file stream. The decoder and the normaliser read no further;
-// the encoder reads the colour table too (read when it lies beyond) and only
-// points at the rows.
+// short, all of it; with the record header they fill the page a file stream
+// reads ahead. The decoder and the normaliser read no further; the encoder
+// reads the colour table too (read when it lies beyond) and only points at
+// the rows.
 constexpr size_t kBmpStart = 4080;
 
 // Small pieces of the file (a top-down picture's rows, written in reverse)
 // come from a window read ahead instead of one system call each.
 constexpr uint64_t kSmallCopy = 4096;
-constexpr size_t kWindow = size_t{256} << 10;
+constexpr size_t kCopyWindow = size_t{256} << 10;
 
 // What the check of the skin learns of the stored record each entry lists.
 struct StoredRecord {
@@ -181,10 +181,10 @@ private:
     // towards the side the pieces go, when they lie outside it.
     const unsigned char* windowed(uint64_t from, size_t n) {
         if (from < windowStart_ || from + n > windowStart_ + window_.size()) {
-            const uint64_t start = from < windowStart_ && from + n > kWindow ? from + n - kWindow
-                                   : from < windowStart_                     ? 0
-                                                                             : from;
-            window_.resize(kWindow);
+            const uint64_t start = from < windowStart_ && from + n > kCopyWindow ? from + n - kCopyWindow
+                                   : from < windowStart_                         ? 0
+                                                                                 : from;
+            window_.resize(kCopyWindow);
             source_.seek(static_cast<int64_t>(start), SeekOrigin::Begin);
             size_t got = 0;
             while (got < window_.size()) {

@@ -13,7 +13,10 @@
 namespace skin {
 
 namespace {
-constexpr size_t kCopyChunk = size_t{1} << 20;  // copies move at most 1 MiB at a time
+// Copies through memory move at most this much at a time: a buffer that stays
+// in the processor's cache (256 KiB copied a 290 MiB skin faster than 1 or
+// 4 MiB did).
+constexpr size_t kCopyChunk = size_t{256} << 10;
 constexpr size_t kWriteBufferSize = size_t{64} << 10;
 constexpr size_t kReadAheadSize = size_t{4} << 10;
 
@@ -31,12 +34,16 @@ uint64_t resolveSeek(int64_t offset, SeekOrigin origin, uint64_t current, uint64
 }
 
 // Copies inside the system where it can (see CopyBetweenFiles); returns how
-// many bytes it copied.
+// many bytes it copied. Only between the same places of a page: a copy
+// inside the system from one place in a page to another writes every page of
+// the target in two parts, which made both the copy and the sync that
+// followed it a third slower than a copy through memory.
 uint64_t copyBetween(FileStream& src, FileStream& dst, uint64_t n) {
     if (src.handle().file == detail::kNoFile || dst.handle().file == detail::kNoFile) return 0;
     // Seeking to the current position pushes out bytes still buffered.
     uint64_t in = src.seek(0, SeekOrigin::Current);
     uint64_t out = dst.seek(0, SeekOrigin::Current);
+    if (in % detail::PageSize() != out % detail::PageSize()) return 0;
     const uint64_t moved = detail::CopyBetweenFiles(src.handle().file, in, dst.handle().file, out, n);
     src.seek(static_cast<int64_t>(in), SeekOrigin::Begin);
     dst.seek(static_cast<int64_t>(out), SeekOrigin::Begin);
@@ -72,11 +79,17 @@ void ByteStream::copyFrom(ByteStream& src, uint64_t n) {
         if (n == 0) return;
     }
     // Left uninitialised: every byte is read before it is written on, and
-    // zeroing up to 1 MiB per copy showed in the extraction profile.
+    // zeroing a chunk per copy showed in the extraction profile.
     const size_t chunkSize = static_cast<size_t>(std::min<uint64_t>(n, kCopyChunk));
     const std::unique_ptr<unsigned char[]> chunk(new unsigned char[chunkSize]);
+    // The first step ends on a page boundary of the target, so that the
+    // steps after it write whole pages.
+    const size_t page = detail::PageSize();
+    const size_t intoPage = static_cast<size_t>(position() % page);
+    size_t first = intoPage == 0 ? chunkSize : page - intoPage;
     while (n > 0) {
-        size_t step = static_cast<size_t>(std::min<uint64_t>(n, chunkSize));
+        size_t step = static_cast<size_t>(std::min<uint64_t>(n, std::min(first, chunkSize)));
+        first = chunkSize;
         src.read(chunk.get(), step);
         write(chunk.get(), step);
         n -= step;
