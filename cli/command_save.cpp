@@ -1,5 +1,5 @@
 // gcftool save SKIN OUT [--replace N=FILE]... [--as-is]: a new skin from the
-// loaded one with the given pictures replaced. A BMP replaces its picture as
+// skin file with the given pictures replaced. A BMP replaces its picture as
 // the window's upload does; a PNG is converted into the stored picture's
 // format as the folder import converts it, or with --as-is stored as the
 // window's drop stores it.
@@ -13,7 +13,7 @@
 #include "replacement.h"
 #include "skin/import_plan.h"
 #include "skin/replace_picture.h"
-#include "skin/skin_writer.h"
+#include "skin/skin_copy.h"
 #include "skin_png/png_codec.h"
 
 namespace gcftool {
@@ -24,27 +24,31 @@ int runSave(const SaveOptions& options) {
     for (const std::string& argument : options.replacements) replacements.push_back(parseReplacement(argument));
     requireDistinct(replacements);
 
-    skin::SkinDocument doc;
-    loadSkinOrFail(doc, options.skin);
-    for (const Replacement& r : replacements) checkRange(r, doc.entries().size());
+    // Written from the skin file in one pass: the replacements are read once
+    // the skin has passed the load's checks, before anything is written.
     const skin::ImportOptions png{.keepFormat = !options.asIs, .decodePng = skinpng::DecodePng};
-    for (const Replacement& r : replacements) {
-        if (!skin::IsPngName(r.file)) {
-            skin::ReplacePicture(doc, r.index, r.file);
-            continue;
+    const skin::ReplacementsFor read = [&](const skin::StoredSkin& stored) {
+        for (const Replacement& r : replacements) checkRange(r, stored.entries().size());
+        std::vector<skin::PictureReplacement> pictures;
+        for (const Replacement& r : replacements) {
+            if (!skin::IsPngName(r.file)) {
+                pictures.push_back(skin::ReadReplacement(r.index, r.file));
+                continue;
+            }
+            skin::ImportRow row = skin::PlanPictureFile(stored.loadEntry(r.index), r.index, r.file, png);
+            // The import's warnings, so that a conversion is not silent.
+            for (const skin::ImportNote& note : row.warnings)
+                std::printf("%s: %s\n", skin::DisplayName(r.index).c_str(), note.text.c_str());
+            pictures.push_back(skin::ReadReplacement(r.index, std::move(row.bmp)));
         }
-        skin::ImportRow row = skin::PlanPictureFile(doc, r.index, r.file, png);
-        // The import's warnings, so that a conversion is not silent.
-        for (const skin::ImportNote& note : row.warnings)
-            std::printf("%s: %s\n", skin::DisplayName(r.index).c_str(), note.text.c_str());
-        skin::ReplacePicture(doc, r.index, std::move(row.bmp));
-    }
-
+        return pictures;
+    };
     ProgressBar progress("Saving");
-    skin::WriteSkin(doc, options.skin, options.target, progress);
+    const skin::CopyResult copied = skin::CopySkin(options.skin, options.target, read, progress);
     progress.finish();
+    failUnlessLoaded(copied.result, options.skin, copied.head, copied.size);
     NoteWritten(options.target);
-    std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), doc.entries().size(),
+    std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), copied.pictures,
                 replacements.size());
     return 0;
 }

@@ -318,10 +318,14 @@ ImportPlan PlanImport(const SkinDocument& doc, const std::string& folder, const 
 
 ImportRow PlanPictureFile(const SkinDocument& doc, size_t index, const std::string& path,
                           const ImportOptions& options) {
+    return PlanPictureFile(doc.entry(index), index, path, options);
+}
+
+ImportRow PlanPictureFile(const PictureEntry& entry, size_t index, const std::string& path,
+                          const ImportOptions& options) {
     ImportRow row;
     row.index = index;
     row.file = path;
-    const PictureEntry& entry = doc.entry(index);
     const std::string name = Utf8FromPath(PathFromUtf8(path).filename());
     const FileKind kind = IsPngName(path) ? FileKind::Png : FileKind::Bmp;
     if (kind == FileKind::Png && !options.decodePng) throw std::invalid_argument("PNG files are not read here");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitmap_layout.h"
+#include "document_access.h"
 #include "prefix_buffer.h"
 #include "save_rules.h"
 #include "skin/byte_stream.h"
@@ -428,30 +429,61 @@ void requireAsLoaded(const SkinDocument& doc, const THead& head, const std::vect
     }
 }
 
-LoadResult copySkin(const std::string& sourcePath, const std::string& targetPath,
+// The skin as the check found it, its pictures read again on demand.
+class CheckedSkin final : public StoredSkin {
+public:
+    CheckedSkin(FileStream& source, const THead& head, const std::vector<PictureEntry>& entries,
+                const std::vector<StoredRecord>& records)
+        : source_(source), head_(head), entries_(entries), records_(records) {}
+
+    const THead& head() const override { return head_; }
+    const std::vector<PictureEntry>& entries() const override { return entries_; }
+    PictureEntry loadEntry(size_t index) const override {
+        if (index >= entries_.size()) throw listIndexOutOfBounds(static_cast<long long>(index));
+        const StoredRecord& record = records_[index];
+        // The walk checked the length against what the file held; a file cut
+        // since then raises the read error here.
+        std::vector<unsigned char> bmp(static_cast<size_t>(record.bmpLength));
+        source_.seek(static_cast<int64_t>(record.position + kRecordHeaderSize), SeekOrigin::Begin);
+        source_.read(bmp.data(), bmp.size());
+        PictureEntry entry = entries_[index];
+        entry.picture = DecodeStoredPicture(std::move(bmp));
+        return entry;
+    }
+
+private:
+    FileStream& source_;
+    const THead& head_;
+    const std::vector<PictureEntry>& entries_;
+    const std::vector<StoredRecord>& records_;
+};
+
+CopyResult copySkin(const std::string& sourcePath, const std::string& targetPath,
                     const ReplacementsFor& replacementsFor, SkinObserver& observer, const SkinDocument* loaded) {
+    CopyResult copied;
+    copied.head.path = sourcePath;
     std::optional<FileStream> opened;
     try {
         opened.emplace(sourcePath, FileStream::Mode::Read);
     } catch (const SkinError& e) {
         if (e.kind() != FailureKind::Open) throw;
-        return LoadResult::CannotOpen;
+        copied.result = LoadResult::CannotOpen;
+        return copied;
     }
     FileStream& source = *opened;
 
     // The check, before anything is written: the load's walk and failures.
-    THead head;
+    THead& head = copied.head;
     std::vector<PictureEntry> entries;
     std::vector<StoredRecord> records;
-    uint64_t size = 0;
     CheckReader checker(head, records);
     WindowedSource windowed(source);
-    const LoadResult result = detail::WalkSkin(head, entries, size, windowed, silentObserver(), checker);
-    if (result != LoadResult::Loaded) return result;
+    copied.result = detail::WalkSkin(head, entries, copied.size, windowed, silentObserver(), checker);
+    if (copied.result != LoadResult::Loaded) return copied;
     if (loaded) requireAsLoaded(*loaded, head, entries);
 
     std::vector<PictureReplacement> replacements;
-    if (replacementsFor) replacements = replacementsFor(entries.size());
+    if (replacementsFor) replacements = replacementsFor(CheckedSkin(source, head, entries, records));
     std::vector<const PictureReplacement*> replacementOf(entries.size(), nullptr);
     for (const PictureReplacement& replacement : replacements) {
         if (replacement.index >= entries.size()) throw listIndexOutOfBounds(static_cast<long long>(replacement.index));
@@ -499,19 +531,20 @@ LoadResult copySkin(const std::string& sourcePath, const std::string& targetPath
         file.write(directory.data(), directory.size());
     }
     temporary.commit(Durability::Synced);
-    return LoadResult::Loaded;
+    copied.pictures = entries.size();
+    return copied;
 }
 
 }  // namespace
 
-LoadResult CopySkin(const std::string& sourcePath, const std::string& targetPath, const ReplacementsFor& replacements,
-                    SkinObserver& observer) {
-    return copySkin(sourcePath, targetPath, replacements, observer, nullptr);
+CopyResult CopySkin(const std::string& sourcePath, const std::string& targetPath,
+                    const ReplacementsFor& replacementsFor, SkinObserver& observer) {
+    return copySkin(sourcePath, targetPath, replacementsFor, observer, nullptr);
 }
 
 void CopySkin(const SkinDocument& doc, const std::string& targetPath, SkinObserver& observer) {
     detail::RequireSavable(doc);
-    const ReplacementsFor replaced = [&doc](size_t) {
+    const ReplacementsFor replaced = [&doc](const StoredSkin&) {
         std::vector<PictureReplacement> replacements;
         for (size_t i = 0; i < doc.entries().size(); ++i) {
             const PictureEntry& entry = doc.entries()[i];
@@ -520,7 +553,11 @@ void CopySkin(const SkinDocument& doc, const std::string& targetPath, SkinObserv
         return replacements;
     };
     // A file gone or grown past 4096 pictures since the load no longer holds what was loaded.
-    if (copySkin(doc.path(), targetPath, replaced, observer, &doc) != LoadResult::Loaded) throw detail::SourceChanged();
+    if (copySkin(doc.path(), targetPath, replaced, observer, &doc).result != LoadResult::Loaded) {
+        throw detail::SourceChanged();
+    }
+    // A file holds every replacement now.
+    detail::DocumentAccess::markSaved(doc);
 }
 
 }  // namespace skin

@@ -195,13 +195,13 @@ Outcome copied(const std::string& skin, const std::vector<Replacement>& replacem
     const std::string target = dir.file("saved.gcf");
     std::optional<skin::LoadResult> result;
     const auto failure = testsupport::failureOf([&] {
-        result = skin::CopySkin(skin, target, [&](size_t count) {
-            std::vector<skin::PictureReplacement> read;
-            for (const Replacement& r : replacements) {
-                if (r.index < count) read.push_back(skin::ReadReplacement(r.index, r.bmp));
-            }
-            return read;
-        });
+        result = skin::CopySkin(skin, target, [&](const skin::StoredSkin& stored) {
+                     std::vector<skin::PictureReplacement> read;
+                     for (const Replacement& r : replacements) {
+                         if (r.index < stored.entries().size()) read.push_back(skin::ReadReplacement(r.index, r.bmp));
+                     }
+                     return read;
+                 }).result;
     });
     Outcome o = outcomeIn(dir, target);
     o.result = result;
@@ -287,7 +287,73 @@ TEST_P(CopySkinTest, WritesAndRefusesWhatTheSaveOfTheLoadedSkinDoes) {
     EXPECT_TRUE(testsupport::readFile(skin) == before) << "the skin read was changed";
 }
 
+Bytes encodingOf(const skin::Bitmap& picture) {
+    skin::MemoryStream out;
+    picture.encode(out);
+    return out.bytes();
+}
+
+// The inputs that load.
+std::vector<Input> loadingInputs() {
+    std::vector<Input> loading;
+    for (const Input& input : inputs()) {
+        testsupport::TempDir dir;
+        skin::SkinDocument doc;
+        const std::string skin = input.path(dir);
+        if (!testsupport::failureOf([&] { skin::LoadSkin(doc, skin); }) && doc.state() == skin::LoadState::Loaded)
+            loading.push_back(input);
+    }
+    return loading;
+}
+
+class StoredSkinTest : public ::testing::TestWithParam<Input> {};
+
+// What the replacements are chosen from is the skin as LoadSkin loads it:
+// header values, entries and, read on demand, each stored picture.
+TEST_P(StoredSkinTest, ShowsTheReplacementsTheSkinAsLoaded) {
+    testsupport::TempDir dir;
+    const std::string skin = GetParam().path(dir);
+    skin::SkinDocument doc;
+    ASSERT_EQ(skin::LoadSkin(doc, skin), skin::LoadResult::Loaded);
+    bool asked = false;
+    const auto copyFailure = testsupport::failureOf([&] {
+        skin::CopySkin(skin, dir.file("out.gcf"), [&](const skin::StoredSkin& stored) {
+            asked = true;
+            EXPECT_EQ(stored.head().dataStart, doc.head().dataStart);
+            EXPECT_EQ(stored.head().pictureCount, doc.head().pictureCount);
+            EXPECT_EQ(stored.head().objectCount, doc.head().objectCount);
+            EXPECT_EQ(stored.head().headerWord, doc.head().headerWord);
+            EXPECT_EQ(stored.entries().size(), doc.entries().size());
+            // The last entry first: reading one picture must not disturb the save's reads.
+            for (size_t i = doc.entries().size(); i-- > 0;) {
+                SCOPED_TRACE("Img-" + std::to_string(i + 1));
+                const skin::PictureEntry entry = stored.loadEntry(i);
+                const skin::PictureEntry& loaded = doc.entries()[i];
+                EXPECT_EQ(entry.identifier, loaded.identifier);
+                EXPECT_EQ(entry.recordOffset, loaded.recordOffset);
+                EXPECT_EQ(entry.recordLength, loaded.recordLength);
+                EXPECT_EQ(entry.width, loaded.width);
+                EXPECT_EQ(entry.height, loaded.height);
+                EXPECT_TRUE(encodingOf(entry.picture) == encodingOf(loaded.picture)) << "another picture";
+                EXPECT_TRUE(entry.picture.toRgb32() == loaded.picture.toRgb32()) << "other pixels";
+            }
+            const auto beyond = testsupport::captureFailure([&] { stored.loadEntry(doc.entries().size()); });
+            EXPECT_TRUE(beyond && beyond->kind() == skin::FailureKind::ListIndex);
+            return std::vector<skin::PictureReplacement>{};
+        });
+    });
+    EXPECT_TRUE(asked);
+    // Reading the pictures changed nothing of what is written.
+    const auto writeFailure = testsupport::failureOf([&] { skin::WriteSkin(doc, skin, dir.file("written.gcf")); });
+    ASSERT_EQ(copyFailure.has_value(), writeFailure.has_value());
+    if (!writeFailure) {
+        EXPECT_TRUE(testsupport::readFile(dir.file("out.gcf")) == testsupport::readFile(dir.file("written.gcf")));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Skins, CopySkinTest, ::testing::ValuesIn(inputs()),
+                         [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Skins, StoredSkinTest, ::testing::ValuesIn(loadingInputs()),
                          [](const auto& row) { return row.param.name; });
 
 // The import saves a loaded document that way: its replaced entries are the
@@ -298,9 +364,44 @@ TEST(CopySkinDocumentTest, WritesWhatWriteSkinWritesForTheDocument) {
     skin::SkinDocument doc;
     ASSERT_EQ(skin::LoadSkin(doc, skin), skin::LoadResult::Loaded);
     skin::ReplacePicture(doc, 2, makeBmp({.width = 6, .height = 4, .seed = 8}));
-    skin::WriteSkin(doc, skin, dir.file("written.gcf"));
+    ASSERT_EQ(doc.unsavedReplacements(), 1u);
     skin::CopySkin(doc, dir.file("copied.gcf"));
+    EXPECT_TRUE(doc.saved()) << "a written skin holds the replacement";
+    skin::WriteSkin(doc, skin, dir.file("written.gcf"));
     EXPECT_TRUE(testsupport::readFile(dir.file("copied.gcf")) == testsupport::readFile(dir.file("written.gcf")));
+}
+
+// What the copy reports when it writes nothing: the load's result with the
+// header and size it read, for the refusal's reason; a replacement of an
+// entry the skin lacks is refused before writing.
+TEST(CopySkinResultTest, RefusalsWriteNothingAndSayWhy) {
+    testsupport::TempDir dir;
+    testsupport::SkinBuilder many;
+    many.pictureCountField(5000).addPicture({.width = 2, .height = 2});
+    const std::string tooMany = many.build().writeTo(dir.file("many.gcf"));
+    const skin::CopyResult refused = skin::CopySkin(tooMany, dir.file("out.gcf"));
+    EXPECT_EQ(refused.result, skin::LoadResult::TooManyPictures);
+    EXPECT_EQ(refused.head.pictureCount, 5000);
+    EXPECT_EQ(refused.size, testsupport::readFile(tooMany).size());
+
+    const skin::CopyResult missing = skin::CopySkin(dir.file("missing.gcf"), dir.file("out.gcf"));
+    EXPECT_EQ(missing.result, skin::LoadResult::CannotOpen);
+
+    const std::string skin = builtCases()[0].build().writeTo(dir.file("in.gcf"));
+    const auto beyond = testsupport::captureFailure([&] {
+        skin::CopySkin(skin, dir.file("out.gcf"), [](const skin::StoredSkin& stored) {
+            std::vector<skin::PictureReplacement> replacements;
+            replacements.push_back(skin::ReadReplacement(stored.entries().size(), makeBmp({.width = 2, .height = 2})));
+            return replacements;
+        });
+    });
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->kind(), skin::FailureKind::ListIndex);
+    EXPECT_EQ(testsupport::listing(dir.path()), (std::vector<std::string>{"in.gcf", "many.gcf"}));
+
+    const skin::CopyResult written = skin::CopySkin(skin, dir.file("out.gcf"));
+    EXPECT_EQ(written.result, skin::LoadResult::Loaded);
+    EXPECT_EQ(written.pictures, 4u);
 }
 
 TEST(CopySkinDocumentTest, FileChangedSinceTheLoadIsRefusedAndNothingWritten) {

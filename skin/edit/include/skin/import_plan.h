@@ -100,6 +100,10 @@ bool IsPngName(const std::string& path);
 // action (Unchanged or Replace), warnings and the BMP bytes to store. Raises
 // the file's read and decode failures.
 ImportRow PlanPictureFile(const SkinDocument& doc, size_t index, const std::string& path, const ImportOptions& options);
+// The same against stored, picture index's entry with its picture (a save
+// from the skin file reads it with StoredSkin::loadEntry).
+ImportRow PlanPictureFile(const PictureEntry& stored, size_t index, const std::string& path,
+                          const ImportOptions& options);
 
 // Replaces the entries of the chosen rows (indexes into plan.rows; each must
 // be Unchanged or Replace) by their BMP bytes through ReplacePicture. All
