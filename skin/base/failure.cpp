@@ -25,9 +25,7 @@ SkinError notSavable(const std::string& reason) { return {FailureKind::NotSavabl
 SkinError pictureTooLarge(const std::string& path) {
     return {FailureKind::TooLarge, "Picture file too large for a skin record: " + path};
 }
-SkinError alreadyLoaded() {
-    return {FailureKind::AlreadyLoaded, "A skin is already open; it cannot be loaded again."};
-}
+SkinError alreadyLoaded() { return {FailureKind::AlreadyLoaded, "A skin is already open; it cannot be loaded again."}; }
 SkinError tooManyPictures(std::string reason) {
     return {FailureKind::TooManyPictures, std::string(kTooManyPicturesText), std::move(reason)};
 }

@@ -7,19 +7,17 @@
 
 namespace skin {
 
-uint64_t THead::directoryEnd() const {
-    return pictureDirectoryOffset(objectCount) + kPictureEntrySize * pictureCount;
-}
+uint64_t THead::directoryEnd() const { return pictureDirectoryOffset(objectCount) + kPictureEntrySize * pictureCount; }
 
 THead ReadSkinHeader(ByteStream& skin, SkinObserver& observer) {
     THead head;
     skin.seek(static_cast<int64_t>(kPictureCountOffset), SeekOrigin::Begin);
     head.pictureCount = readU16LE(skin);  // @18
     observer.pictureCount(head.pictureCount);
-    head.headerWord = readU32LE(skin);    // @20
-    head.dataStart = readU32LE(skin);     // @24
-    readU32LE(skin);                      // @28: not used
-    head.objectCount = readU16LE(skin);   // @32
+    head.headerWord = readU32LE(skin);   // @20
+    head.dataStart = readU32LE(skin);    // @24
+    readU32LE(skin);                     // @28: not used
+    head.objectCount = readU16LE(skin);  // @32
     observer.objectCount(head.objectCount);
     return head;
 }

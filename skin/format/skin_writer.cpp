@@ -20,15 +20,11 @@ namespace detail {
 
 void RequireSavable(const SkinDocument& doc) {
     switch (doc.state()) {
-    case LoadState::Loaded:
-        break;
-    case LoadState::Refused:
-        throw notSavable("The skin has more than 4096 pictures; it cannot be saved.");
-    case LoadState::Failed:
-        throw notSavable("The skin was not loaded completely; it cannot be saved.");
+    case LoadState::Loaded: break;
+    case LoadState::Refused: throw notSavable("The skin has more than 4096 pictures; it cannot be saved.");
+    case LoadState::Failed: throw notSavable("The skin was not loaded completely; it cannot be saved.");
     case LoadState::Empty:
-    case LoadState::NotOpened:
-        throw notSavable("No skin is loaded; there is nothing to save.");
+    case LoadState::NotOpened: throw notSavable("No skin is loaded; there is nothing to save.");
     }
     RequireDirectoryInHeaderRegion(doc.head());
 }
@@ -61,8 +57,8 @@ using detail::RequireSavable;
 // directory and records disagree.
 void requireUnchangedHeader(ByteStream& source, const THead& head) {
     const THead now = ReadSkinHeader(source);
-    if (now.pictureCount != head.pictureCount || now.headerWord != head.headerWord ||
-        now.dataStart != head.dataStart || now.objectCount != head.objectCount) {
+    if (now.pictureCount != head.pictureCount || now.headerWord != head.headerWord || now.dataStart != head.dataStart ||
+        now.objectCount != head.objectCount) {
         throw detail::SourceChanged();
     }
     source.seek(0, SeekOrigin::Begin);

@@ -15,16 +15,16 @@ namespace skin {
 // Failure kinds by name in test output, not as raw bytes.
 inline void PrintTo(FailureKind kind, std::ostream* out) {
     switch (kind) {
-        case FailureKind::Open: *out << "Open"; return;
-        case FailureKind::Create: *out << "Create"; return;
-        case FailureKind::Read: *out << "Read"; return;
-        case FailureKind::Write: *out << "Write"; return;
-        case FailureKind::InvalidImage: *out << "InvalidImage"; return;
-        case FailureKind::ListIndex: *out << "ListIndex"; return;
-        case FailureKind::NotSavable: *out << "NotSavable"; return;
-        case FailureKind::TooLarge: *out << "TooLarge"; return;
-        case FailureKind::AlreadyLoaded: *out << "AlreadyLoaded"; return;
-        case FailureKind::TooManyPictures: *out << "TooManyPictures"; return;
+    case FailureKind::Open: *out << "Open"; return;
+    case FailureKind::Create: *out << "Create"; return;
+    case FailureKind::Read: *out << "Read"; return;
+    case FailureKind::Write: *out << "Write"; return;
+    case FailureKind::InvalidImage: *out << "InvalidImage"; return;
+    case FailureKind::ListIndex: *out << "ListIndex"; return;
+    case FailureKind::NotSavable: *out << "NotSavable"; return;
+    case FailureKind::TooLarge: *out << "TooLarge"; return;
+    case FailureKind::AlreadyLoaded: *out << "AlreadyLoaded"; return;
+    case FailureKind::TooManyPictures: *out << "TooManyPictures"; return;
     }
     *out << "FailureKind(" << static_cast<int>(kind) << ")";
 }

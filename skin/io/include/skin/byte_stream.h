@@ -104,7 +104,10 @@ public:
 
     std::vector<unsigned char>& bytes() { return bytes_; }
     const std::vector<unsigned char>& bytes() const { return bytes_; }
-    std::vector<unsigned char> take() { position_ = 0; return std::move(bytes_); }
+    std::vector<unsigned char> take() {
+        position_ = 0;
+        return std::move(bytes_);
+    }
 
 private:
     std::vector<unsigned char> bytes_;
@@ -117,12 +120,10 @@ uint32_t readU32LE(ByteStream& s);
 void writeU16LE(ByteStream& s, uint16_t v);
 void writeU32LE(ByteStream& s, uint32_t v);
 
-inline uint16_t loadU16LE(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+inline uint16_t loadU16LE(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t loadU32LE(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 inline void storeU16LE(unsigned char* p, uint16_t v) {
     p[0] = static_cast<unsigned char>(v);
