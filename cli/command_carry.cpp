@@ -1,8 +1,8 @@
 // gcftool carry BASE EDITED NEW OUT: the pictures EDITED changed against
 // BASE applied to NEW, each in NEW's stored format, written to OUT through
-// the same writer as save and import. The plan is printed first, as a table
-// or as JSON, before anything is written: what is printed never depends on
-// how the write ends, which the exit status tells.
+// the same writer as save and import, from NEW's file. The plan is printed
+// first, as a table or as JSON, before anything is written: what is printed
+// never depends on how the write ends, which the exit status tells.
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +16,7 @@
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin/carry_plan.h"
-#include "skin/skin_writer.h"
+#include "skin/skin_copy.h"
 
 namespace gcftool {
 
@@ -153,7 +153,7 @@ int runCarry(const CarryOptions& options) {
 
     const size_t carried = skin::ApplyCarry(target, plan);
     ProgressBar saving("Saving");
-    skin::WriteSkin(target, options.target, options.out, saving);
+    skin::CopySkin(target, options.out, saving);
     saving.finish();
     NoteWritten(options.out);
     if (!options.json)

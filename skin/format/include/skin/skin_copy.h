@@ -9,11 +9,16 @@
 // record's headers, whatever the skin's size.
 //
 // The entry point for every command that writes a skin with some pictures
-// replaced (gcftool save, import; a carry of edited pictures into another
-// skin): CopySkin(sourcePath, targetPath, replacementsFor). The replacements
-// are chosen once the source has passed the load's checks, seeing its entries
-// and, on demand, any stored picture (StoredSkin); nothing is written before
-// they are all known, and the target then appears only complete.
+// replaced: CopySkin(sourcePath, targetPath, replacementsFor). The
+// replacements are chosen once the source has passed the load's checks,
+// seeing its entries and, on demand, any stored picture (StoredSkin); nothing
+// is written before they are all known, and the target then appears only
+// complete. gcftool save chooses them from its --replace files. A command
+// that has the skin loaded anyway writes the document's replacements with
+// CopySkin(doc, targetPath): the import after ApplyImport, the carry into
+// NEW's document after ApplyCarry. A carry that kept only its plan's BMP
+// bytes would give CopySkin(NEW, OUT, ...) one ReadReplacement(row.target,
+// row.bmp) per row that applies.
 
 #include <cstddef>
 #include <cstdint>
