@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +18,9 @@
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin/carry_plan.h"
+#include "skin/failure.h"
 #include "skin/skin_copy.h"
+#include "skin/utf8_path.h"
 
 namespace gcftool {
 
@@ -116,10 +120,22 @@ nlohmann::ordered_json planJson(const skin::CarryPlan& plan, const CarryOptions&
             {"rows", std::move(rows)}};
 }
 
+// OUT replaces its file only once complete, but it must not be one of the
+// skins read: a slip of the arguments would lose the modified skin.
+void requireOtherFile(const CarryOptions& options) {
+    std::error_code error;
+    const std::filesystem::path out = skin::PathFromUtf8(options.out);
+    for (const std::string* read : {&options.base, &options.edited, &options.target}) {
+        if (std::filesystem::equivalent(out, skin::PathFromUtf8(*read), error))
+            throw skin::cannotCreate(options.out, "it is the skin being read");
+    }
+}
+
 }  // namespace
 
 int runCarry(const CarryOptions& options) {
     if (options.out.empty() && !options.dryRun) throw UsageError("carry needs OUT unless --dry-run is given");
+    if (!options.dryRun) requireOtherFile(options);
 
     skin::SkinDocument base, edited, target;
     loadNamingSkin(base, options.base);

@@ -252,6 +252,21 @@ TEST_F(GcftoolCompare, CarryJsonIsThePlanWithWhatIsWritten) {
     EXPECT_EQ(rows[4].at("name"), "Img-5");
 }
 
+TEST_F(GcftoolCompare, CarryNeverWritesOverASkinItReads) {
+    const std::string paths[] = {base(), edited(), target()};
+    for (const std::string& read : paths) {
+        SCOPED_TRACE(read);
+        const std::vector<unsigned char> before = readFile(read);
+        // The same file under another spelling.
+        const std::string out = dir.file("./" + skin::Utf8FromPath(skin::PathFromUtf8(read).filename()));
+        const auto outcome = runGcftool({"carry", paths[0], paths[1], paths[2], out});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, "Cannot create file " + out + ": it is the skin being read\n");
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(readFile(read), before);
+    }
+}
+
 TEST_F(GcftoolCompare, CarryRefusesMissingOutAndNamesTheSkinThatFailed) {
     const auto noOut = runGcftool({"carry", base(), edited(), target()});
     EXPECT_EQ(noOut.exitCode, 2);
