@@ -2,13 +2,19 @@
 
 #include <exception>
 
+#include "skin/diff_picture.h"
+#include "skin/keep_format.h"
 #include "skin/picture_table.h"
+#include "skin/pixel_diff.h"
+#include "skin/rgba_picture.h"
 #include "skin/utf8_path.h"
+#include "skin_png/png_codec.h"
+#include "window/texts.h"
 
 namespace window {
 
-ImportReview::ImportReview(std::string folder, Planner planner)
-    : folder_(std::move(folder)), planner_(std::move(planner)) {
+ImportReview::ImportReview(std::string folder, Planner planner, const skin::SkinDocument* doc)
+    : folder_(std::move(folder)), planner_(std::move(planner)), doc_(doc) {
     plan_ = planner_(keepFormat_);
     fill();
 }
@@ -55,6 +61,8 @@ void ImportReview::fill() {
             planned.action == skin::ImportAction::Replace || planned.action == skin::ImportAction::Unchanged;
         row.checked = planned.action == skin::ImportAction::Replace;
         row.marked = !planned.warnings.empty() || planned.action == skin::ImportAction::Refused;
+        row.hasFile = !planned.bmp.empty();
+        row.inexactPixels = planned.inexactPixels;
         rows_.push_back(std::move(row));
     }
     std::string ignored;
@@ -65,6 +73,48 @@ void ImportReview::fill() {
                std::to_string(plan_.count(skin::ImportAction::Refused)) + " refused, " +
                std::to_string(plan_.count(skin::ImportAction::NoFile)) + " without a file.";
     if (!ignored.empty()) summary_ += " Ignored: " + ignored;
+}
+
+const skin::Bitmap& ImportReview::storedPicture(size_t row) const {
+    static const skin::Bitmap none;
+    if (!doc_ || row >= plan_.rows.size()) return none;
+    const size_t index = plan_.rows[row].index;
+    return index < doc_->entries().size() ? doc_->entries()[index].picture : none;
+}
+
+skin::Bitmap ImportReview::importedPicture(size_t row) const {
+    if (row >= plan_.rows.size() || plan_.rows[row].bmp.empty()) return {};
+    return skin::Bitmap::decode(plan_.rows[row].bmp);
+}
+
+SideBySide ImportReview::sideBySide(size_t row) const {
+    SideBySide shown;
+    if (row >= plan_.rows.size()) return shown;
+    const skin::ImportRow& planned = plan_.rows[row];
+    const std::string fileName = rows_[row].file;
+    shown.caption = rows_[row].picture + ": " + fileName;
+    if (planned.bmp.empty()) {
+        shown.description = rows_[row].notes;
+        return shown;
+    }
+    try {
+        // The file's own pixels, read as the plan read them.
+        const std::vector<unsigned char> bytes = skin::ReadWholePictureFile(planned.file);
+        const skin::RgbaPicture file =
+            skin::IsPngName(planned.file) ? skinpng::DecodePng(bytes) : skin::ToRgba(skin::Bitmap::decode(bytes));
+        const skin::Bitmap stored = skin::Bitmap::decode(planned.bmp);
+        const skin::RgbaPicture after = skin::ToRgba(stored);
+        shown.panels = fileName + " | " + std::string(text::kAsStored) + " (" + skin::DescribePixelFormat(stored) +
+                       ") | " + std::string(text::kInexactPixels);
+        uint64_t marked = 0;
+        if (file.width == after.width && file.height == after.height) marked = skin::DiffPixels(file, after).changed;
+        shown.description = std::to_string(marked) + " " + std::string(text::kInexactPixels);
+        shown.picture = skin::DiffPicture(file, after);
+        if (!shown.picture) shown.description += ". " + std::string(text::kSideBySideTooLarge);
+    } catch (const std::exception& failure) {
+        shown.description = failure.what();
+    }
+    return shown;
 }
 
 }  // namespace window

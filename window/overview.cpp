@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "skin/diff_picture.h"
+#include "skin/keep_format.h"
+#include "skin/utf8_path.h"
+#include "window/texts.h"
+
 namespace window {
 
 namespace {
@@ -58,7 +63,18 @@ bool isPictureName(const std::string& text) {
 
 std::string sizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
+std::string fileName(const std::string& path) { return skin::Utf8FromPath(skin::PathFromUtf8(path).filename()); }
+
+std::string str(std::string_view text) { return std::string(text); }
+
 }  // namespace
+
+struct Overview::Comparison {
+    std::string otherPath;
+    std::unique_ptr<skin::SkinDocument> other;
+    skin::SkinDiff diff;
+    int aCount = 0;  // items below this are the open skin's pictures, item i its picture i
+};
 
 bool MatchesPictureQuery(const std::string& query, const std::string& name, int width, int height) {
     const std::string typed = trimmed(query);
@@ -72,14 +88,144 @@ bool MatchesPictureQuery(const std::string& query, const std::string& name, int 
     return lowered(name).find(lower) != std::string::npos || sizeText(width, height).find(lower) != std::string::npos;
 }
 
-Overview::Overview(const skin::SkinDocument& doc, std::function<void(int)> select)
-    : doc_(doc), select_(std::move(select)) {}
+Overview::Overview(const skin::SkinDocument& doc, std::function<void(int)> select, std::function<void(int)> open)
+    : doc_(doc), select_(std::move(select)), open_(std::move(open)) {}
+
+Overview::~Overview() = default;
 
 void Overview::reload() {
+    // A comparison was of the skin open before.
+    comparison_.reset();
     // The count is taken here, not read live: the grid must not see entries
     // appear while a load is still adding them.
     count_ = static_cast<int>(doc_.entries().size());
     filter();
+}
+
+void Overview::compare(std::string otherPath, std::unique_ptr<skin::SkinDocument> other, skin::SkinDiff diff) {
+    auto comparison = std::make_unique<Comparison>();
+    comparison->otherPath = std::move(otherPath);
+    comparison->other = std::move(other);
+    comparison->diff = std::move(diff);
+    // The comparison lists the open skin's pictures first, in order: item i
+    // is picture i, so the selection's mark and a replacement find their item.
+    const std::vector<skin::DiffRow>& rows = comparison->diff.rows;
+    while (comparison->aCount < static_cast<int>(rows.size()) &&
+           rows[static_cast<size_t>(comparison->aCount)].pair.a == static_cast<size_t>(comparison->aCount))
+        ++comparison->aCount;
+    if (comparison->aCount != static_cast<int>(doc_.entries().size()))
+        throw std::invalid_argument("the comparison does not list the open skin's pictures in order");
+    comparison_ = std::move(comparison);
+    count_ = static_cast<int>(comparison_->diff.rows.size());
+    filter();
+}
+
+void Overview::endComparison() {
+    if (!comparison_) return;
+    comparison_.reset();
+    count_ = static_cast<int>(doc_.entries().size());
+    filter();
+}
+
+std::string Overview::title() const {
+    if (!comparison_) return str(text::kOverviewCaption);
+    return str(text::kOverviewCaption) + str(text::kComparedWith) + fileName(comparison_->otherPath);
+}
+
+std::string Overview::filterHint() const { return str(comparison_ ? text::kCompareFilterHint : text::kFilterHint); }
+
+const skin::PictureEntry& Overview::entryOf(int item) const {
+    if (comparison_ && item >= comparison_->aCount) {
+        const skin::DiffRow& row = comparison_->diff.rows.at(static_cast<size_t>(item));
+        return comparison_->other->entry(*row.pair.b);
+    }
+    return doc_.entry(static_cast<size_t>(item));
+}
+
+std::string Overview::name(int item) const {
+    if (comparison_ && item >= comparison_->aCount)
+        return skin::DisplayName(*comparison_->diff.rows.at(static_cast<size_t>(item)).pair.b);
+    return skin::DisplayName(static_cast<size_t>(item));
+}
+
+const skin::Bitmap& Overview::picture(int item) const { return entryOf(item).picture; }
+
+bool Overview::replaced(int item) const {
+    return !(comparison_ && item >= comparison_->aCount) && entryOf(item).replaced;
+}
+
+skin::PictureDifference Overview::difference(int item) const {
+    if (!comparison_) return skin::PictureDifference::Identical;
+    return comparison_->diff.rows.at(static_cast<size_t>(item)).kind;
+}
+
+bool Overview::differs(int item) const {
+    if (!comparison_) return false;
+    const skin::DiffRow& row = comparison_->diff.rows.at(static_cast<size_t>(item));
+    return row.kind != skin::PictureDifference::Identical || row.identifierDiffers;
+}
+
+int Overview::differing() const {
+    int count = 0;
+    for (int item = 0; item < count_; ++item)
+        if (differs(item)) ++count;
+    return count;
+}
+
+// What a differing item's difference shows: its kind, or "identifier" when
+// only the identifiers differ.
+namespace {
+std::string differenceWord(const skin::DiffRow& row) {
+    if (row.kind == skin::PictureDifference::Identical) return row.identifierDiffers ? "identifier" : "";
+    return skin::DifferenceName(row.kind);
+}
+}  // namespace
+
+std::string Overview::describe(int item) const {
+    const skin::DiffRow& row = comparison_->diff.rows.at(static_cast<size_t>(item));
+    std::string text = differenceWord(row);
+    if (text.empty()) return "identical";
+    const auto boxText = [&] {
+        const skin::PixelBox& box = row.pixels.box;
+        return std::to_string(row.pixels.changed) + (row.pixels.changed == 1 ? " pixel" : " pixels") + " changed in " +
+               std::to_string(box.width) + " x " + std::to_string(box.height) + " at (" + std::to_string(box.x) + ", " +
+               std::to_string(box.y) + ")";
+    };
+    const bool paired = row.pair.a && row.pair.b;
+    const skin::PictureEntry* a = paired ? &doc_.entry(*row.pair.a) : nullptr;
+    const skin::PictureEntry* b = paired ? &comparison_->other->entry(*row.pair.b) : nullptr;
+    switch (row.kind) {
+    case skin::PictureDifference::Pixels: text += ": " + boxText(); break;
+    case skin::PictureDifference::Format:
+        text += ": " + skin::DescribePixelFormat(a->picture) + " in A, " + skin::DescribePixelFormat(b->picture) +
+                " in B; " + boxText();
+        break;
+    case skin::PictureDifference::Size:
+        text += ": " + sizeText(a->width, a->height) + " in A, " + sizeText(b->width, b->height) + " in B";
+        break;
+    case skin::PictureDifference::SamePixels: text += ": other bytes"; break;
+    default: break;
+    }
+    if (row.identifierDiffers)
+        text += (row.kind == skin::PictureDifference::Identical ? ": " : "; identifier ") +
+                skin::FormatPictureId(a->identifier) + " in A, " + skin::FormatPictureId(b->identifier) + " in B";
+    return text;
+}
+
+SideBySide Overview::sideBySide(int item) const {
+    SideBySide shown;
+    if (!comparison_ || item < 0 || item >= count_) return shown;
+    const skin::DiffRow& row = comparison_->diff.rows.at(static_cast<size_t>(item));
+    const skin::Bitmap none;
+    const skin::Bitmap& a = row.pair.a ? doc_.entry(*row.pair.a).picture : none;
+    const skin::Bitmap& b = row.pair.b ? comparison_->other->entry(*row.pair.b).picture : none;
+    shown.caption = name(item) + ": " + (differs(item) ? differenceWord(row) : "identical");
+    shown.panels =
+        "A: " + fileName(doc_.path()) + " | B: " + fileName(comparison_->otherPath) + " | " + str(text::kChangedPixels);
+    shown.description = describe(item);
+    shown.picture = skin::DiffPicture(skin::ToRgba(a), skin::ToRgba(b));
+    if (!shown.picture) shown.description += ". " + str(text::kSideBySideTooLarge);
+    return shown;
 }
 
 void Overview::setQuery(const std::string& query) {
@@ -88,8 +234,16 @@ void Overview::setQuery(const std::string& query) {
 }
 
 bool Overview::keeps(int index) const {
-    const skin::PictureEntry& entry = doc_.entries()[static_cast<size_t>(index)];
-    return MatchesPictureQuery(query_, skin::DisplayName(static_cast<size_t>(index)), entry.width, entry.height);
+    const skin::PictureEntry& entry = entryOf(index);
+    if (!comparison_) return MatchesPictureQuery(query_, name(index), entry.width, entry.height);
+    const std::string typed = lowered(trimmed(query_));
+    if (typed == text::kDiffersQuery) return differs(index);
+    if (MatchesPictureQuery(query_, name(index), entry.width, entry.height)) return true;
+    // Other text also finds a kind of difference ("pixels", "only in b").
+    std::string parsedWidth, parsedHeight;
+    if (typed.empty() || parseSize(typed, parsedWidth, parsedHeight) || isPictureName(typed)) return false;
+    return differs(index) &&
+           differenceWord(comparison_->diff.rows.at(static_cast<size_t>(index))).find(typed) != std::string::npos;
 }
 
 void Overview::filter() {
@@ -100,6 +254,19 @@ void Overview::filter() {
 
 bool Overview::pictureChanged(int index) {
     if (index < 0 || index >= count_) return false;
+    if (comparison_ && index < comparison_->aCount) {
+        // Compared as the open skin holds it now.
+        skin::DiffRow& row = comparison_->diff.rows[static_cast<size_t>(index)];
+        if (row.pair.b) {
+            const skin::PictureComparison now =
+                skin::ComparePictures(doc_.entry(static_cast<size_t>(index)), comparison_->other->entry(*row.pair.b));
+            row.kind = now.kind;
+            row.pixels = now.pixels;
+            row.format = now.format;
+        }
+        filter();
+        return true;
+    }
     const bool kept = rowOf(index) >= 0;
     if (keeps(index) == kept) return false;
     filter();
@@ -108,8 +275,10 @@ bool Overview::pictureChanged(int index) {
 
 std::string Overview::countText() const {
     const int kept = static_cast<int>(rows_.size());
-    if (kept == count_) return std::to_string(count_) + " pictures";
-    return std::to_string(kept) + " of " + std::to_string(count_) + " pictures";
+    std::string count = kept == count_ ? std::to_string(count_) + " pictures"
+                                       : std::to_string(kept) + " of " + std::to_string(count_) + " pictures";
+    if (comparison_) count += ", " + std::to_string(differing()) + str(text::kDifferTail);
+    return count;
 }
 
 int Overview::rowOf(int index) const {
@@ -126,19 +295,27 @@ bool Overview::follow(int index) {
 
 void Overview::choose(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    select_(rows_[static_cast<size_t>(row)]);
+    const int item = rows_[static_cast<size_t>(row)];
+    if (comparison_) {
+        if (open_) open_(item);
+        return;
+    }
+    select_(item);
 }
 
-std::string Overview::caption(int index) const {
-    const skin::PictureEntry& entry = doc_.entry(static_cast<size_t>(index));
-    const std::string name = skin::DisplayName(static_cast<size_t>(index));
-    return name + (entry.replaced ? " *\n" : "\n") + sizeText(entry.width, entry.height);
+std::string Overview::caption(int item) const {
+    const skin::PictureEntry& entry = entryOf(item);
+    const bool isReplaced = replaced(item);
+    std::string caption = name(item) + (isReplaced ? " *\n" : "\n") + sizeText(entry.width, entry.height);
+    if (differs(item)) caption += "\n" + differenceWord(comparison_->diff.rows.at(static_cast<size_t>(item)));
+    return caption;
 }
 
-std::string Overview::tooltip(int index) const {
-    const skin::PictureEntry& entry = doc_.entry(static_cast<size_t>(index));
-    return skin::DisplayName(static_cast<size_t>(index)) + ", " + sizeText(entry.width, entry.height) +
-           (entry.replaced ? ", replaced" : "");
+std::string Overview::tooltip(int item) const {
+    const skin::PictureEntry& entry = entryOf(item);
+    std::string tip = name(item) + ", " + sizeText(entry.width, entry.height) + (replaced(item) ? ", replaced" : "");
+    if (comparison_) tip += "; " + describe(item);
+    return tip;
 }
 
 }  // namespace window

@@ -8,6 +8,7 @@
 #include "skin/observer.h"
 #include "skin/replace_picture.h"
 #include "skin/rgba_picture.h"
+#include "skin/skin_diff.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
@@ -29,11 +30,19 @@ std::string str(std::string_view text) { return std::string(text); }
 // does not repaint the list once per name.
 class ViewObserver final : public skin::SkinObserver {
 public:
-    explicit ViewObserver(WindowView& view) : view_(view) {}
+    // progressOnly: only the bar shows the reports (loading the skin compared
+    // with, whose figures are not the open skin's).
+    explicit ViewObserver(WindowView& view, bool progressOnly = false) : view_(view), progressOnly_(progressOnly) {}
 
-    void skinSize(int64_t bytes) override { view_.setLabel(ValueLabel::SkinSize, std::to_string(bytes)); }
-    void pictureCount(uint16_t count) override { view_.setLabel(ValueLabel::PictureCount, std::to_string(count)); }
-    void objectCount(uint16_t count) override { view_.setLabel(ValueLabel::ObjectCount, std::to_string(count)); }
+    void skinSize(int64_t bytes) override {
+        if (!progressOnly_) view_.setLabel(ValueLabel::SkinSize, std::to_string(bytes));
+    }
+    void pictureCount(uint16_t count) override {
+        if (!progressOnly_) view_.setLabel(ValueLabel::PictureCount, std::to_string(count));
+    }
+    void objectCount(uint16_t count) override {
+        if (!progressOnly_) view_.setLabel(ValueLabel::ObjectCount, std::to_string(count));
+    }
     void progressRange(int minimum, int maximum, int position) override {
         // An empty range would make some progress bars busy indicators: show it empty.
         if (maximum <= minimum) maximum = minimum + 1;
@@ -42,7 +51,9 @@ public:
         view_.setProgressRange(minimum, maximum, position);
         lastPaint_ = Clock::now();
     }
-    void pictureListed(const std::string& displayName) override { pending_.push_back(displayName); }
+    void pictureListed(const std::string& displayName) override {
+        if (!progressOnly_) pending_.push_back(displayName);
+    }
     void progressPosition(int position) override { view_.setProgressPosition(position, paintNow()); }
 
     // The names listed so far go to the view's list.
@@ -70,6 +81,7 @@ private:
     }
 
     WindowView& view_;
+    bool progressOnly_ = false;
     std::vector<std::string> pending_;
     int minimum_ = 0;
     int64_t steps_ = 100;
@@ -80,7 +92,9 @@ SkinManager::SkinManager(WindowView& view, UserInteraction& interaction)
     : view_(view),
       interaction_(interaction),
       observer_(std::make_unique<ViewObserver>(view)),
-      overview_(doc_, [this](int index) { selectPicture(index); }) {}
+      progress_(std::make_unique<ViewObserver>(view, true)),
+      overview_(
+          doc_, [this](int index) { selectPicture(index); }, [this](int item) { showDifference(item); }) {}
 
 SkinManager::~SkinManager() = default;
 
@@ -107,6 +121,7 @@ void SkinManager::File1Click() {
         // The round-trip items follow Save as and Extract All Images.
         view_.enableMenuItem(MenuCommand::ImportFolder, skinRecorded);
         view_.enableMenuItem(MenuCommand::ExportAllPng, skinRecorded);
+        view_.enableMenuItem(MenuCommand::CompareWith, skinRecorded);
     });
 }
 
@@ -289,12 +304,15 @@ void SkinManager::ImportFolderClick() {
     Guarded(interaction_, [&] {
         const std::optional<std::string> folder = interaction_.folderName(skin::SkinStem(doc_.path()));
         if (!folder) return;
-        ImportReview review(*folder, [&](bool keepFormat) {
-            skin::ImportPlan plan = skin::PlanImport(
-                doc_, *folder, {.keepFormat = keepFormat, .decodePng = skinpng::DecodePng}, *observer_);
-            observer_->resetProgress();
-            return plan;
-        });
+        ImportReview review(
+            *folder,
+            [&](bool keepFormat) {
+                skin::ImportPlan plan = skin::PlanImport(
+                    doc_, *folder, {.keepFormat = keepFormat, .decodePng = skinpng::DecodePng}, *observer_);
+                observer_->resetProgress();
+                return plan;
+            },
+            &doc_);
         if (!interaction_.reviewImport(review)) return;
         // Replaced in memory, as an upload is; every row is checked before any changes.
         const std::vector<size_t> chosen = review.chosenRows();
@@ -314,6 +332,56 @@ void SkinManager::ExportAllPNGClick() {
         observer_->resetProgress();
         interaction_.message(std::to_string(written) + str(text::kExportedPng) + *folder, str(text::kInfo));
     });
+}
+
+void SkinManager::CompareWith1Click() {
+    Guarded(interaction_, [&] {
+        const std::optional<std::string> chosen = interaction_.openFileName(str(text::kGcfFilter), {});
+        if (!chosen) return;
+        auto other = std::make_unique<skin::SkinDocument>();
+        skin::LoadResult result{};
+        try {
+            result = skin::LoadSkin(*other, *chosen, *progress_);
+        } catch (...) {
+            progress_->resetProgress();
+            throw;
+        }
+        switch (result) {
+        case skin::LoadResult::TooManyPictures:
+            progress_->resetProgress();
+            interaction_.message(str(skin::kTooManyPicturesText) + str(text::kMailToDeveloper), str(text::kError));
+            return;
+        case skin::LoadResult::CannotOpen:
+            progress_->resetProgress();
+            interaction_.message(str(text::kCannotOpen), str(text::kError));
+            return;
+        case skin::LoadResult::Loaded: break;
+        }
+        // The open skin as it is now, its replaced pictures included.
+        skin::SkinDiff diff;
+        try {
+            diff = skin::DiffSkins(doc_, *other, {}, *progress_);
+        } catch (...) {
+            progress_->resetProgress();
+            throw;
+        }
+        progress_->resetProgress();
+        overview_.compare(*chosen, std::move(other), std::move(diff));
+        view_.overviewChanged();
+        view_.showOverview();
+    });
+}
+
+void SkinManager::endComparison() {
+    Guarded(interaction_, [&] {
+        if (!overview_.comparing()) return;
+        overview_.endComparison();
+        view_.overviewChanged();
+    });
+}
+
+void SkinManager::showDifference(int item) {
+    Guarded(interaction_, [&] { view_.showSideBySide(overview_.sideBySide(item)); });
 }
 
 bool SkinManager::mayEndRun() {

@@ -10,8 +10,8 @@ namespace {
 
 using window::MenuCommand;
 
-constexpr MenuCommand kFileItems[] = {MenuCommand::Open, MenuCommand::SaveAs, MenuCommand::ExtractAll,
-                                      MenuCommand::ImportFolder, MenuCommand::ExportAllPng};
+constexpr MenuCommand kFileItems[] = {MenuCommand::Open,         MenuCommand::SaveAs,       MenuCommand::ExtractAll,
+                                      MenuCommand::ImportFolder, MenuCommand::ExportAllPng, MenuCommand::CompareWith};
 
 TEST(MainWindowTest, CreationEmptiesTheListAndEveryValueLabel) {
     WindowFixture w;  // creates the window (FormCreate)

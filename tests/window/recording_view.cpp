@@ -23,6 +23,7 @@ void PrintTo(MenuCommand item, std::ostream* out) {
     case MenuCommand::ExtractAll: *out << "ExtractAll"; return;
     case MenuCommand::ImportFolder: *out << "ImportFolder"; return;
     case MenuCommand::ExportAllPng: *out << "ExportAllPng"; return;
+    case MenuCommand::CompareWith: *out << "CompareWith"; return;
     }
     *out << "MenuCommand(" << static_cast<int>(item) << ")";
 }
@@ -53,7 +54,7 @@ RecordingView::RecordingView() {
               {ValueLabel::PictureSize, "Label6"},   {ValueLabel::ObjectCount, "Label11"},
               {ValueLabel::PictureCount, "Label12"}, {ValueLabel::SkinSize, "Label14"}};
     for (MenuCommand item : {MenuCommand::Open, MenuCommand::SaveAs, MenuCommand::ExtractAll, MenuCommand::ImportFolder,
-                             MenuCommand::ExportAllPng})
+                             MenuCommand::ExportAllPng, MenuCommand::CompareWith})
         menu[item] = true;
 }
 
@@ -141,6 +142,10 @@ void RecordingView::overviewPictureChanged(int index) {
 void RecordingView::overviewMarkChanged() {
     ++overviewMarkMoves;
     log.push_back("overview mark");
+}
+void RecordingView::showSideBySide(const window::SideBySide& shown) {
+    sideBySides.push_back(shown);
+    log.push_back("side by side " + shown.caption);
 }
 
 std::vector<std::string> RecordingView::pictureLabels() const {

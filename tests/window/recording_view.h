@@ -40,6 +40,7 @@ public:
     void overviewChanged() override;
     void overviewPictureChanged(int index) override;
     void overviewMarkChanged() override;
+    void showSideBySide(const window::SideBySide& shown) override;
 
     const std::string& label(window::ValueLabel which) const { return labels.at(which); }
     bool enabled(window::MenuCommand item) const { return menu.at(item); }
@@ -69,6 +70,7 @@ public:
     int overviewRefills = 0;
     std::vector<int> overviewPicturesChanged;
     int overviewMarkMoves = 0;
+    std::vector<window::SideBySide> sideBySides;  // the side-by-side windows opened, in order
     // One line per call: "label SkinSize 1234", "append 3", "select 0", ...
     std::vector<std::string> log;
 };

@@ -2,15 +2,20 @@
 // File > Import Folder's plan, as its dialog shows it: one row per picture
 // with its file, action and notes, a check box per usable row (checked where
 // the picture is replaced), rows with warnings marked, the summary line and
-// "Keep each picture's stored format". A window's dialog shows the rows and
-// tells the review what the user changes; the command applies the checked
-// rows when the dialog is accepted.
+// "Keep each picture's stored format". Each row has two thumbnails, the
+// stored picture (before) and the file as it will be stored (after), which a
+// dialog draws when it first shows them, and opens the file beside its
+// stored form with the pixels the stored format cannot show exactly marked.
+// A window's dialog shows the rows and tells the review what the user
+// changes; the command applies the checked rows when the dialog is accepted.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "skin/bitmap.h"
 #include "skin/import_plan.h"
+#include "window/side_by_side.h"
 
 namespace window {
 
@@ -26,12 +31,15 @@ public:
         std::string notes;    // the reason and the warnings, "; " between them
         bool checkable = false;
         bool checked = false;
-        bool marked = false;  // carries warnings, or was refused
+        bool marked = false;         // carries warnings, or was refused
+        bool hasFile = false;        // a file to store: the after thumbnail and the side-by-side view exist
+        uint64_t inexactPixels = 0;  // pixels the stored format cannot show exactly
     };
 
     // Plans at once with the stored format kept; a failure of this first plan
-    // is the command's and passes to the caller.
-    ImportReview(std::string folder, Planner planner);
+    // is the command's and passes to the caller. doc holds the stored
+    // pictures (the before thumbnails); without it they are empty.
+    ImportReview(std::string folder, Planner planner, const skin::SkinDocument* doc = nullptr);
 
     const std::string& folder() const { return folder_; }
     bool keepFormat() const { return keepFormat_; }
@@ -47,11 +55,22 @@ public:
     const std::string& summary() const { return summary_; }
     bool canApply() const { return canApply_; }
 
+    // The row's stored picture (the before thumbnail); empty without one.
+    const skin::Bitmap& storedPicture(size_t row) const;
+    // The row's file as it will be stored (the after thumbnail), decoded when
+    // asked for; empty for a row without a file.
+    skin::Bitmap importedPicture(size_t row) const;
+    // The row's file | the file as stored | the pixels that differ between
+    // them, which the stored format cannot show exactly. The file is read
+    // again; a failure is told in the description, never raised.
+    SideBySide sideBySide(size_t row) const;
+
 private:
     void fill();
 
     std::string folder_;
     Planner planner_;
+    const skin::SkinDocument* doc_ = nullptr;
     bool keepFormat_ = true;
     skin::ImportPlan plan_;
     std::vector<Row> rows_;

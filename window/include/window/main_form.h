@@ -77,6 +77,7 @@ inline constexpr std::array kMenu = {
     MenuEntry{"N6", "File1", "-", "", -1},
     MenuEntry{"ImportFolder", "File1", "Import Folder...", "Ctrl+I", -1},
     MenuEntry{"ExportAllPNG", "File1", "Export All as PNG...", "", -1},
+    MenuEntry{"CompareWith1", "File1", "Compare with...", "", -1},
     MenuEntry{"View1", "", "View", "", -1},
     MenuEntry{"Overview1", "View1", "Overview", "Ctrl+T", -1},
     MenuEntry{"N4", "", "Help", "", -1},

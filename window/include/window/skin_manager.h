@@ -36,7 +36,7 @@ public:
     void FormCreate();
     // The File menu is activated (opened, or one of its shortcuts pressed):
     // Open is enabled while no skin is recorded, Save as, Extract All Images,
-    // Import Folder and Export All as PNG once one is.
+    // Import Folder, Export All as PNG and Compare with once one is.
     void File1Click();
     // Whether a File menu item may run now; the rule is applied first, as
     // activating the File menu would. A window calls this for a File-menu
@@ -62,6 +62,13 @@ public:
     void AboutOkClick();
     // View > Overview.
     void Overview1Click();
+    // File > Compare with...: asks for another skin with the open dialog,
+    // loads it (showing the progress, and a failure as Open does, nothing
+    // else changed), compares the open skin as it is now with it and opens
+    // the overview in compare mode.
+    void CompareWith1Click();
+    // The user leaves compare mode (the overview's button, or closing it).
+    void endComparison();
 
     // The list reports its selected row (-1: none), after a user's click or
     // keystroke; the panel shows that picture. A click on the row already
@@ -97,11 +104,13 @@ private:
     void noteReplaced(int index);
     void resetProgress();
     bool mayEndRun();
+    void showDifference(int item);
 
     WindowView& view_;
     UserInteraction& interaction_;
     skin::SkinDocument doc_;
     std::unique_ptr<ViewObserver> observer_;
+    std::unique_ptr<ViewObserver> progress_;  // the bar only
     Overview overview_;
     int selected_ = -1;
     int listed_ = 0;  // rows in the view's list

@@ -75,6 +75,26 @@ inline constexpr std::string_view kImportColumns[] = {"Picture", "File", "Action
 inline constexpr std::string_view kApply = "Apply";
 inline constexpr std::string_view kCancel = "Cancel";
 
+// File > Compare with...: the overview in compare mode. Its title is the
+// overview's caption + kComparedWith + the other skin's file name; the count
+// line adds ", " + the number + kDifferTail; the filter keeps the differing
+// pictures for kDiffersQuery.
+inline constexpr std::string_view kComparedWith = ": compared with ";
+inline constexpr std::string_view kDifferTail = " differ";
+inline constexpr std::string_view kDiffersQuery = "differs";
+inline constexpr std::string_view kCompareFilterHint = "differs, pixels, Img-12, 800 x 480";
+inline constexpr std::string_view kEndComparison = "End comparison";
+// The side-by-side window of a picture.
+inline constexpr std::string_view kChangedPixels = "changed pixels";
+inline constexpr std::string_view kSideBySideTooLarge = "Too large to show side by side.";
+
+// The import plan's thumbnails (columns after kImportColumns) and a row's
+// side-by-side window.
+inline constexpr std::string_view kImportThumbnailColumns[] = {"Before", "After"};
+inline constexpr std::string_view kAsStored = "as stored";
+inline constexpr std::string_view kInexactPixels = "pixels the stored format cannot show exactly";
+inline constexpr std::string_view kImportViewHint = "Double-click a row to see its picture beside the file.";
+
 // The command line of the window program.
 inline constexpr std::string_view kStartupUsage =
     "usage: zorm-skin-manager [SKIN]\n"

@@ -2,12 +2,13 @@
 // What the window logic asks of a window: show texts in the value labels,
 // fill and select in the picture list, show a picture in the panel, move the
 // progress bar, enable menu items, show and hide About, end the run, and
-// follow the overview. A view only shows; it never decides. Texts are UTF-8.
+// follow the overview and its side-by-side pictures. A view only shows; it never decides. Texts are UTF-8.
 
 #include <string>
 #include <vector>
 
 #include "skin/bitmap.h"
+#include "window/side_by_side.h"
 
 namespace window {
 
@@ -22,7 +23,7 @@ enum class ValueLabel {
 };
 
 // The File menu's items whose enabling the logic sets.
-enum class MenuCommand { Open, SaveAs, ExtractAll, ImportFolder, ExportAllPng };
+enum class MenuCommand { Open, SaveAs, ExtractAll, ImportFolder, ExportAllPng, CompareWith };
 
 class WindowView {
 public:
@@ -68,6 +69,9 @@ public:
     virtual void overviewPictureChanged(int /*index*/) {}
     // The marked thumbnail changed (Overview::markedRow()).
     virtual void overviewMarkChanged() {}
+    // Opens a window, owned by the overview, showing pictures side by side
+    // (an item of compare mode).
+    virtual void showSideBySide(const SideBySide& /*shown*/) {}
 };
 
 }  // namespace window
