@@ -3,24 +3,69 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
+#include "picture_image.h"
+#include "side_by_side_window.h"
 #include "ui_import_dialog.h"
 #include "user_interaction.h"
 #include "window/import_review.h"
+#include "window/picture_fit.h"
+#include "window/texts.h"
 
 namespace {
-enum Column { kPicture, kFile, kAction, kWarnings };
+enum Column { kPicture, kFile, kAction, kWarnings, kBefore, kAfter };
+// Thumbnails kept at most, in kilobytes of pixels.
+constexpr int kCacheKilobytes = 16 * 1024;
+const QColor kFrameColour(0x9a, 0xa3, 0xad);
+
+// Draws a thumbnail column's cell from the dialog's thumbnails, made when the
+// cell is first painted: a plan of 1,500 rows draws only the rows in view.
+class ThumbnailDelegate final : public QStyledItemDelegate {
+public:
+    ThumbnailDelegate(ImportDialog& dialog, bool after)
+        : QStyledItemDelegate(&dialog), dialog_(dialog), after_(after) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QPixmap thumbnail = dialog_.thumbnail(index.row(), after_);
+        if (thumbnail.isNull()) return;
+        const QSize size = thumbnail.deviceIndependentSize().toSize();
+        const QPoint at = option.rect.center() - QPoint(size.width() / 2, size.height() / 2);
+        painter->drawPixmap(at, thumbnail);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return ImportDialog::kThumbnailSize + QSize(8, 4);
+    }
+
+private:
+    ImportDialog& dialog_;
+    bool after_;
+};
 }  // namespace
 
 ImportDialog::ImportDialog(window::ImportReview& review, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::ImportDialog>()), review_(review) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ImportDialog>()), review_(review), thumbnails_(kCacheKilobytes) {
     ui_->setupUi(this);
     ui_->FolderLabel->setText(zorm::NameOf(review_.folder()));
     ui_->PlanTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui_->PlanTable->horizontalHeader()->setStretchLastSection(true);
+    ui_->PlanTable->horizontalHeader()->setStretchLastSection(false);
+    ui_->PlanTable->horizontalHeader()->setSectionResizeMode(kWarnings, QHeaderView::Stretch);
+    // The thumbnails' columns follow the plan's own.
+    ui_->PlanTable->setColumnCount(kAfter + 1);
+    ui_->PlanTable->setHorizontalHeaderItem(
+        kBefore, new QTableWidgetItem(zorm::TextOf(window::text::kImportThumbnailColumns[0])));
+    ui_->PlanTable->setHorizontalHeaderItem(
+        kAfter, new QTableWidgetItem(zorm::TextOf(window::text::kImportThumbnailColumns[1])));
+    ui_->PlanTable->setItemDelegateForColumn(kBefore, new ThumbnailDelegate(*this, false));
+    ui_->PlanTable->setItemDelegateForColumn(kAfter, new ThumbnailDelegate(*this, true));
+    ui_->PlanTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui_->PlanTable->verticalHeader()->setDefaultSectionSize(kThumbnailSize.height() + 4);
+    connect(ui_->PlanTable, &QTableWidget::cellDoubleClicked, this, &ImportDialog::showRow);
     ui_->KeepFormat->setChecked(review_.keepFormat());
     connect(ui_->KeepFormat, &QCheckBox::toggled, this, &ImportDialog::keepFormatToggled);
     connect(ui_->PlanTable, &QTableWidget::itemChanged, this, &ImportDialog::rowChanged);
@@ -32,6 +77,52 @@ ImportDialog::ImportDialog(window::ImportReview& review, QWidget* parent)
 }
 
 ImportDialog::~ImportDialog() = default;
+
+QTableWidget* ImportDialog::table() const { return ui_->PlanTable; }
+
+QPixmap ImportDialog::thumbnail(int row, bool after) {
+    if (row < 0 || static_cast<size_t>(row) >= review_.rows().size()) return {};
+    const int key = row * 2 + (after ? 1 : 0);
+    if (const QPixmap* cached = thumbnails_.object(key)) return *cached;
+    const auto index = static_cast<size_t>(row);
+    if (after && !review_.rows()[index].hasFile) return {};
+    const skin::Bitmap picture = after ? review_.importedPicture(index) : review_.storedPicture(index);
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (QSizeF(kThumbnailSize) * ratio).toSize();
+    QImage canvas(device, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.fillRect(QRect(QPoint(0, 0), device), kFrameColour);
+        const QRect inner = QRect(QPoint(0, 0), device).adjusted(1, 1, -1, -1);
+        painter.fillRect(inner, Qt::white);
+        if (!picture.empty()) {
+            const window::PictureRect r = window::FitPicture(picture.width(), picture.height(),
+                                                             kThumbnailSize.width() - 2, kThumbnailSize.height() - 2);
+            const QRect target =
+                QRectF(1 + r.left * ratio, 1 + r.top * ratio, r.width * ratio, r.height * ratio).toRect();
+            const bool ownSize = r.width == picture.width() && r.height == picture.height();
+            painter.drawImage(target.topLeft(), zorm::ImageOfPicture(picture).scaled(
+                                                    target.size(), Qt::IgnoreAspectRatio,
+                                                    ownSize ? Qt::FastTransformation : Qt::SmoothTransformation));
+        }
+    }
+    ++thumbnailsMade_;
+    auto* made = new QPixmap(QPixmap::fromImage(std::move(canvas)));
+    made->setDevicePixelRatio(ratio);
+    const QPixmap result = *made;
+    thumbnails_.insert(key, made, qMax(1, int(qint64{device.width()} * device.height() * 4 / 1024)));
+    return result;
+}
+
+SideBySideWindow* ImportDialog::showRow(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= review_.rows().size()) return nullptr;
+    auto* view = new SideBySideWindow(review_.sideBySide(static_cast<size_t>(row)), this);
+    view->show();
+    view->raise();
+    view->activateWindow();
+    return view;
+}
 
 void ImportDialog::keepFormatToggled(bool keep) {
     // The review plans again; a failure is shown in its summary, not raised.
@@ -46,6 +137,8 @@ void ImportDialog::rowChanged(QTableWidgetItem* item) {
 
 void ImportDialog::fill() {
     QTableWidget* table = ui_->PlanTable;
+    // Another plan: other files as stored.
+    thumbnails_.clear();
     // Filling the table is not the user's change of a check box.
     const QSignalBlocker quiet(table);
     const std::vector<window::ImportReview::Row>& rows = review_.rows();
@@ -67,6 +160,12 @@ void ImportDialog::fill() {
         auto* notes = new QTableWidgetItem(zorm::TextOf(row.notes));
         if (row.marked) notes->setIcon(warningIcon);
         table->setItem(r, kWarnings, notes);
+        for (const int column : {kBefore, kAfter}) {
+            auto* cell = new QTableWidgetItem;
+            cell->setFlags(Qt::ItemIsEnabled);
+            cell->setToolTip(zorm::TextOf(window::text::kImportViewHint));
+            table->setItem(r, column, cell);
+        }
     }
     ui_->SummaryLabel->setText(zorm::TextOf(review_.summary()));
     ui_->Buttons->button(QDialogButtonBox::Apply)->setEnabled(review_.canApply());

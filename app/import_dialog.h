@@ -1,12 +1,14 @@
 #pragma once
 // File > Import Folder's plan, shown before anything changes: one row per
 // picture with its file, action and warnings, a check box per usable row
-// (rows that carry warnings are marked), "Keep each picture's stored format",
-// and Apply and Cancel. The dialog shows a window::ImportReview and tells it
-// what the user changes; the command applies the checked rows once the
-// dialog is accepted.
+// (rows that carry warnings are marked), the stored picture and the file as
+// stored as thumbnails, "Keep each picture's stored format", and Apply and
+// Cancel; a double-click on a row shows its file beside its stored form. The dialog shows a window::ImportReview and
+// tells it what the user changes; the command applies the checked rows once the dialog is accepted.
 
+#include <QCache>
 #include <QDialog>
+#include <QPixmap>
 #include <memory>
 
 namespace Ui {
@@ -16,12 +18,26 @@ namespace window {
 class ImportReview;
 }
 class QTableWidgetItem;
+class QTableWidget;
+class SideBySideWindow;
 
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
+    // The thumbnails' frame, in device-independent pixels.
+    static constexpr QSize kThumbnailSize{64, 40};
+
     ImportDialog(window::ImportReview& review, QWidget* parent = nullptr);
     ~ImportDialog() override;
+
+    QTableWidget* table() const;
+    // Row's thumbnail of the stored picture (before) or of the file as it
+    // will be stored (after), made when first asked for and kept; null for a
+    // row without that picture.
+    QPixmap thumbnail(int row, bool after);
+    int thumbnailsMade() const { return thumbnailsMade_; }
+    // Opens row's file beside its stored form (a double-click on the row).
+    SideBySideWindow* showRow(int row);
 
 private:
     void keepFormatToggled(bool keep);
@@ -31,4 +47,6 @@ private:
 
     std::unique_ptr<Ui::ImportDialog> ui_;
     window::ImportReview& review_;
+    QCache<int, QPixmap> thumbnails_;
+    int thumbnailsMade_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "list_selection.h"
 #include "overview_window.h"
 #include "picture_drop.h"
+#include "side_by_side_window.h"
 #include "ui_main.h"
 #include "window/main_form.h"
 #include "window_style.h"
@@ -43,6 +44,7 @@ TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent)
     connect(ui_->ExtractAllBMP, &QAction::triggered, this, &TForm1::ExtractAllBMPClick);
     connect(ui_->ImportFolder, &QAction::triggered, this, &TForm1::ImportFolderClick);
     connect(ui_->ExportAllPNG, &QAction::triggered, this, &TForm1::ExportAllPNGClick);
+    connect(ui_->CompareWith1, &QAction::triggered, this, &TForm1::CompareWith1Click);
     connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(ui_->Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
@@ -89,6 +91,7 @@ void TForm1::SaveGCFasClick() { manager_.SaveGCFasClick(); }
 void TForm1::ExtractAllBMPClick() { manager_.ExtractAllBMPClick(); }
 void TForm1::ImportFolderClick() { manager_.ImportFolderClick(); }
 void TForm1::ExportAllPNGClick() { manager_.ExportAllPNGClick(); }
+void TForm1::CompareWith1Click() { manager_.CompareWith1Click(); }
 void TForm1::N3Click() { manager_.N3Click(); }
 void TForm1::N5Click() {
     // Without an About window nothing would enable this window again.
@@ -135,6 +138,7 @@ QAction* TForm1::actionOf(window::MenuCommand item) const {
     case window::MenuCommand::ExtractAll: return ui_->ExtractAllBMP;
     case window::MenuCommand::ImportFolder: return ui_->ImportFolder;
     case window::MenuCommand::ExportAllPng: return ui_->ExportAllPNG;
+    case window::MenuCommand::CompareWith: return ui_->CompareWith1;
     }
     return nullptr;
 }
@@ -225,4 +229,13 @@ void TForm1::overviewPictureChanged(int index) {
 
 void TForm1::overviewMarkChanged() {
     if (overview_) overview_->followMark();
+}
+
+void TForm1::showSideBySide(const window::SideBySide& shown) {
+    // Owned by the overview, whose items open it; closed with it.
+    QWidget* owner = overview_ ? static_cast<QWidget*>(overview_) : this;
+    auto* view = new SideBySideWindow(shown, owner);
+    view->show();
+    view->raise();
+    view->activateWindow();
 }

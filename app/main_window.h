@@ -48,6 +48,7 @@ public:
     void overviewChanged() override;
     void overviewPictureChanged(int index) override;
     void overviewMarkChanged() override;
+    void showSideBySide(const window::SideBySide& shown) override;
 
 public slots:
     void File1Click();
@@ -56,6 +57,7 @@ public slots:
     void ExtractAllBMPClick();
     void ImportFolderClick();
     void ExportAllPNGClick();
+    void CompareWith1Click();
     void N3Click();  // File > Exit
     void N5Click();  // Help > About
     void Overview1Click();

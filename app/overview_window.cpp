@@ -1,5 +1,7 @@
 #include "overview_window.h"
 
+#include <QCloseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -11,7 +13,10 @@
 #include "window_style.h"
 
 OverviewWindow::OverviewWindow(TForm1& form)
-    : QWidget(&form, Qt::Window), ui_(std::make_unique<Ui::OverviewWindow>()), overview_(form.manager().overview()) {
+    : QWidget(&form, Qt::Window),
+      ui_(std::make_unique<Ui::OverviewWindow>()),
+      manager_(form.manager()),
+      overview_(form.manager().overview()) {
     ui_->setupUi(this);
     zorm::UseDesignFont(this);
     model_ = new zorm::PictureGridModel(form.manager().document(), overview_, this);
@@ -21,6 +26,8 @@ OverviewWindow::OverviewWindow(TForm1& form)
     connect(ui_->FilterEdit, &QLineEdit::textChanged, this, &OverviewWindow::filterChanged);
     connect(ui_->PictureGrid, &QListView::clicked, this, &OverviewWindow::thumbnailChosen);
     connect(ui_->PictureGrid, &QListView::activated, this, &OverviewWindow::thumbnailChosen);
+    connect(ui_->EndComparison, &QPushButton::clicked, this, [this] { manager_.endComparison(); });
+    showMode();
     followMark();
     showCount();
 }
@@ -29,6 +36,22 @@ OverviewWindow::~OverviewWindow() = default;
 
 QListView* OverviewWindow::grid() const { return ui_->PictureGrid; }
 QLineEdit* OverviewWindow::filterBox() const { return ui_->FilterEdit; }
+QPushButton* OverviewWindow::endComparisonButton() const { return ui_->EndComparison; }
+
+void OverviewWindow::closeEvent(QCloseEvent* event) {
+    // Closing the overview leaves compare mode: opened again, it shows the skin alone.
+    manager_.endComparison();
+    QWidget::closeEvent(event);
+}
+
+void OverviewWindow::showMode() {
+    const bool comparing = overview_.comparing();
+    setWindowTitle(zorm::TextOf(overview_.title()));
+    ui_->FilterEdit->setPlaceholderText(zorm::TextOf(overview_.filterHint()));
+    ui_->EndComparison->setVisible(comparing);
+    // Compare mode's captions have a third line, naming the difference.
+    ui_->PictureGrid->setGridSize(comparing ? kCompareGridSize : kGridSize);
+}
 
 void OverviewWindow::showEvent(QShowEvent* event) {
     model_->setDevicePixelRatio(devicePixelRatioF());
@@ -41,6 +64,7 @@ void OverviewWindow::showEvent(QShowEvent* event) {
 }
 
 void OverviewWindow::reload() {
+    showMode();
     model_->reload();
     followMark();
     showCount();

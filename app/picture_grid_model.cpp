@@ -17,6 +17,8 @@ namespace {
 constexpr int kCacheKilobytes = 64 * 1024;
 const QColor kFrameColour(0x9a, 0xa3, 0xad);
 const QColor kReplacedColour(0xe0, 0x6c, 0x00);
+// Compare mode's mark: the colour of the changed pixels side by side.
+const QColor kDiffersColour(0xff, 0x00, 0xff);
 
 }  // namespace
 
@@ -57,35 +59,39 @@ int PictureGridModel::rowCount(const QModelIndex& parent) const {
 QVariant PictureGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const int picture = overview_.rows()[static_cast<size_t>(index.row())];
-    const skin::PictureEntry& entry = doc_.entries()[static_cast<size_t>(picture)];
     switch (role) {
     case Qt::DisplayRole: return TextOf(overview_.caption(picture));
     case Qt::ToolTipRole: return TextOf(overview_.tooltip(picture));
     case Qt::DecorationRole: return thumbnail(picture);
     case IndexRole: return picture;
-    case NameRole: return TextOf(skin::DisplayName(static_cast<size_t>(picture)));
-    case ReplacedRole: return entry.replaced;
-    case DecodedRole: return !entry.picture.empty();
+    case NameRole: return TextOf(overview_.name(picture));
+    case ReplacedRole: return overview_.replaced(picture);
+    case DecodedRole: return !overview_.picture(picture).empty();
+    case DiffersRole: return overview_.differs(picture);
     default: return {};
     }
 }
 
 QPixmap PictureGridModel::thumbnail(int picture) const {
     if (const QPixmap* cached = cache_.object(picture)) return *cached;
-    const skin::PictureEntry& entry = doc_.entries()[static_cast<size_t>(picture)];
+    const skin::Bitmap& shown = overview_.picture(picture);
+    const bool replaced = overview_.replaced(picture);
+    const bool differs = overview_.differs(picture);
     const QSize device = (QSizeF(kThumbnailSize) * ratio_).toSize();
     QImage canvas(device, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     {
         QPainter painter(&canvas);
         // The frame and the mark are drawn in device pixels, so they stay one
-        // (or three) device pixels wide and sharp at any scale.
-        const int border = entry.replaced ? 3 : 1;
-        painter.fillRect(QRect(QPoint(0, 0), device), entry.replaced ? kReplacedColour : kFrameColour);
+        // (or three) device pixels wide and sharp at any scale. A difference
+        // marks the frame before a replacement does.
+        const int border = replaced || differs ? 3 : 1;
+        painter.fillRect(QRect(QPoint(0, 0), device),
+                         differs ? kDiffersColour : (replaced ? kReplacedColour : kFrameColour));
         const QRect inner = QRect(QPoint(0, 0), device).adjusted(border, border, -border, -border);
         painter.fillRect(inner, Qt::white);
-        if (!entry.picture.empty()) {
-            const QImage image = ImageOfPicture(entry.picture);
+        if (!shown.empty()) {
+            const QImage image = ImageOfPicture(shown);
             // Fitted in the frame as the picture view fits it, then drawn in
             // device pixels: a picture shown at its own size is enlarged pixel
             // by pixel on a dense screen, never blurred.

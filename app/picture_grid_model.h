@@ -25,6 +25,7 @@ public:
         NameRole,                      // "Img-N"
         ReplacedRole,                  // replaced since the skin was opened
         DecodedRole,                   // the entry has a picture to show
+        DiffersRole,                   // compare mode: its pictures differ
     };
     // The thumbnail frame, in device-independent pixels.
     static constexpr QSize kThumbnailSize{96, 72};

@@ -29,7 +29,8 @@ QStringList rowsShown(ImportDialog& dialog) {
     QTableWidget* t = table(dialog);
     for (int r = 0; r < t->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < t->columnCount(); ++c) cells << t->item(r, c)->text();
+        // The plan's own columns; the thumbnails' follow them.
+        for (int c = 0; c < 4; ++c) cells << t->item(r, c)->text();
         rows << cells.join(QStringLiteral(" | "));
     }
     return rows;
@@ -55,9 +56,9 @@ void ImportFolderTest::itemsSitBelowASeparatorAndFollowTheFileMenuRule() {
     QCOMPARE(action(w.form, "ImportFolder")->shortcut(), QKeySequence("Ctrl+I"));
     QCOMPARE(action(w.form, "ExportAllPNG")->text(), QString("Export All as PNG..."));
     const QList<QAction*> file = w.form.findChild<QMenu*>("File1")->actions();
-    QVERIFY(file[file.size() - 3]->isSeparator());
-    QCOMPARE(file[file.size() - 2], action(w.form, "ImportFolder"));
-    QCOMPARE(file[file.size() - 1], action(w.form, "ExportAllPNG"));
+    QVERIFY(file[file.size() - 4]->isSeparator());
+    QCOMPARE(file[file.size() - 3], action(w.form, "ImportFolder"));
+    QCOMPARE(file[file.size() - 2], action(w.form, "ExportAllPNG"));
 
     w.form.File1Click();
     QVERIFY(!action(w.form, "ImportFolder")->isEnabled());
