@@ -4,7 +4,13 @@
 # another is given), answers the box that says the skin opened, opens View >
 # Overview, and saves the two windows side by side as
 # docs/windows-window.png (or OUT).
-# Usage: scripts/windows-screenshot.sh [SKIN [OUT]]
+# With --compare OTHER it chooses File > Compare with... and OTHER instead,
+# opens the third picture side by side and saves the overview in compare
+# mode beside that window (docs/windows-compare-view.png); with --import
+# FOLDER it chooses File > Import Folder... and FOLDER, opens the third row
+# side by side and saves the import dialog beside that window
+# (docs/windows-import-dialog.png).
+# Usage: scripts/windows-screenshot.sh [--compare OTHER | --import FOLDER] [SKIN [OUT]]
 # Needs `make windows` and the Debian packages xvfb, xdotool, x11-apps (xwd,
 # xwininfo) and imagemagick.
 set -euo pipefail
@@ -12,8 +18,18 @@ cd "$(dirname "$0")/.."
 
 inside=0
 if [ "${1:-}" = "--inside" ]; then inside=1; shift; fi
+mode=window
+chosen=
+case ${1:-} in
+  --compare) mode=compare; chosen=$2; shift 2 ;;
+  --import) mode=import; chosen=$2; shift 2 ;;
+esac
 skin=${1:-examples/sample.gcf}
-out=${2:-docs/windows-window.png}
+case $mode in
+  window) out=${2:-docs/windows-window.png} ;;
+  compare) out=${2:-docs/windows-compare-view.png} ;;
+  import) out=${2:-docs/windows-import-dialog.png} ;;
+esac
 program=${ZORM_WINDOWS_PROGRAM:-build-windows/bin/zorm-skin-manager.exe}
 
 if [ $inside -eq 0 ]; then
@@ -24,7 +40,8 @@ if [ $inside -eq 0 ]; then
       { echo "$tool is missing (Debian packages xvfb, xdotool, x11-apps, imagemagick)" >&2; exit 1; }
   done
   mkdir -p "$(dirname "$out")"
-  exec xvfb-run -a -s "-screen 0 1700x800x24" "$0" --inside "$skin" "$out"
+  if [ $mode = window ]; then exec xvfb-run -a -s "-screen 0 1700x800x24" "$0" --inside "$skin" "$out"; fi
+  exec xvfb-run -a -s "-screen 0 1900x900x24" "$0" --inside "--$mode" "$chosen" "$skin" "$out"
 fi
 
 # A prefix of its own: no window manager runs on the virtual server, so Wine
@@ -61,6 +78,55 @@ sleep 1.5
 xdotool key --window "$info" Return
 main=$(window_titled 'ZORM Skin Manager v1.1')
 sleep 1.5
+
+# A path as Wine's dialogs take it: the root of the Linux file system is Z:.
+windows_path() { echo "Z:$(realpath "$1" | tr / '\\')"; }
+
+if [ $mode = compare ]; then
+  # File > Compare with... is the File menu's last item.
+  xdotool key --window "$main" alt+f
+  sleep 1
+  xdotool key Up Return
+  dialog=$(window_titled 'Open')
+  sleep 1.5
+  xdotool type --window "$dialog" "$(windows_path "$chosen")"
+  xdotool key --window "$dialog" Return
+  overview=$(window_titled "Overview: compared with $(basename "$chosen")")
+  sleep 2
+  # The third picture, chosen from the grid with the keyboard.
+  xdotool key --window "$overview" Tab Home Right Right Return
+  picture=$(window_titled 'Img-3: .*')
+  sleep 2
+  grab "$overview" "$work/overview.png"
+  grab "$picture" "$work/picture.png"
+  convert "$work/overview.png" -size 12x1 xc:'#3a6ea5' "$work/picture.png" -background '#3a6ea5' +append "$out"
+  rm -rf "$work"
+  echo "saved $out"
+  exit 0
+fi
+if [ $mode = import ]; then
+  xdotool key --window "$main" ctrl+i
+  sleep 3
+  # The folder dialog: the folder's path typed, then chosen.
+  xdotool type "$(windows_path "$chosen")"
+  xdotool key Return
+  sleep 1
+  dialog=$(window_titled 'Import Folder')
+  sleep 2
+  # The third row, opened with a double click.
+  geometry=$(xwininfo -id "$dialog" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+  read -r left top <<<"$geometry"
+  xdotool mousemove $((left + 60)) $((top + 160)) click --repeat 2 --delay 80 1
+  picture=$(window_titled 'Img-3: .*')
+  sleep 2
+  grab "$dialog" "$work/dialog.png"
+  grab "$picture" "$work/picture.png"
+  convert "$work/dialog.png" -size 12x1 xc:'#3a6ea5' "$work/picture.png" -background '#3a6ea5' +append "$out"
+  rm -rf "$work"
+  echo "saved $out"
+  exit 0
+fi
+
 grab "$main" "$work/main.png"
 xdotool key --window "$main" ctrl+t
 overview=$(window_titled 'Overview')

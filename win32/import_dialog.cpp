@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dpi_scaling.h"
+#include "side_by_side_window.h"
+#include "thumbnails.h"
 #include "wide_text.h"
 #include "window/import_review.h"
 #include "window/texts.h"
@@ -29,6 +31,12 @@ constexpr int kButtonHeight = 23;
 constexpr int kCheckBoxGap = 20;  // the box and its gap before the text
 
 enum ControlId : int { kFolderId = 3001, kPlanId, kSummaryId, kKeepFormatId };
+
+// The plan's own columns, then the thumbnails' (Before, After).
+constexpr int kPlanColumns = static_cast<int>(std::size(window::text::kImportColumns));
+constexpr int kBeforeColumn = kPlanColumns;
+constexpr int kAfterColumn = kPlanColumns + 1;
+constexpr int kThumbnailPadding = 4;
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
 
@@ -71,9 +79,14 @@ void keepOwnDpiLayout(HWND dialog) {
     if (set != nullptr) set(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
 }
 
+class ImportDialog;
+// The dialog while it is up, for tests.
+ImportDialog* shownDialog = nullptr;
+
 class ImportDialog {
 public:
-    explicit ImportDialog(window::ImportReview& review) : review_(review) {}
+    ImportDialog(HINSTANCE instance, window::ImportReview& review, window::UserInteraction& interaction)
+        : instance_(instance), review_(review), interaction_(interaction) {}
     ~ImportDialog() {
         if (icons_ != nullptr) ImageList_Destroy(icons_);
     }
@@ -83,6 +96,9 @@ public:
     static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     // The failure that ended the dialog, if any.
     std::exception_ptr failure() const { return failure_; }
+    HWND handle() const { return dialog_; }
+    int thumbnailsMade() const { return thumbnails_.made(); }
+    HWND sideBySide() const { return sideBySide_; }
 
 private:
     INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -95,8 +111,15 @@ private:
     void fitLastColumn();
     void layout();
     INT_PTR notify(const NMHDR& header);
+    // Draws a thumbnail column's cell from the thumbnails, made when first drawn.
+    void drawThumbnail(const NMLVCUSTOMDRAW& draw);
+    HIMAGELIST warningIcons(int rowHeight) const;
 
+    HINSTANCE instance_;
     window::ImportReview& review_;
+    window::UserInteraction& interaction_;
+    ThumbnailCache thumbnails_;
+    HWND sideBySide_ = nullptr;
     HWND dialog_ = nullptr;
     HWND folder_ = nullptr;
     HWND plan_ = nullptr;
@@ -137,6 +160,16 @@ void ImportDialog::initialise() {
         ListView_InsertColumn(plan_, column, &header);
         ++column;
     }
+    for (const std::string_view title : window::text::kImportThumbnailColumns) {
+        std::wstring text = Widen(title);
+        LVCOLUMNW header{};
+        header.mask = LVCF_TEXT | LVCF_SUBITEM | LVCF_FMT;
+        header.fmt = LVCFMT_CENTER;
+        header.pszText = text.data();
+        header.iSubItem = column;
+        ListView_InsertColumn(plan_, column, &header);
+        ++column;
+    }
     summary_ = control(0, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kSummaryId);
     keepFormat_ = control(0, WC_BUTTONW, Widen(window::text::kKeepFormat), WS_TABSTOP | BS_AUTOCHECKBOX, kKeepFormatId);
     // Enter applies, as Enter confirms in the window's other dialogs.
@@ -159,24 +192,73 @@ void ImportDialog::applyDpi(UINT dpi) {
     for (HWND child : {folder_, plan_, summary_, keepFormat_, apply_, cancel_})
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
-    // The system's warning icon at the small icon size of this DPI.
-    const int iconWidth = SystemMetricForDpi(SM_CXSMICON, dpi_);
-    const int iconHeight = SystemMetricForDpi(SM_CYSMICON, dpi_);
-    HIMAGELIST icons = ImageList_Create(iconWidth, iconHeight, ILC_COLOR32 | ILC_MASK, 1, 1);
-    if (icons == nullptr) throw LastErrorFailure("Cannot create the import dialog");
-    // The system's own icon (hinst null), at the size asked, not a shared copy.
-    auto* warning = static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, iconWidth, iconHeight, 0));
-    if (warning != nullptr) {
-        ImageList_AddIcon(icons, warning);
-        DestroyIcon(warning);
-    }
+    // The rows are as high as the thumbnails; the warning icon sits in the
+    // middle of its row's image.
+    HIMAGELIST icons = warningIcons(Scaled(kSmallThumbnailHeight + kThumbnailPadding, dpi_));
     ListView_SetImageList(plan_, icons, LVSIL_SMALL);
+    thumbnails_.reset(dpi_, kSmallThumbnailWidth, kSmallThumbnailHeight);
+    for (const int column : {kBeforeColumn, kAfterColumn})
+        ListView_SetColumnWidth(plan_, column, Scaled(kSmallThumbnailWidth + 2 * kThumbnailPadding, dpi_));
     if (icons_ != nullptr) ImageList_Destroy(icons_);
     icons_ = icons;
 
     if (ListView_GetItemCount(plan_) > 0) fitColumns();
     layout();
     InvalidateRect(dialog_, nullptr, TRUE);
+}
+
+HIMAGELIST ImportDialog::warningIcons(int rowHeight) const {
+    // The system's warning icon at the small icon size of this DPI.
+    const int iconWidth = SystemMetricForDpi(SM_CXSMICON, dpi_);
+    const int iconHeight = SystemMetricForDpi(SM_CYSMICON, dpi_);
+    const int height = std::max(iconHeight, rowHeight);
+    HIMAGELIST icons = ImageList_Create(iconWidth, height, ILC_COLOR32, 1, 1);
+    if (icons == nullptr) throw LastErrorFailure("Cannot create the import dialog");
+    // The system's own icon (hinst null), at the size asked, not a shared copy.
+    auto* warning = static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, iconWidth, iconHeight, 0));
+    if (warning == nullptr) return icons;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = iconWidth;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (image != nullptr && dc != nullptr) {
+        // Transparent all round (alpha 0); the icon draws its own alpha.
+        std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(iconWidth) * height, 0u);
+        HGDIOBJ old = SelectObject(dc, image);
+        DrawIconEx(dc, 0, (height - iconHeight) / 2, warning, iconWidth, iconHeight, 0, nullptr, DI_NORMAL);
+        GdiFlush();
+        SelectObject(dc, old);
+        ImageList_Add(icons, image, nullptr);
+    }
+    if (dc != nullptr) DeleteDC(dc);
+    if (image != nullptr) DeleteObject(image);
+    DestroyIcon(warning);
+    return icons;
+}
+
+void ImportDialog::drawThumbnail(const NMLVCUSTOMDRAW& draw) {
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    const bool after = draw.iSubItem == kAfterColumn;
+    RECT cell{};
+    ListView_GetSubItemRect(plan_, row, draw.iSubItem, LVIR_BOUNDS, &cell);
+    FillRect(draw.nmcd.hdc, &cell, GetSysColorBrush(COLOR_WINDOW));
+    const auto index = static_cast<size_t>(row);
+    if (index >= review_.rows().size() || (after && !review_.rows()[index].hasFile)) return;
+    // Kept by row and side: a plan of 1,500 rows draws only the rows in view.
+    const int key = row * 2 + (after ? 1 : 0);
+    const int image = after ? thumbnails_.imageOf(key, review_.importedPicture(index), ThumbnailMark::None)
+                            : thumbnails_.imageOf(key, review_.storedPicture(index), ThumbnailMark::None);
+    if (image < 0) return;
+    const int width = Scaled(kSmallThumbnailWidth, dpi_);
+    const int height = Scaled(kSmallThumbnailHeight, dpi_);
+    ImageList_Draw(thumbnails_.imageList(), image, draw.nmcd.hdc, cell.left + (cell.right - cell.left - width) / 2,
+                   cell.top + (cell.bottom - cell.top - height) / 2, ILD_NORMAL);
 }
 
 void ImportDialog::placeOverOwner() {
@@ -199,6 +281,8 @@ void ImportDialog::placeOverOwner() {
 }
 
 void ImportDialog::fill() {
+    // Another plan: other files as stored.
+    thumbnails_.clear();
     // The list's own notifications of the rows put in are not the user's.
     filling_ = true;
     SendMessageW(plan_, WM_SETREDRAW, FALSE, 0);
@@ -244,7 +328,7 @@ void ImportDialog::fill() {
 }
 
 void ImportDialog::fitColumns() {
-    const int columns = static_cast<int>(std::size(window::text::kImportColumns));
+    const int columns = kPlanColumns;
     // Each column as wide as its widest text or its header, whichever is wider.
     for (int column = 0; column < columns; ++column) {
         ListView_SetColumnWidth(plan_, column, LVSCW_AUTOSIZE);
@@ -259,12 +343,13 @@ void ImportDialog::fitColumns() {
 }
 
 void ImportDialog::fitLastColumn() {
-    // The last column takes the room left, as far as its texts need no more.
-    const int columns = static_cast<int>(std::size(window::text::kImportColumns));
+    // The plan's last column takes the room left, as far as its texts need no more.
+    const int columns = kPlanColumns;
     RECT client{};
     GetClientRect(plan_, &client);
     int used = 0;
-    for (int column = 0; column + 1 < columns; ++column) used += ListView_GetColumnWidth(plan_, column);
+    for (int column = 0; column <= kAfterColumn; ++column)
+        if (column != columns - 1) used += ListView_GetColumnWidth(plan_, column);
     ListView_SetColumnWidth(plan_, columns - 1, std::max(lastColumnContent_, static_cast<int>(client.right) - used));
 }
 
@@ -336,8 +421,25 @@ INT_PTR ImportDialog::notify(const NMHDR& header) {
         if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             const auto row = static_cast<size_t>(draw.nmcd.dwItemSpec);
             if (row < rows.size() && !rows[row].checkable) draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+            return answer(dialog_, CDRF_NOTIFYSUBITEMDRAW);
+        }
+        if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+            if (draw.iSubItem == kBeforeColumn || draw.iSubItem == kAfterColumn) {
+                drawThumbnail(draw);
+                return answer(dialog_, CDRF_SKIPDEFAULT);
+            }
+            const auto row = static_cast<size_t>(draw.nmcd.dwItemSpec);
+            if (row < rows.size() && !rows[row].checkable) draw.clrText = GetSysColor(COLOR_GRAYTEXT);
         }
         return answer(dialog_, CDRF_DODEFAULT);
+    }
+    case NM_DBLCLK: {
+        // The row's file beside its stored form.
+        const int row = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
+        if (row >= 0 && static_cast<size_t>(row) < rows.size())
+            sideBySide_ =
+                ShowSideBySide(instance_, dialog_, review_.sideBySide(static_cast<size_t>(row)), interaction_);
+        return answer(dialog_, 0);
     }
     default: return FALSE;
     }
@@ -403,8 +505,13 @@ INT_PTR CALLBACK ImportDialog::procedure(HWND dialog, UINT message, WPARAM wPara
 
 }  // namespace
 
-bool RunImportDialog(HINSTANCE instance, HWND owner, window::ImportReview& review) {
-    ImportDialog dialog(review);
+bool RunImportDialog(HINSTANCE instance, HWND owner, window::ImportReview& review,
+                     window::UserInteraction& interaction) {
+    ImportDialog dialog(instance, review, interaction);
+    shownDialog = &dialog;
+    struct Forget {
+        ~Forget() { shownDialog = nullptr; }
+    } forget;
     const std::vector<WORD> layout = dialogTemplate();
     const INT_PTR result = DialogBoxIndirectParamW(instance, reinterpret_cast<const DLGTEMPLATE*>(layout.data()), owner,
                                                    &ImportDialog::procedure, reinterpret_cast<LPARAM>(&dialog));
@@ -412,5 +519,9 @@ bool RunImportDialog(HINSTANCE instance, HWND owner, window::ImportReview& revie
     if (result == -1) throw LastErrorFailure("Cannot show the import dialog");
     return result == IDOK;
 }
+
+HWND ImportDialogShown() { return shownDialog != nullptr ? shownDialog->handle() : nullptr; }
+int ImportThumbnailsMade() { return shownDialog != nullptr ? shownDialog->thumbnailsMade() : 0; }
+HWND ImportSideBySideShown() { return shownDialog != nullptr ? shownDialog->sideBySide() : nullptr; }
 
 }  // namespace win32

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "side_by_side_window.h"
 #include "wide_text.h"
 #include "window/failure_display.h"
 #include "window/main_form.h"
@@ -50,6 +51,7 @@ std::string_view menuItemName(window::MenuCommand item) {
     case window::MenuCommand::ExtractAll: return "ExtractAllBMP";
     case window::MenuCommand::ImportFolder: return "ImportFolder";
     case window::MenuCommand::ExportAllPng: return "ExportAllPNG";
+    case window::MenuCommand::CompareWith: return "CompareWith1";
     }
     return {};
 }
@@ -58,7 +60,7 @@ std::string_view menuItemName(window::MenuCommand item) {
 std::optional<window::MenuCommand> ruledItem(std::string_view name) {
     for (const window::MenuCommand item :
          {window::MenuCommand::Open, window::MenuCommand::SaveAs, window::MenuCommand::ExtractAll,
-          window::MenuCommand::ImportFolder, window::MenuCommand::ExportAllPng})
+          window::MenuCommand::ImportFolder, window::MenuCommand::ExportAllPng, window::MenuCommand::CompareWith})
         if (menuItemName(item) == name) return item;
     return std::nullopt;
 }
@@ -267,6 +269,12 @@ void TForm1::overviewChanged() {
     if (overview_) overview_->refresh();
 }
 
+void TForm1::showSideBySide(const window::SideBySide& shown) {
+    // Owned by the overview, whose items open it; closed with it.
+    HWND owner = overview_ && overview_->handle() != nullptr ? overview_->handle() : window_;
+    ShowSideBySide(instance_, owner, shown, manager_->interaction());
+}
+
 void TForm1::overviewPictureChanged(int index) {
     if (overview_) overview_->pictureChanged(index);
 }
@@ -292,6 +300,7 @@ void TForm1::menuCommand(const window::form::MenuEntry& entry, bool shortcut) {
     else if (name == "ExtractAllBMP") manager.ExtractAllBMPClick();
     else if (name == "ImportFolder") manager.ImportFolderClick();
     else if (name == "ExportAllPNG") manager.ExportAllPNGClick();
+    else if (name == "CompareWith1") manager.CompareWith1Click();
     else if (name == "N3") manager.N3Click();
     else if (name == "Overview1") manager.Overview1Click();
     else if (name == "N5") manager.N5Click();

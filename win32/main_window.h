@@ -72,6 +72,7 @@ public:
     void overviewChanged() override;
     void overviewPictureChanged(int index) override;
     void overviewMarkChanged() override;
+    void showSideBySide(const window::SideBySide& shown) override;
 
 private:
     struct Drop {

@@ -31,8 +31,11 @@ constexpr int kSpacing = 4;
 // One thumbnail's cell: the frame and two lines of caption beneath it.
 constexpr int kCellWidth = 112;
 constexpr int kCellHeight = 112;
+// Compare mode's captions have a third line, naming the difference.
+constexpr int kCompareCellHeight = 128;
+constexpr int kButtonHeight = 23;
 
-enum ControlId : int { kFilterLabelId = 1001, kFilterBoxId, kCountLabelId, kGridId };
+enum ControlId : int { kFilterLabelId = 1001, kFilterBoxId, kCountLabelId, kGridId, kEndComparisonId };
 
 void copyText(const std::wstring& text, wchar_t* buffer, int capacity) {
     if (buffer == nullptr || capacity <= 0) return;
@@ -59,6 +62,7 @@ struct OverviewWindow::State {
     HWND filterBox = nullptr;
     HWND countLabel = nullptr;
     HWND grid = nullptr;
+    HWND endComparison = nullptr;  // shown in compare mode only
     // The control that had the keyboard focus when the window was last active.
     HWND focus = nullptr;
     // Set once the window is made: the grid is filled once, at its final size
@@ -75,6 +79,8 @@ struct OverviewWindow::State {
     void applyDpi(UINT newDpi);
     void layout();
     void fill();
+    // Title, filter hint, End comparison and the grid's cells for the overview's mode.
+    void showMode();
     void mark();
     void choose(int row);
     LRESULT notify(const NMHDR& header);
@@ -138,18 +144,30 @@ void OverviewWindow::State::createControls() {
                        LVS_AUTOARRANGE,
                    kGridId);
     ListView_SetExtendedListViewStyle(grid, LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
+    endComparison =
+        control(0, WC_BUTTONW, Widen(window::text::kEndComparison), WS_TABSTOP | BS_PUSHBUTTON, kEndComparisonId);
+    ShowWindow(endComparison, SW_HIDE);
+}
+
+void OverviewWindow::State::showMode() {
+    const bool comparing = overview().comparing();
+    SetWindowTextW(window, Widen(overview().title()).c_str());
+    const std::wstring hint = Widen(overview().filterHint());
+    SendMessageW(filterBox, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(hint.c_str()));
+    ShowWindow(endComparison, comparing ? SW_SHOW : SW_HIDE);
+    ListView_SetIconSpacing(grid, Scaled(kCellWidth, dpi), Scaled(comparing ? kCompareCellHeight : kCellHeight, dpi));
 }
 
 void OverviewWindow::State::applyDpi(UINT newDpi) {
     dpi = newDpi;
     font.reset(CreateDialogFont(dpi));
-    for (HWND control : {filterLabel, filterBox, countLabel, grid})
+    for (HWND control : {filterLabel, filterBox, countLabel, grid, endComparison})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     // The thumbnails are drawn again in the new device pixels; the list view
     // lets go of the old image list before the cache destroys it.
     ListView_SetImageList(grid, nullptr, LVSIL_NORMAL);
     ListView_SetImageList(grid, thumbnails.reset(dpi), LVSIL_NORMAL);
-    ListView_SetIconSpacing(grid, Scaled(kCellWidth, dpi), Scaled(kCellHeight, dpi));
+    showMode();
     layout();
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -164,7 +182,11 @@ void OverviewWindow::State::layout() {
     // The count line is as wide as its longest text for this skin, so the box
     // does not move while the user types.
     const std::string all = std::to_string(overview().pictureCount());
-    const SIZE count = TextExtent(window, font.get(), Widen(all + " of " + all + " pictures"));
+    const bool comparing = overview().comparing();
+    const SIZE count =
+        TextExtent(window, font.get(),
+                   Widen(all + " of " + all + " pictures" +
+                         (comparing ? ", " + all + std::string(window::text::kDifferTail) : std::string())));
     const int rowHeight = label.cy + Scaled(8, dpi);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
@@ -173,7 +195,16 @@ void OverviewWindow::State::layout() {
     const int textTop = margin + (rowHeight - label.cy) / 2;
     MoveWindow(filterLabel, left, textTop, label.cx, label.cy, TRUE);
     left += label.cx + spacing;
-    const int countLeft = std::max<int>(left, width - margin - count.cx);
+    int right = width - margin;
+    if (comparing) {
+        const int buttonWidth =
+            TextExtent(window, font.get(), Widen(window::text::kEndComparison)).cx + Scaled(16, dpi);
+        const int buttonHeight = std::max<int>(rowHeight, Scaled(kButtonHeight, dpi));
+        MoveWindow(endComparison, right - buttonWidth, margin + (rowHeight - buttonHeight) / 2, buttonWidth,
+                   buttonHeight, TRUE);
+        right -= buttonWidth + spacing;
+    }
+    const int countLeft = std::max<int>(left, right - count.cx);
     MoveWindow(filterBox, left, margin, std::max(0, countLeft - spacing - left), rowHeight, TRUE);
     MoveWindow(countLabel, countLeft, textTop, count.cx, label.cy, TRUE);
     const int gridTop = margin + rowHeight + spacing;
@@ -181,6 +212,7 @@ void OverviewWindow::State::layout() {
 }
 
 void OverviewWindow::State::fill() {
+    showMode();
     SetWindowTextW(countLabel, Widen(overview().countText()).c_str());
     layout();
     ListView_SetItemCountEx(grid, static_cast<int>(overview().rows().size()), 0);
@@ -209,7 +241,11 @@ void OverviewWindow::State::gridItem(LVITEMW& item) {
     if (item.mask & LVIF_IMAGE) {
         // No picture if drawing it fails: the failure is shown, the grid goes on.
         item.iImage = I_IMAGENONE;
-        item.iImage = thumbnails.imageOf(index, manager.document().entry(static_cast<size_t>(index)));
+        const window::Overview& shown = overview();
+        const ThumbnailMark mark = shown.differs(index)    ? ThumbnailMark::Differs
+                                   : shown.replaced(index) ? ThumbnailMark::Replaced
+                                                           : ThumbnailMark::None;
+        item.iImage = thumbnails.imageOf(index, shown.picture(index), mark);
     }
 }
 
@@ -254,6 +290,8 @@ LRESULT OverviewWindow::State::handle(UINT message, WPARAM wParam, LPARAM lParam
         if (LOWORD(wParam) == kFilterBoxId && HIWORD(wParam) == EN_CHANGE && ready) {
             overview().setQuery(Narrow(windowText(filterBox)));
             fill();
+        } else if (LOWORD(wParam) == kEndComparisonId && HIWORD(wParam) == BN_CLICKED) {
+            manager.endComparison();
         } else if (LOWORD(wParam) == IDOK && GetFocus() == grid) {
             // Enter on the grid when the message loop treats the window as a dialog.
             choose(ListView_GetNextItem(grid, -1, LVNI_FOCUSED));
@@ -271,8 +309,10 @@ LRESULT OverviewWindow::State::handle(UINT message, WPARAM wParam, LPARAM lParam
         if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
         return 0;
     case WM_CLOSE:
-        // Hidden, not destroyed: shown again with its filter as the user left it.
+        // Hidden, not destroyed: shown again with its filter as the user left
+        // it, and without the comparison it was showing.
         ShowWindow(window, SW_HIDE);
+        manager.endComparison();
         return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -286,7 +326,7 @@ LRESULT CALLBACK OverviewWindow::State::procedure(HWND window, UINT message, WPA
         // Destroyed by close() or with its owner: the next show() makes it again.
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         state->window = state->filterLabel = state->filterBox = state->countLabel = state->grid = state->focus =
-            nullptr;
+            state->endComparison = nullptr;
         state->thumbnails.clear();
         state->ready = false;
         return DefWindowProcW(window, message, wParam, lParam);
@@ -348,5 +388,6 @@ void OverviewWindow::close() {
 HWND OverviewWindow::handle() const { return state_->window; }
 HWND OverviewWindow::grid() const { return state_->grid; }
 HWND OverviewWindow::filterBox() const { return state_->filterBox; }
+HWND OverviewWindow::endComparisonButton() const { return state_->endComparison; }
 
 }  // namespace win32

@@ -3,7 +3,10 @@
 // with the filter box, the count line and a list view of thumbnails (Img-N
 // and W x H beneath each). It shows window::Overview: the logic keeps which
 // pictures the filter keeps and which thumbnail is marked; a click (or Enter)
-// on a thumbnail selects that picture in the main window.
+// on a thumbnail selects that picture in the main window. In compare mode
+// (File > Compare with...) differing pictures are marked, a chosen one opens
+// side by side with its counterpart, and End comparison (or closing) leaves
+// the mode.
 
 #include <windows.h>
 
@@ -38,6 +41,8 @@ public:
     HWND handle() const;
     HWND grid() const;
     HWND filterBox() const;
+    // Shown in compare mode only.
+    HWND endComparisonButton() const;
 
 private:
     struct State;

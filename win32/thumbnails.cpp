@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dpi_scaling.h"
-#include "skin/picture_table.h"
+#include "skin/bitmap.h"
 #include "window/picture_fit.h"
 
 namespace win32 {
@@ -51,20 +51,22 @@ void drawPicture(HBITMAP thumbnail, const skin::Bitmap& picture, const RECT& rec
 
 }  // namespace
 
-int ThumbnailBorder(bool replaced) { return replaced ? 3 : 1; }
+int ThumbnailBorder(ThumbnailMark mark) { return mark == ThumbnailMark::None ? 1 : 3; }
 
-HBITMAP DrawThumbnail(const skin::PictureEntry& entry, UINT dpi) {
-    const int width = Scaled(kThumbnailWidth, dpi);
-    const int height = Scaled(kThumbnailHeight, dpi);
+HBITMAP DrawThumbnail(const skin::Bitmap& picture, ThumbnailMark mark, UINT dpi, int logicalWidth, int logicalHeight) {
+    const int width = Scaled(logicalWidth, dpi);
+    const int height = Scaled(logicalHeight, dpi);
     const BITMAPINFO info = topDownInfo(width, height);
     void* bits = nullptr;
     HBITMAP thumbnail = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (thumbnail == nullptr || bits == nullptr) throw LastErrorFailure("Cannot draw a thumbnail");
 
-    const int logicalBorder = ThumbnailBorder(entry.replaced);
+    const int logicalBorder = ThumbnailBorder(mark);
     const int border = std::max(1, Scaled(logicalBorder, dpi));
     auto* pixels = static_cast<uint32_t*>(bits);
-    const uint32_t frame = pixelOf(entry.replaced ? kReplacedFrame : kThumbnailFrame);
+    const uint32_t frame = pixelOf(mark == ThumbnailMark::Differs    ? kDiffersFrame
+                                   : mark == ThumbnailMark::Replaced ? kReplacedFrame
+                                                                     : kThumbnailFrame);
     const uint32_t white = pixelOf(RGB(255, 255, 255));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -73,15 +75,13 @@ HBITMAP DrawThumbnail(const skin::PictureEntry& entry, UINT dpi) {
         }
     }
 
-    const skin::Bitmap& picture = entry.picture;
     if (!picture.empty()) {
         const RECT inner{border, border, width - border, height - border};
         const int innerWidth = inner.right - inner.left;
         const int innerHeight = inner.bottom - inner.top;
         // Whether it fits is decided at 96 dpi, as the picture view decides it.
-        const window::PictureRect fit =
-            window::FitPicture(picture.width(), picture.height(), kThumbnailWidth - 2 * logicalBorder,
-                               kThumbnailHeight - 2 * logicalBorder);
+        const window::PictureRect fit = window::FitPicture(
+            picture.width(), picture.height(), logicalWidth - 2 * logicalBorder, logicalHeight - 2 * logicalBorder);
         const bool ownSize = fit.width == picture.width() && fit.height == picture.height();
         RECT target{};
         if (ownSize) {
@@ -114,10 +114,10 @@ ThumbnailCache::~ThumbnailCache() {
     if (images_ != nullptr) ImageList_Destroy(images_);
 }
 
-HIMAGELIST ThumbnailCache::reset(UINT dpi) {
+HIMAGELIST ThumbnailCache::reset(UINT dpi, int logicalWidth, int logicalHeight) {
     HIMAGELIST previous = images_;
-    const int width = Scaled(kThumbnailWidth, dpi);
-    const int height = Scaled(kThumbnailHeight, dpi);
+    const int width = Scaled(logicalWidth, dpi);
+    const int height = Scaled(logicalHeight, dpi);
     images_ = ImageList_Create(width, height, ILC_COLOR32, 64, 64);
     if (images_ == nullptr) {
         images_ = previous;
@@ -125,6 +125,8 @@ HIMAGELIST ThumbnailCache::reset(UINT dpi) {
     }
     if (previous != nullptr) ImageList_Destroy(previous);
     dpi_ = dpi;
+    width_ = logicalWidth;
+    height_ = logicalHeight;
     capacity_ = std::max(kFewestKept, kCacheBytes / (static_cast<size_t>(width) * height * 4));
     recent_.clear();
     byIndex_.clear();
@@ -138,7 +140,7 @@ void ThumbnailCache::release(std::list<Kept>::iterator kept) {
     recent_.erase(kept);
 }
 
-int ThumbnailCache::imageOf(int index, const skin::PictureEntry& entry) {
+int ThumbnailCache::imageOf(int index, const skin::Bitmap& picture, ThumbnailMark mark) {
     if (images_ == nullptr) return I_IMAGENONE;
     if (const auto found = byIndex_.find(index); found != byIndex_.end()) {
         recent_.splice(recent_.begin(), recent_, found->second);
@@ -150,7 +152,8 @@ int ThumbnailCache::imageOf(int index, const skin::PictureEntry& entry) {
     // must not draw (and fail) again.
     recent_.push_front({index, I_IMAGENONE});
     byIndex_[index] = recent_.begin();
-    HBITMAP thumbnail = DrawThumbnail(entry, dpi_);
+    HBITMAP thumbnail = DrawThumbnail(picture, mark, dpi_, width_, height_);
+    ++made_;
     int image = -1;
     if (!freeImages_.empty()) {
         image = freeImages_.back();

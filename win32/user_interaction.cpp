@@ -159,7 +159,7 @@ std::optional<std::string> Win32UserInteraction::folderName(const std::string& i
 }
 
 bool Win32UserInteraction::reviewImport(window::ImportReview& review) {
-    return RunImportDialog(instance_, owner_, review);
+    return RunImportDialog(instance_, owner_, review, *this);
 }
 
 void Win32UserInteraction::message(const std::string& text, const std::string& caption) {

@@ -79,7 +79,9 @@ bool runDialog(HWND owner, window::ImportReview& review, DialogScript script) {
     scriptedDialog = nullptr;
     scriptStarted = GetTickCount();
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, &playScript);
-    const bool applied = win32::RunImportDialog(GetModuleHandleW(nullptr), owner, review);
+    windowtest::ScriptedDialogs interaction;  // the side-by-side windows' failures
+    const bool applied = win32::RunImportDialog(GetModuleHandleW(nullptr), owner, review, interaction);
+    EXPECT_TRUE(interaction.failures().empty());
     KillTimer(nullptr, timer);
     scriptedDialog = nullptr;
     return applied;
@@ -220,7 +222,8 @@ TEST_F(PlanImportDialogTest, showsThePlanModallyOverItsOwner) {
         EXPECT_FALSE(IsWindowEnabled(owner));
         HWND list = planList(dialog);
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(headers(list), (std::vector<std::string>{"Picture", "File", "Action", "Warnings"}));
+        EXPECT_EQ(headers(list),
+                  (std::vector<std::string>{"Picture", "File", "Action", "Warnings", "Before", "After"}));
         const std::vector<ShownRow> expected = {
             {{"Img-1", "Img-1.bmp", "replace", ""}, 2, false},
             {{"Img-2", "Img-2.png", "replace", "stored as 8 bits per pixel"}, 2, true},

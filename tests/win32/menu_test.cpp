@@ -46,13 +46,14 @@ TEST_F(MainWindowTest, menuShowsTheFormsItemsWithShortcutsAndIcons) {
         EXPECT_EQ(icon.bmWidth, 16) << entry.name;
         EXPECT_EQ(icon.bmBitsPixel, 32) << entry.name << ": drawn with its alpha";
     }
-    // Open, Save as, Extract All Images, -, Exit, -, Import Folder..., Export All as PNG...
-    EXPECT_EQ(GetMenuItemCount(form->menu().popup("File1")), 8);
+    // Open, Save as, Extract All Images, -, Exit, -, Import Folder..., Export All as PNG..., Compare with...
+    EXPECT_EQ(GetMenuItemCount(form->menu().popup("File1")), 9);
 }
 
 TEST_F(MainWindowTest, everyFileItemIsEnabledUntilTheFileMenuIsFirstOpened) {
     const HMENU file = form->menu().popup("File1");
-    for (const char* item : {"Open1", "SaveGCFas", "ExtractAllBMP", "ImportFolder", "ExportAllPNG", "N3"})
+    for (const char* item :
+         {"Open1", "SaveGCFas", "ExtractAllBMP", "ImportFolder", "ExportAllPNG", "CompareWith1", "N3"})
         EXPECT_EQ(GetMenuState(file, win32::MenuItemId(item), MF_BYCOMMAND) & MF_GRAYED, 0u) << item;
 }
 

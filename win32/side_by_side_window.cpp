@@ -1,0 +1,184 @@
+#include "side_by_side_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dpi_scaling.h"
+#include "wide_text.h"
+#include "window/failure_display.h"
+#include "window/picture_fit.h"
+#include "window_instance.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"ZormSideBySideWindow";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr int kMargin = 6;
+constexpr int kMinimumWidth = 360;
+constexpr int kMinimumHeight = 120;
+enum ControlId : int { kPanelsId = 4001, kDescriptionId };
+
+struct State {
+    State(window::UserInteraction& interactionIn, const window::SideBySide& shownIn)
+        : interaction(interactionIn), shown(shownIn) {}
+
+    window::UserInteraction& interaction;
+    window::SideBySide shown;
+    HWND window = nullptr;
+    HWND panels = nullptr;
+    HWND description = nullptr;
+    UINT dpi = kDefaultDpi;
+    FontHandle font;
+    int zoom = 1;
+
+    int textHeight() const { return TextExtent(window, font.get(), L"Ag").cy; }
+    int pictureTop() const { return Scaled(kMargin, dpi) * 3 + 2 * textHeight(); }
+    void layout();
+    void paint();
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+void State::layout() {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int margin = Scaled(kMargin, dpi);
+    const int line = textHeight();
+    MoveWindow(panels, margin, margin, std::max(0, int(client.right) - 2 * margin), line, TRUE);
+    MoveWindow(description, margin, 2 * margin + line, std::max(0, int(client.right) - 2 * margin), line, TRUE);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void State::paint() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int top = pictureTop();
+    RECT area{0, top, client.right, client.bottom};
+    FillRect(dc, &area, GetSysColorBrush(COLOR_APPWORKSPACE));
+    if (shown.picture && shown.picture->width > 0 && shown.picture->height > 0) {
+        const skin::RgbaPicture& picture = *shown.picture;
+        const int margin = Scaled(kMargin, dpi);
+        const int width = static_cast<int>(picture.width) * zoom;
+        const int height = static_cast<int>(picture.height) * zoom;
+        // Enlarged by whole pixels when small; fitted into the window when larger.
+        const window::PictureRect fit = window::FitPicture(width, height, std::max(1, int(client.right) - 2 * margin),
+                                                           std::max(1, int(client.bottom) - top - margin));
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = static_cast<LONG>(picture.width);
+        info.bmiHeader.biHeight = -static_cast<LONG>(picture.height);
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        const bool enlarged = fit.width == width && fit.height == height;
+        SetStretchBltMode(dc, enlarged ? COLORONCOLOR : HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchDIBits(dc, margin + fit.left, top + fit.top, fit.width, fit.height, 0, 0,
+                      static_cast<int>(picture.width), static_cast<int>(picture.height), picture.pixels.data(), &info,
+                      DIB_RGB_COLORS, SRCCOPY);
+    }
+    EndPaint(window, &ps);
+}
+
+LRESULT State::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE: layout(); return 0;
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(window, &client);
+        client.bottom = pictureTop();
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_GETMINMAXINFO: {
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        limits.ptMinTrackSize = {Scaled(kMinimumWidth, dpi), Scaled(kMinimumHeight, dpi)};
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) DestroyWindow(window);
+        return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK State::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = InstanceOf<State>(window, message, lParam);
+    if (message == WM_NCCREATE && state != nullptr) state->window = window;
+    if (state == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete state;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    window::Guarded(state->interaction, [&] { result = state->handle(message, wParam, lParam); });
+    return result;
+}
+
+}  // namespace
+
+HWND ShowSideBySide(HINSTANCE instance, HWND owner, const window::SideBySide& shown,
+                    window::UserInteraction& interaction) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    if (!GetClassInfoExW(instance, kClassName, &windowClass)) {
+        windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = &State::procedure;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = kClassName;
+        if (RegisterClassExW(&windowClass) == 0) throw LastErrorFailure("Cannot register the side-by-side window");
+    }
+    auto* state = new State(interaction, shown);
+    const std::wstring caption = Widen(shown.caption);
+    HWND made = CreateWindowExW(0, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, owner, nullptr, instance, state);
+    if (made == nullptr) {
+        delete state;
+        throw LastErrorFailure("Cannot create the side-by-side window");
+    }
+    state->dpi = DpiOf(made);
+    state->font.reset(CreateDialogFont(state->dpi));
+    for (const auto& [slot, text, id] : {std::tuple{&state->panels, &shown.panels, kPanelsId},
+                                         std::tuple{&state->description, &shown.description, kDescriptionId}}) {
+        *slot = CreateWindowExW(0, WC_STATICW, Widen(*text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
+                                0, 0, 0, made, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        SendMessageW(*slot, WM_SETFONT, reinterpret_cast<WPARAM>(state->font.get()), FALSE);
+    }
+    int width = 0, height = 0;
+    if (shown.picture) {
+        state->zoom = window::SideBySideZoom(shown.picture->width, shown.picture->height);
+        width = static_cast<int>(
+            std::min<uint64_t>(uint64_t{shown.picture->width} * state->zoom, window::kSideBySideWidth));
+        height = static_cast<int>(
+            std::min<uint64_t>(uint64_t{shown.picture->height} * state->zoom, window::kSideBySideHeight));
+    }
+    const int margin = Scaled(kMargin, state->dpi);
+    const SIZE size =
+        WindowSizeForClient(std::max(Scaled(width, state->dpi) + 2 * margin, Scaled(kMinimumWidth, state->dpi)),
+                            Scaled(height, state->dpi) + state->pictureTop() + margin, kStyle, 0, state->dpi);
+    SetWindowPos(made, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    state->layout();
+    ShowWindow(made, SW_SHOW);
+    SetForegroundWindow(made);
+    return made;
+}
+
+SIZE SideBySideImageSize(HWND window) {
+    const auto* state = reinterpret_cast<const State*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (state == nullptr || !state->shown.picture) return {0, 0};
+    return {static_cast<LONG>(state->shown.picture->width) * state->zoom,
+            static_cast<LONG>(state->shown.picture->height) * state->zoom};
+}
+
+}  // namespace win32
