@@ -243,7 +243,8 @@ bool Overview::keeps(int index) const {
     std::string parsedWidth, parsedHeight;
     if (typed.empty() || parseSize(typed, parsedWidth, parsedHeight) || isPictureName(typed)) return false;
     return differs(index) &&
-           differenceWord(comparison_->diff.rows.at(static_cast<size_t>(index))).find(typed) != std::string::npos;
+           lowered(differenceWord(comparison_->diff.rows.at(static_cast<size_t>(index)))).find(typed) !=
+               std::string::npos;
 }
 
 void Overview::filter() {
@@ -307,7 +308,10 @@ std::string Overview::caption(int item) const {
     const skin::PictureEntry& entry = entryOf(item);
     const bool isReplaced = replaced(item);
     std::string caption = name(item) + (isReplaced ? " *\n" : "\n") + sizeText(entry.width, entry.height);
-    if (differs(item)) caption += "\n" + differenceWord(comparison_->diff.rows.at(static_cast<size_t>(item)));
+    if (differs(item)) {
+        caption += '\n';
+        caption += differenceWord(comparison_->diff.rows.at(static_cast<size_t>(item)));
+    }
     return caption;
 }
 

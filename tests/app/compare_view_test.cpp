@@ -29,12 +29,14 @@ QAction* action(const TForm1& form, const char* name) { return form.findChild<QA
 // (other pixels), and an Img-5 of its own.
 QString writeOther(WindowFixture& w) {
     testsupport::SkinBuilder other;
-    for (const unsigned char seed : {1, 9, 3, 4, 5}) other.addPicture({.width = 4, .height = 4, .seed = seed});
+    for (const int seed : {1, 9, 3, 4, 5})
+        other.addPicture({.width = 4, .height = 4, .seed = static_cast<unsigned char>(seed)});
     return w.writeFile("day.gcf", other.build().bytes);
 }
 testsupport::BuiltSkin openSkin() {
     testsupport::SkinBuilder builder;
-    for (const unsigned char seed : {1, 2, 3, 4}) builder.addPicture({.width = 4, .height = 4, .seed = seed});
+    for (const int seed : {1, 2, 3, 4})
+        builder.addPicture({.width = 4, .height = 4, .seed = static_cast<unsigned char>(seed)});
     return builder.build();
 }
 
@@ -166,7 +168,9 @@ void CompareViewTest::importDialogShowsThumbnailsAndTheRowSideBySide() {
 
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog)) return false;
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 1)).center());
+        const QPoint at = table->visualItemRect(table->item(0, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
         if (auto* shown = dialog.findChild<SideBySideWindow*>()) {
             sideTitle = shown->windowTitle();
             sideDescription = shown->descriptionLabel()->text();

@@ -116,15 +116,15 @@ void MainWindowTest::menuItems() {
     QCOMPARE(owner->title(), menu);
 
     // The menu bar holds File, View (an addition) and Help; File has a
-    // separator before Exit, and the round-trip items follow below another
-    // separator.
+    // separator before Exit, and the round-trip items and Compare with...
+    // follow below another separator.
     const QList<QAction*> bar = w.form.menuBar()->actions();
     QCOMPARE(bar.size(), 3);
     QCOMPARE(bar[0]->text(), QString("File"));
     QCOMPARE(bar[1]->text(), QString("View"));
     QCOMPARE(bar[2]->text(), QString("Help"));
     const QList<QAction*> file = bar[0]->menu()->actions();
-    QCOMPARE(file.size(), 8);
+    QCOMPARE(file.size(), 9);
     QVERIFY(file[3]->isSeparator());
     QCOMPARE(file[4]->objectName(), QString("N3"));
     QVERIFY(file[5]->isSeparator());

@@ -58,9 +58,11 @@ protected:
     // The open skin: four 4 x 4 pictures; the other: Img-2 with other pixels and an Img-5 of its own.
     void compare() {
         testsupport::SkinBuilder open;
-        for (const unsigned char seed : {1, 2, 3, 4}) open.addPicture({.width = 4, .height = 4, .seed = seed});
+        for (const int seed : {1, 2, 3, 4})
+            open.addPicture({.width = 4, .height = 4, .seed = static_cast<unsigned char>(seed)});
         testsupport::SkinBuilder other;
-        for (const unsigned char seed : {1, 9, 3, 4, 5}) other.addPicture({.width = 4, .height = 4, .seed = seed});
+        for (const int seed : {1, 9, 3, 4, 5})
+            other.addPicture({.width = 4, .height = 4, .seed = static_cast<unsigned char>(seed)});
         const std::string openPath = dir.file("night.gcf");
         const std::string otherPath = dir.file("day.gcf");
         testsupport::writeFile(openPath, open.build().bytes);

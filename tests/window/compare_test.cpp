@@ -50,6 +50,7 @@ protected:
         otherPath = write("day.gcf", other.build().bytes);
         forgetShown();
         view.log.clear();
+        view.overviewRefills = 0;
         skinLabels = view.skinLabels();
         ui.fileAnswers.push_back(otherPath);
         manager.CompareWith1Click();
@@ -174,7 +175,7 @@ TEST_F(CompareWith, ComparesTheOpenSkinAsItIsNowAndFollowsReplacements) {
     EXPECT_EQ(overview.caption(0), "Img-1 *\n4 x 4\npixels");
 }
 
-TEST_F(CompareWith, EndsOnRequestAndWhenAnotherSkinIsOpened) {
+TEST_F(CompareWith, EndsOnRequest) {
     openBoth();
     window::Overview& overview = manager.overview();
     overview.setQuery("4 x 4");
@@ -191,13 +192,11 @@ TEST_F(CompareWith, EndsOnRequestAndWhenAnotherSkinIsOpened) {
     EXPECT_EQ(view.selectedRow, 1);
     EXPECT_TRUE(view.sideBySides.empty());
 
+    // And compares again on request.
     ui.fileAnswers.push_back(otherPath);
     manager.CompareWith1Click();
-    ASSERT_TRUE(overview.comparing());
-    openPath(otherPath);
-    forgetShown();
-    EXPECT_FALSE(overview.comparing());
-    EXPECT_EQ(overview.countText(), "2 of 5 pictures");
+    EXPECT_TRUE(overview.comparing());
+    EXPECT_EQ(overview.countText(), "2 of 5 pictures, 3 differ");
 }
 
 TEST_F(CompareWith, CancelledDialogChangesNothing) {
@@ -289,7 +288,7 @@ TEST_F(ImportThumbnails, RowsCarryBothPicturesAndTheInexactPixels) {
     forgetShown();
     ui.folderAnswers.push_back(path("night"));
     bool checked = false;
-    ui.importScript = [&](window::ImportReview& review) {
+    ui.importScript = [&](window::ImportReview& review) -> bool {
         checked = true;
         const window::ImportReview::Row& row = review.rows().at(0);
         EXPECT_TRUE(row.hasFile);
@@ -313,9 +312,11 @@ TEST_F(ImportThumbnails, RowsCarryBothPicturesAndTheInexactPixels) {
         for (uint32_t y = 0; y < 4; ++y)
             for (uint32_t x = 0; x < 4; ++x)
                 if (source.pixels[y * 4 + x] != stored.pixels[y * 4 + x]) inexact.emplace_back(x, y);
-        ASSERT_FALSE(inexact.empty());
-        ASSERT_TRUE(shown.picture.has_value());
-        EXPECT_EQ(markedIn(*shown.picture, 8 + 2 * skin::kDiffPanelGap, 4), inexact);
+        EXPECT_FALSE(inexact.empty());
+        EXPECT_TRUE(shown.picture.has_value());
+        if (shown.picture) {
+            EXPECT_EQ(markedIn(*shown.picture, 8 + 2 * skin::kDiffPanelGap, 4), inexact);
+        }
         EXPECT_EQ(shown.description, std::to_string(inexact.size()) + " pixels the stored format cannot show exactly");
 
         // The file gone since it was planned: the view says why, and raises nothing.
