@@ -63,6 +63,9 @@ ImportDialog::ImportDialog(window::ImportReview& review, QWidget* parent)
         kAfter, new QTableWidgetItem(zorm::TextOf(window::text::kImportThumbnailColumns[1])));
     ui_->PlanTable->setItemDelegateForColumn(kBefore, new ThumbnailDelegate(*this, false));
     ui_->PlanTable->setItemDelegateForColumn(kAfter, new ThumbnailDelegate(*this, true));
+    // Shown beside the picture's name; the warnings, which may be long, stay last.
+    ui_->PlanTable->horizontalHeader()->moveSection(kBefore, kFile);
+    ui_->PlanTable->horizontalHeader()->moveSection(kAfter, kFile + 1);
     ui_->PlanTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui_->PlanTable->verticalHeader()->setDefaultSectionSize(kThumbnailSize.height() + 4);
     connect(ui_->PlanTable, &QTableWidget::cellDoubleClicked, this, &ImportDialog::showRow);

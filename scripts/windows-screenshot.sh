@@ -5,7 +5,7 @@
 # Overview, and saves the two windows side by side as
 # docs/windows-window.png (or OUT).
 # With --compare OTHER it chooses File > Compare with... and OTHER instead,
-# opens the third picture side by side and saves the overview in compare
+# opens the fifth picture side by side and saves the overview in compare
 # mode beside that window (docs/windows-compare-view.png); with --import
 # FOLDER it chooses File > Import Folder... and FOLDER, opens the third row
 # side by side and saves the import dialog beside that window
@@ -93,9 +93,9 @@ if [ $mode = compare ]; then
   xdotool key --window "$dialog" Return
   overview=$(window_titled "Overview: compared with $(basename "$chosen")")
   sleep 2
-  # The third picture, chosen from the grid with the keyboard.
-  xdotool key --window "$overview" Tab Home Right Right Return
-  picture=$(window_titled 'Img-3: .*')
+  # The fifth picture, chosen from the grid with the keyboard.
+  xdotool key --window "$overview" Tab Home Right Right Right Right Return
+  picture=$(window_titled 'Img-5: .*')
   sleep 2
   grab "$overview" "$work/overview.png"
   grab "$picture" "$work/picture.png"

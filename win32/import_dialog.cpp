@@ -170,6 +170,11 @@ void ImportDialog::initialise() {
         ListView_InsertColumn(plan_, column, &header);
         ++column;
     }
+    // Shown beside the picture's name, the plan's columns after them: the
+    // warnings, which may be long, stay last.
+    int order[] = {0, kBeforeColumn, kAfterColumn, 1, 2, 3};
+    static_assert(std::size(order) == kAfterColumn + 1);
+    ListView_SetColumnOrderArray(plan_, static_cast<int>(std::size(order)), order);
     summary_ = control(0, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kSummaryId);
     keepFormat_ = control(0, WC_BUTTONW, Widen(window::text::kKeepFormat), WS_TABSTOP | BS_AUTOCHECKBOX, kKeepFormatId);
     // Enter applies, as Enter confirms in the window's other dialogs.

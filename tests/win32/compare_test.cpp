@@ -142,6 +142,7 @@ TEST_F(MainWindowTest, importDialogDrawsThumbnailsAndOpensARowSideBySide) {
     int madeBeforePaint = -1, madeAfterPaint = -1;
     std::string sideTitle;
     SIZE sideImage{};
+    bool afterInView = false;
     ui.importScript = [&](window::ImportReview& review) {
         // The real dialog, with the user's part played once it is up.
         struct Script {
@@ -149,7 +150,8 @@ TEST_F(MainWindowTest, importDialogDrawsThumbnailsAndOpensARowSideBySide) {
             int* after;
             std::string* title;
             SIZE* image;
-        } script{&madeBeforePaint, &madeAfterPaint, &sideTitle, &sideImage};
+            bool* afterInView;
+        } script{&madeBeforePaint, &madeAfterPaint, &sideTitle, &sideImage, &afterInView};
         static Script* playing = nullptr;
         playing = &script;
         const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
@@ -158,6 +160,11 @@ TEST_F(MainWindowTest, importDialogDrawsThumbnailsAndOpensARowSideBySide) {
             KillTimer(nullptr, id);
             HWND list = FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr);
             *playing->before = win32::ImportThumbnailsMade();
+            // The thumbnails sit beside the picture's name, in view whatever the warnings' width.
+            RECT after{}, client{};
+            ListView_GetSubItemRect(list, 0, 5, LVIR_BOUNDS, &after);
+            GetClientRect(list, &client);
+            *playing->afterInView = after.right <= client.right;
             RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             *playing->after = win32::ImportThumbnailsMade();
             notifyItem(list, NM_DBLCLK, 0);
@@ -175,6 +182,7 @@ TEST_F(MainWindowTest, importDialogDrawsThumbnailsAndOpensARowSideBySide) {
     menu("ImportFolder");
     // Both pictures of Img-1, Img-2's stored one; none before the first paint.
     EXPECT_EQ(madeBeforePaint, 0);
+    EXPECT_TRUE(afterInView);
     EXPECT_EQ(madeAfterPaint, 3);
     EXPECT_EQ(sideTitle, "Img-1: Img-1.bmp");
     const uint32_t width = 3 * 40 + 2 * skin::kDiffPanelGap;
