@@ -180,8 +180,9 @@ TEST_F(MainWindowTest, importDialogDrawsThumbnailsAndOpensARowSideBySide) {
         return applied;
     };
     menu("ImportFolder");
-    // Both pictures of Img-1, Img-2's stored one; none before the first paint.
-    EXPECT_EQ(madeBeforePaint, 0);
+    // Drawn as the dialog showed: both pictures of Img-1, Img-2's stored one;
+    // painting again draws none of them again.
+    EXPECT_EQ(madeBeforePaint, 3);
     EXPECT_TRUE(afterInView);
     EXPECT_EQ(madeAfterPaint, 3);
     EXPECT_EQ(sideTitle, "Img-1: Img-1.bmp");
