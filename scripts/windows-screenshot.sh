@@ -6,11 +6,8 @@
 # docs/windows-window.png (or OUT).
 # With --compare OTHER it chooses File > Compare with... and OTHER instead,
 # opens the fifth picture side by side and saves the overview in compare
-# mode beside that window (docs/windows-compare-view.png); with --import
-# FOLDER it chooses File > Import Folder... and FOLDER, opens the third row
-# side by side and saves the import dialog beside that window
-# (docs/windows-import-dialog.png).
-# Usage: scripts/windows-screenshot.sh [--compare OTHER | --import FOLDER] [SKIN [OUT]]
+# mode beside that window (docs/windows-compare-view.png).
+# Usage: scripts/windows-screenshot.sh [--compare OTHER] [SKIN [OUT]]
 # Needs `make windows` and the Debian packages xvfb, xdotool, x11-apps (xwd,
 # xwininfo) and imagemagick.
 set -euo pipefail
@@ -22,13 +19,11 @@ mode=window
 chosen=
 case ${1:-} in
   --compare) mode=compare; chosen=$2; shift 2 ;;
-  --import) mode=import; chosen=$2; shift 2 ;;
 esac
 skin=${1:-examples/sample.gcf}
 case $mode in
   window) out=${2:-docs/windows-window.png} ;;
   compare) out=${2:-docs/windows-compare-view.png} ;;
-  import) out=${2:-docs/windows-import-dialog.png} ;;
 esac
 program=${ZORM_WINDOWS_PROGRAM:-build-windows/bin/zorm-skin-manager.exe}
 
@@ -83,50 +78,39 @@ sleep 1.5
 windows_path() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 
 if [ $mode = compare ]; then
-  # File > Compare with... is the File menu's last item.
-  xdotool key --window "$main" alt+f
-  sleep 1
-  xdotool key Up Return
+  # File > Compare with... is the File menu's last item: the menu bar from
+  # the keyboard, File opened, and up from its first item.
+  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+  xdotool key F10
+  sleep 0.5
+  xdotool key Down
+  sleep 0.5
+  xdotool key Up
+  sleep 0.5
+  xdotool key Return
   dialog=$(window_titled 'Open')
   sleep 1.5
   xdotool type --window "$dialog" "$(windows_path "$chosen")"
   xdotool key --window "$dialog" Return
   overview=$(window_titled "Overview: compared with $(basename "$chosen")")
   sleep 2
+  # Moved clear of where the file dialog was: nothing repaints what a closed
+  # window leaves on a server without a window manager.
+  xdotool windowmove "$overview" 40 180
+  sleep 1
   # The fifth picture, chosen from the grid with the keyboard.
-  xdotool key --window "$overview" Tab Home Right Right Right Right Return
-  picture=$(window_titled 'Img-5: .*')
-  sleep 2
+  xdotool key --window "$overview" Tab Home Right Right Right Right
+  sleep 1
   grab "$overview" "$work/overview.png"
+  xdotool key --window "$overview" Return
+  picture=$(window_titled 'Img-5: .*')
+  sleep 3
   grab "$picture" "$work/picture.png"
   convert "$work/overview.png" -size 12x1 xc:'#3a6ea5' "$work/picture.png" -background '#3a6ea5' +append "$out"
   rm -rf "$work"
   echo "saved $out"
   exit 0
 fi
-if [ $mode = import ]; then
-  xdotool key --window "$main" ctrl+i
-  sleep 3
-  # The folder dialog: the folder's path typed, then chosen.
-  xdotool type "$(windows_path "$chosen")"
-  xdotool key Return
-  sleep 1
-  dialog=$(window_titled 'Import Folder')
-  sleep 2
-  # The third row, opened with a double click.
-  geometry=$(xwininfo -id "$dialog" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
-  read -r left top <<<"$geometry"
-  xdotool mousemove $((left + 60)) $((top + 160)) click --repeat 2 --delay 80 1
-  picture=$(window_titled 'Img-3: .*')
-  sleep 2
-  grab "$dialog" "$work/dialog.png"
-  grab "$picture" "$work/picture.png"
-  convert "$work/dialog.png" -size 12x1 xc:'#3a6ea5' "$work/picture.png" -background '#3a6ea5' +append "$out"
-  rm -rf "$work"
-  echo "saved $out"
-  exit 0
-fi
-
 grab "$main" "$work/main.png"
 xdotool key --window "$main" ctrl+t
 overview=$(window_titled 'Overview')
