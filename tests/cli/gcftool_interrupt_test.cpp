@@ -112,41 +112,49 @@ protected:
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the uninterrupted run failed";
         const std::map<std::string, Bytes> written = contents(whole);
 
+        // A loaded machine can make the timed run slower than the ones that
+        // follow, so that late stops come after their run ended; each round
+        // then stops the runs twice as early, until enough were stopped.
         int stopped = 0;
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            for (const double share : {0.05, 0.3, 0.6, 0.9}) {
-                SCOPED_TRACE(std::string(sigabbrev_np(signal)) + " after " + std::to_string(share) + " of the run");
-                const std::string out = work_.file("run-" + std::to_string(signal) + "-" + std::to_string(share));
-                fs::create_directories(out);
-                for (const auto& [name, bytes] : command.before) testsupport::writeFile(out + "/" + name, bytes);
+        double scale = 1.0;
+        for (int round = 0; round < 4 && stopped < 6; ++round, scale /= 2) {
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+                for (const double point : {0.05, 0.3, 0.6, 0.9}) {
+                    const double share = point * scale;
+                    SCOPED_TRACE(std::string(sigabbrev_np(signal)) + " after " + std::to_string(share) + " of the run");
+                    const std::string out = work_.file("run-" + std::to_string(round) + "-" + std::to_string(signal) +
+                                                       "-" + std::to_string(point));
+                    fs::create_directories(out);
+                    for (const auto& [name, bytes] : command.before) testsupport::writeFile(out + "/" + name, bytes);
 
-                const Spawned run = start(command.arguments(out));
-                ASSERT_GT(run.pid, 0);
-                const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(duration * share);
-                const timespec pause{.tv_sec = static_cast<time_t>(wait.count() / 1000000000),
-                                     .tv_nsec = static_cast<long>(wait.count() % 1000000000)};
-                nanosleep(&pause, nullptr);
-                kill(run.pid, signal);
-                const int ended = waitFor(run);
-                if (WIFSIGNALED(ended)) {
-                    EXPECT_EQ(WTERMSIG(ended), signal);
-                    ++stopped;
-                } else {
-                    EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << "status " << ended;
-                }
+                    const Spawned run = start(command.arguments(out));
+                    ASSERT_GT(run.pid, 0);
+                    const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(duration * share);
+                    const timespec pause{.tv_sec = static_cast<time_t>(wait.count() / 1000000000),
+                                         .tv_nsec = static_cast<long>(wait.count() % 1000000000)};
+                    nanosleep(&pause, nullptr);
+                    kill(run.pid, signal);
+                    const int ended = waitFor(run);
+                    if (WIFSIGNALED(ended)) {
+                        EXPECT_EQ(WTERMSIG(ended), signal);
+                        ++stopped;
+                    } else {
+                        EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << "status " << ended;
+                    }
 
-                // Each file is as it was before, or as the whole run wrote it.
-                for (const auto& [name, bytes] : contents(out)) {
-                    SCOPED_TRACE(name);
-                    EXPECT_FALSE(hidden(name)) << "a temporary file was left";
-                    const auto old = command.before.find(name);
-                    const auto now = written.find(name);
-                    const bool asBefore = old != command.before.end() && old->second == bytes;
-                    const bool asWritten = now != written.end() && now->second == bytes;
-                    EXPECT_TRUE(asBefore || asWritten) << "a file neither as before nor whole";
-                }
-                for (const auto& [name, bytes] : command.before) {
-                    EXPECT_TRUE(fs::exists(out + "/" + name)) << name << " went missing";
+                    // Each file is as it was before, or as the whole run wrote it.
+                    for (const auto& [name, bytes] : contents(out)) {
+                        SCOPED_TRACE(name);
+                        EXPECT_FALSE(hidden(name)) << "a temporary file was left";
+                        const auto old = command.before.find(name);
+                        const auto now = written.find(name);
+                        const bool asBefore = old != command.before.end() && old->second == bytes;
+                        const bool asWritten = now != written.end() && now->second == bytes;
+                        EXPECT_TRUE(asBefore || asWritten) << "a file neither as before nor whole";
+                    }
+                    for (const auto& [name, bytes] : command.before) {
+                        EXPECT_TRUE(fs::exists(out + "/" + name)) << name << " went missing";
+                    }
                 }
             }
         }
