@@ -48,6 +48,10 @@ TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent)
     connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(ui_->Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
+    connect(ui_->Edit1, &QMenu::aboutToShow, this, &TForm1::Edit1Click);
+    connect(ui_->Undo1, &QAction::triggered, this, &TForm1::Undo1Click);
+    connect(ui_->Redo1, &QAction::triggered, this, &TForm1::Redo1Click);
+    connect(ui_->RevertPicture1, &QAction::triggered, this, &TForm1::RevertPicture1Click);
     // A row once chosen stays selected (set before the list's signals are used).
     zorm::KeepSelection(ui_->ListBox1);
     connect(ui_->ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
@@ -56,10 +60,12 @@ TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent)
     connect(ui_->ListBox1, &QListWidget::itemClicked, this, &TForm1::ListBox1Click);
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    bindFileShortcut(ui_->Open1, window::MenuCommand::Open);
-    bindFileShortcut(ui_->SaveGCFas, window::MenuCommand::SaveAs);
-    bindFileShortcut(ui_->ExtractAllBMP, window::MenuCommand::ExtractAll);
-    bindFileShortcut(ui_->ImportFolder, window::MenuCommand::ImportFolder);
+    bindRuledShortcut(ui_->Open1, window::MenuCommand::Open);
+    bindRuledShortcut(ui_->SaveGCFas, window::MenuCommand::SaveAs);
+    bindRuledShortcut(ui_->ExtractAllBMP, window::MenuCommand::ExtractAll);
+    bindRuledShortcut(ui_->ImportFolder, window::MenuCommand::ImportFolder);
+    bindRuledShortcut(ui_->Undo1, window::MenuCommand::Undo);
+    bindRuledShortcut(ui_->Redo1, window::MenuCommand::Redo);
     // Exit is never disabled, but its key activates the File menu as the others do.
     ui_->N3->setShortcutContext(Qt::WidgetShortcut);
     connect(new QShortcut(ui_->N3->shortcut(), this), &QShortcut::activated, this, [this] {
@@ -75,13 +81,13 @@ TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::bindFileShortcut(QAction* item, window::MenuCommand command) {
+void TForm1::bindRuledShortcut(QAction* item, window::MenuCommand command) {
     // The item keeps its shortcut for display in the menu, but the key itself
-    // is taken by a window shortcut that runs the File menu's rule first.
+    // is taken by a window shortcut that runs its menu's rule first.
     item->setShortcutContext(Qt::WidgetShortcut);
     auto* shortcut = new QShortcut(item->shortcut(), this);
     connect(shortcut, &QShortcut::activated, this, [this, item, command] {
-        if (manager_.fileItemEnabled(command)) item->trigger();
+        if (manager_.menuItemEnabled(command)) item->trigger();
     });
 }
 
@@ -98,6 +104,10 @@ void TForm1::N5Click() {
     if (about_) manager_.N5Click();
 }
 void TForm1::Overview1Click() { manager_.Overview1Click(); }
+void TForm1::Edit1Click() { manager_.Edit1Click(); }
+void TForm1::Undo1Click() { manager_.Undo1Click(); }
+void TForm1::Redo1Click() { manager_.Redo1Click(); }
+void TForm1::RevertPicture1Click() { manager_.RevertPicture1Click(); }
 void TForm1::ListBox1Click() { manager_.ListBox1Click(selectedRow()); }
 void TForm1::Button1Click() { manager_.Button1Click(); }
 void TForm1::Button2Click() { manager_.Button2Click(); }
@@ -139,6 +149,9 @@ QAction* TForm1::actionOf(window::MenuCommand item) const {
     case window::MenuCommand::ImportFolder: return ui_->ImportFolder;
     case window::MenuCommand::ExportAllPng: return ui_->ExportAllPNG;
     case window::MenuCommand::CompareWith: return ui_->CompareWith1;
+    case window::MenuCommand::Undo: return ui_->Undo1;
+    case window::MenuCommand::Redo: return ui_->Redo1;
+    case window::MenuCommand::RevertPicture: return ui_->RevertPicture1;
     }
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The main window (Form1): skin information, picture list, picture panel,
-// progress bar and the File, View and Help menus. It is a view over the
+// progress bar and the File, Edit, View and Help menus. It is a view over the
 // toolkit-free window logic (window::SkinManager), which it owns: its handlers
 // forward the user's actions there, and it shows what the logic tells it
 // through window::WindowView.
@@ -61,6 +61,10 @@ public slots:
     void N3Click();  // File > Exit
     void N5Click();  // Help > About
     void Overview1Click();
+    void Edit1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void RevertPicture1Click();
     void ListBox1Click();
     void Button1Click();  // "Download this Picture"
     void Button2Click();  // "Upload new Picture over this"
@@ -69,9 +73,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A File-menu shortcut first activates the File menu, then acts only if
-    // its item is enabled afterwards.
-    void bindFileShortcut(QAction* item, window::MenuCommand command);
+    // A File- or Edit-menu shortcut first activates its menu, then acts only
+    // if its item is enabled afterwards.
+    void bindRuledShortcut(QAction* item, window::MenuCommand command);
     // The selected list row, or -1 (a current row that is not selected counts
     // as no selection).
     int selectedRow() const;

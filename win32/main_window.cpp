@@ -52,15 +52,19 @@ std::string_view menuItemName(window::MenuCommand item) {
     case window::MenuCommand::ImportFolder: return "ImportFolder";
     case window::MenuCommand::ExportAllPng: return "ExportAllPNG";
     case window::MenuCommand::CompareWith: return "CompareWith1";
+    case window::MenuCommand::Undo: return "Undo1";
+    case window::MenuCommand::Redo: return "Redo1";
+    case window::MenuCommand::RevertPicture: return "RevertPicture1";
     }
     return {};
 }
 
-// The File menu's items under the enabling rule, by name.
+// The File and Edit menus' items under their enabling rules, by name.
 std::optional<window::MenuCommand> ruledItem(std::string_view name) {
     for (const window::MenuCommand item :
          {window::MenuCommand::Open, window::MenuCommand::SaveAs, window::MenuCommand::ExtractAll,
-          window::MenuCommand::ImportFolder, window::MenuCommand::ExportAllPng, window::MenuCommand::CompareWith})
+          window::MenuCommand::ImportFolder, window::MenuCommand::ExportAllPng, window::MenuCommand::CompareWith,
+          window::MenuCommand::Undo, window::MenuCommand::Redo, window::MenuCommand::RevertPicture})
         if (menuItemName(item) == name) return item;
     return std::nullopt;
 }
@@ -247,8 +251,11 @@ void TForm1::setProgressPosition(int position, bool paintNow) {
 }
 
 void TForm1::enableMenuItem(window::MenuCommand item, bool enabled) {
-    EnableMenuItem(menu_->popup("File1"), MenuItemId(menuItemName(item)),
-                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    const std::string_view name = menuItemName(item);
+    for (const window::form::MenuEntry& entry : window::form::kMenu) {
+        if (entry.name != name) continue;
+        EnableMenuItem(menu_->popup(entry.parent), MenuItemId(name), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
 }
 
 void TForm1::setMainWindowEnabled(bool enabled) { EnableWindow(window_, enabled ? TRUE : FALSE); }
@@ -288,12 +295,13 @@ void TForm1::overviewMarkChanged() {
 void TForm1::menuCommand(const window::form::MenuEntry& entry, bool shortcut) {
     window::SkinManager& manager = *manager_;
     const std::optional<window::MenuCommand> ruled = ruledItem(entry.name);
-    // A File menu shortcut activates the File menu first, as opening it would,
-    // and acts only when its item is enabled then.
+    // A File or Edit menu shortcut activates its menu first, as opening it
+    // would, and acts only when its item is enabled then.
     if (shortcut && entry.parent == "File1") {
         if (ruled && !manager.fileItemEnabled(*ruled)) return;
         if (!ruled) manager.File1Click();
     }
+    if (shortcut && entry.parent == "Edit1" && ruled && !manager.editItemEnabled(*ruled)) return;
     const std::string_view name = entry.name;
     if (name == "Open1") manager.Open1Click();
     else if (name == "SaveGCFas") manager.SaveGCFasClick();
@@ -302,6 +310,9 @@ void TForm1::menuCommand(const window::form::MenuEntry& entry, bool shortcut) {
     else if (name == "ExportAllPNG") manager.ExportAllPNGClick();
     else if (name == "CompareWith1") manager.CompareWith1Click();
     else if (name == "N3") manager.N3Click();
+    else if (name == "Undo1") manager.Undo1Click();
+    else if (name == "Redo1") manager.Redo1Click();
+    else if (name == "RevertPicture1") manager.RevertPicture1Click();
     else if (name == "Overview1") manager.Overview1Click();
     else if (name == "N5") manager.N5Click();
 }
@@ -352,6 +363,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
     case WM_INITMENUPOPUP:
         if (reinterpret_cast<HMENU>(wParam) == menu_->popup("File1")) manager_->File1Click();
+        if (reinterpret_cast<HMENU>(wParam) == menu_->popup("Edit1")) manager_->Edit1Click();
         return 0;
     case WM_CLOSE:
         // The close box, Alt+F4 and the system menu: the exit question first.

@@ -40,7 +40,7 @@ public:
 
     // The menu bar (owned here: a window must let go of it before it is destroyed).
     HMENU handle() const { return bar_; }
-    // The popup of a top-level entry ("File1", "View1", "N4"); nullptr for others.
+    // The popup of a top-level entry ("File1", "Edit1", "View1", "N4"); nullptr for others.
     HMENU popup(std::string_view name) const;
     HACCEL accelerators() const { return accelerators_; }
     // Draws the items' icons for dpi.

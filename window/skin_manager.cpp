@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "skin/edit_history.h"
 #include "skin/extractor.h"
 #include "skin/failure.h"
 #include "skin/import_plan.h"
@@ -240,17 +241,33 @@ void SkinManager::replaceSelected(const std::string& bmpPath) {
     const int index = selected_;
     if (index < 0) return;
     // A failure leaves the entry as it was.
-    skin::ReplacePicture(doc_, static_cast<size_t>(index), bmpPath);
-    noteReplaced(index);
+    replaceAsStep([&] { skin::ReplacePicture(doc_, static_cast<size_t>(index), bmpPath); });
     showReplaced(index);
 }
 
 void SkinManager::replaceSelected(std::vector<unsigned char> bmp) {
     const int index = selected_;
     if (index < 0) return;
-    skin::ReplacePicture(doc_, static_cast<size_t>(index), std::move(bmp));
-    noteReplaced(index);
+    replaceAsStep([&] { skin::ReplacePicture(doc_, static_cast<size_t>(index), std::move(bmp)); });
     showReplaced(index);
+}
+
+const skin::EditStep* SkinManager::replaceAsStep(const std::function<void()>& change) {
+    const size_t stepsBefore = history_.undoCount();
+    try {
+        history_.record(doc_, change);
+    } catch (...) {
+        // What a change did before it failed stays, and is a step to undo.
+        if (history_.undoCount() != stepsBefore) noteStep(history_.lastDone());
+        throw;
+    }
+    if (history_.undoCount() == stepsBefore) return nullptr;
+    noteStep(history_.lastDone());
+    return &history_.lastDone();
+}
+
+void SkinManager::noteStep(const skin::EditStep& step) {
+    for (const skin::PictureChange& changed : step.changes) noteReplaced(static_cast<int>(changed.index));
 }
 
 void SkinManager::showReplaced(int index) {
@@ -265,6 +282,73 @@ void SkinManager::noteReplaced(int index) {
     // A replaced picture may join or leave what the overview's filter keeps.
     if (overview_.pictureChanged(index)) view_.overviewChanged();
     else view_.overviewPictureChanged(index);
+}
+
+void SkinManager::Edit1Click() {
+    Guarded(interaction_, [&] {
+        view_.enableMenuItem(MenuCommand::Undo, history_.canUndo());
+        view_.enableMenuItem(MenuCommand::Redo, history_.canRedo());
+        view_.enableMenuItem(MenuCommand::RevertPicture, selectedDiffersFromOpened());
+    });
+}
+
+bool SkinManager::editItemEnabled(MenuCommand item) {
+    Edit1Click();
+    if (item == MenuCommand::Undo) return history_.canUndo();
+    if (item == MenuCommand::Redo) return history_.canRedo();
+    return item == MenuCommand::RevertPicture && selectedDiffersFromOpened();
+}
+
+bool SkinManager::menuItemEnabled(MenuCommand item) {
+    const bool editItem = item == MenuCommand::Undo || item == MenuCommand::Redo || item == MenuCommand::RevertPicture;
+    return editItem ? editItemEnabled(item) : fileItemEnabled(item);
+}
+
+bool SkinManager::selectedDiffersFromOpened() const {
+    return selected_ >= 0 && static_cast<size_t>(selected_) < doc_.entries().size() &&
+           doc_.changedSinceOpened(static_cast<size_t>(selected_));
+}
+
+void SkinManager::Undo1Click() {
+    Guarded(interaction_, [&] {
+        if (!history_.canUndo()) return;
+        const skin::EditStep& step = history_.undo(doc_);
+        noteStep(step);
+        showStep(step);
+    });
+}
+
+void SkinManager::Redo1Click() {
+    Guarded(interaction_, [&] {
+        if (!history_.canRedo()) return;
+        const skin::EditStep& step = history_.redo(doc_);
+        noteStep(step);
+        showStep(step);
+    });
+}
+
+void SkinManager::RevertPicture1Click() {
+    Guarded(interaction_, [&] {
+        if (!selectedDiffersFromOpened()) return;
+        const size_t index = static_cast<size_t>(selected_);
+        if (const skin::EditStep* step = replaceAsStep([&] { skin::RevertPicture(doc_, index); })) showStep(*step);
+    });
+}
+
+void SkinManager::showStep(const skin::EditStep& step) {
+    // The selected picture stays when the step changed it; otherwise the
+    // step's first picture is selected, so the user sees what changed.
+    int shown = static_cast<int>(step.changes.front().index);
+    for (const skin::PictureChange& changed : step.changes)
+        if (static_cast<int>(changed.index) == selected_) shown = selected_;
+    if (shown >= listed_) return;
+    if (shown != selected_) {
+        view_.selectListRow(shown);
+        selected_ = shown;
+        view_.setLabel(ValueLabel::PictureId, skin::FormatPictureId(entryAt(shown).identifier));
+        if (overview_.follow(shown)) view_.overviewMarkChanged();
+    }
+    showReplaced(shown);
 }
 
 int SkinManager::unsavedReplacements() const { return static_cast<int>(doc_.unsavedReplacements()); }
@@ -314,11 +398,10 @@ void SkinManager::ImportFolderClick() {
             },
             &doc_);
         if (!interaction_.reviewImport(review)) return;
-        // Replaced in memory, as an upload is; every row is checked before any changes.
+        // Replaced in memory, as an upload is, and undone as one step; every
+        // row is checked before any changes.
         const std::vector<size_t> chosen = review.chosenRows();
-        skin::ApplyImport(doc_, review.plan(), chosen, *observer_);
-        // Rows are entries, in order.
-        for (const size_t row : chosen) noteReplaced(static_cast<int>(row));
+        replaceAsStep([&] { skin::ApplyImport(doc_, review.plan(), chosen, *observer_); });
         observer_->resetProgress();
         ListBox1Click(selected_);
     });

@@ -27,6 +27,7 @@
 //   - a picture whose BMP encoding could not state its own size in 32 bits.
 // Every size is computed in 64 bits with overflow checks before it is used.
 
+#include <algorithm>
 #include <optional>
 
 #include "bitmap_layout.h"
@@ -81,5 +82,12 @@ int Bitmap::bitsPerPixel() const { return layout_ ? layout_->bitsPerPixel : 0; }
 bool Bitmap::isCompressed() const { return layout_ && layout_->isRle(); }
 bool Bitmap::isTopDown() const { return layout_ && layout_->topDown; }
 bool Bitmap::rowsComplete() const { return !layout_ || layout_->pixelBytesAvailable() >= layout_->imageSize; }
+
+bool Bitmap::sameBytes(const Bitmap& other) const {
+    if (layout_ == other.layout_) return true;
+    const ByteView mine = layout_ ? layout_->bytes : ByteView();
+    const ByteView theirs = other.layout_ ? other.layout_->bytes : ByteView();
+    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end());
+}
 
 }  // namespace skin

@@ -15,13 +15,17 @@ void ReplacePicture(SkinDocument& doc, size_t index, std::vector<unsigned char> 
     const size_t fileLength = bmp.size();
     PictureReplacement replacement = ReadReplacement(index, std::move(bmp));  // refuses what a record cannot hold
 
-    PictureEntry& entry = detail::DocumentAccess::entries(doc)[index];
+    PictureEntry entry = doc.entry(index);
     entry.width = replacement.width;
     entry.height = replacement.height;
     entry.picture = std::move(replacement.picture);
     entry.recordLength = *RecordLengthFor(fileLength);
     entry.replaced = true;
-    detail::DocumentAccess::markReplaced(doc, index);
+    detail::DocumentAccess::setEntry(doc, index, std::move(entry));
+}
+
+void RevertPicture(SkinDocument& doc, size_t index) {
+    detail::DocumentAccess::setEntry(doc, index, doc.openedEntry(index));
 }
 
 PictureReplacement ReadReplacement(size_t index, const std::string& path) {

@@ -26,7 +26,23 @@ size_t SkinDocument::replacedCount() const {
 }
 
 size_t SkinDocument::unsavedReplacements() const {
-    return static_cast<size_t>(std::count(unsaved_.begin(), unsaved_.end(), true));
+    size_t unsaved = 0;
+    for (size_t i = 0; i < lastSaved_.size() && i < entries_.size(); ++i)
+        if (lastSaved_[i] && !SameStoredPicture(*lastSaved_[i], entries_[i])) ++unsaved;
+    return unsaved;
+}
+
+const PictureEntry& SkinDocument::openedEntry(size_t index) const {
+    const PictureEntry& now = entry(index);
+    return index < opened_.size() && opened_[index] ? *opened_[index] : now;
+}
+
+bool SkinDocument::changedSinceOpened(size_t index) const {
+    return !SameStoredPicture(openedEntry(index), entry(index));
+}
+
+bool SameStoredPicture(const PictureEntry& a, const PictureEntry& b) {
+    return a.width == b.width && a.height == b.height && a.picture.sameBytes(b.picture);
 }
 
 std::string DisplayName(size_t index) { return "Img-" + std::to_string(index + 1); }

@@ -9,9 +9,9 @@ namespace {
 const QString kOne = "1 picture was replaced and has not been saved.\nThe replacement will be lost. Exit anyway?";
 const QString kTwo = "2 pictures were replaced and have not been saved.\nThe replacements will be lost. Exit anyway?";
 
-void replace(WindowFixture& w, int row, int width) {
+void replace(WindowFixture& w, int row, int width, unsigned char seed) {
     w.select(row);
-    w.ui.fileAnswers.push_back(w.writeFile(QString("r%1.bmp").arg(width), Bmp24(width, 2)));
+    w.ui.fileAnswers.push_back(w.writeFile(QString("r%1.bmp").arg(width), Bmp24(width, 2, seed)));
     w.form.Button2Click();
 }
 
@@ -70,7 +70,8 @@ void ExitQuestionTest::endingTheRun() {
         int saves = 0;
         for (const QString& step : history.split(' ', Qt::SkipEmptyParts)) {
             if (step == "save") saveAs(w, QString("saved%1.gcf").arg(++saves));
-            else replace(w, step.toInt(), 4 + step.toInt());
+            // A replacement after a save brings other bytes than the save wrote.
+            else replace(w, step.toInt(), 4 + step.toInt(), static_cast<unsigned char>(saves + 1));
         }
     }
     const int expectedUnsaved = question.isEmpty() ? 0 : question == kOne ? 1 : 2;

@@ -115,14 +115,15 @@ void MainWindowTest::menuItems() {
     QVERIFY(owner);
     QCOMPARE(owner->title(), menu);
 
-    // The menu bar holds File, View (an addition) and Help; File has a
+    // The menu bar holds File, Edit and View (additions) and Help; File has a
     // separator before Exit, and the round-trip items and Compare with...
     // follow below another separator.
     const QList<QAction*> bar = w.form.menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QString("File"));
-    QCOMPARE(bar[1]->text(), QString("View"));
-    QCOMPARE(bar[2]->text(), QString("Help"));
+    QCOMPARE(bar[1]->text(), QString("Edit"));
+    QCOMPARE(bar[2]->text(), QString("View"));
+    QCOMPARE(bar[3]->text(), QString("Help"));
     const QList<QAction*> file = bar[0]->menu()->actions();
     QCOMPARE(file.size(), 9);
     QVERIFY(file[3]->isSeparator());

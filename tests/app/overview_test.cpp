@@ -67,12 +67,12 @@ private slots:
 void OverviewTest::opensFromTheViewMenuWithEveryPicture() {
     WindowFixture w;
     w.open(SkinOfPictures(3));
-    // A View menu between File and Help.
+    // A View menu between Edit and Help.
     const QList<QAction*> bar = w.form.menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
-    QCOMPARE(bar[1]->text(), QString("View"));
+    QCOMPARE(bar.size(), 4);
+    QCOMPARE(bar[2]->text(), QString("View"));
     QAction* item = w.form.findChild<QAction*>("Overview1");
-    QCOMPARE(bar[1]->menu()->actions(), QList<QAction*>{item});
+    QCOMPARE(bar[2]->menu()->actions(), QList<QAction*>{item});
     QCOMPARE(item->text(), QString("Overview"));
     QCOMPARE(item->shortcut(), QKeySequence("Ctrl+T"));
 

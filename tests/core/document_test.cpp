@@ -135,8 +135,9 @@ TEST(SkinDocumentTest, NamesFollowTheEntriesAlsoAfterAPartWayFailure) {
     EXPECT_STREQ(outOfRange->what(), "List index out of bounds (2)");
 }
 
-// The saved mark: replacements since the load or the last successful save,
-// each entry counted once; a failed save leaves it.
+// The saved mark: entries whose stored bytes differ from what the last
+// successful save wrote (or the opened file), each counted once; a failed
+// save leaves it.
 TEST(SkinDocumentTest, UnsavedReplacementsCountEntriesReplacedSinceTheLastSave) {
     testsupport::TempDir dir;
     testsupport::SkinBuilder builder;
@@ -162,7 +163,9 @@ TEST(SkinDocumentTest, UnsavedReplacementsCountEntriesReplacedSinceTheLastSave) 
     EXPECT_TRUE(doc.saved());
     EXPECT_EQ(doc.replacedCount(), 2u);  // still replaced since the load
 
-    skin::ReplacePicture(doc, 0, picture);  // replaced again after the save
+    skin::ReplacePicture(doc, 0, picture);  // the bytes the save wrote: nothing to lose
+    EXPECT_EQ(doc.unsavedReplacements(), 0u);
+    skin::ReplacePicture(doc, 0, testsupport::makeBmp({.width = 5, .seed = 10}));  // replaced again after the save
     skin::ReplacePicture(doc, 1, picture);
     EXPECT_EQ(doc.unsavedReplacements(), 2u);
     skin::MemoryStream memorySource(testsupport::readFile(source));

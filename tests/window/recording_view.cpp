@@ -24,6 +24,9 @@ void PrintTo(MenuCommand item, std::ostream* out) {
     case MenuCommand::ImportFolder: *out << "ImportFolder"; return;
     case MenuCommand::ExportAllPng: *out << "ExportAllPng"; return;
     case MenuCommand::CompareWith: *out << "CompareWith"; return;
+    case MenuCommand::Undo: *out << "Undo"; return;
+    case MenuCommand::Redo: *out << "Redo"; return;
+    case MenuCommand::RevertPicture: *out << "RevertPicture"; return;
     }
     *out << "MenuCommand(" << static_cast<int>(item) << ")";
 }
@@ -54,7 +57,8 @@ RecordingView::RecordingView() {
               {ValueLabel::PictureSize, "Label6"},   {ValueLabel::ObjectCount, "Label11"},
               {ValueLabel::PictureCount, "Label12"}, {ValueLabel::SkinSize, "Label14"}};
     for (MenuCommand item : {MenuCommand::Open, MenuCommand::SaveAs, MenuCommand::ExtractAll, MenuCommand::ImportFolder,
-                             MenuCommand::ExportAllPng, MenuCommand::CompareWith})
+                             MenuCommand::ExportAllPng, MenuCommand::CompareWith, MenuCommand::Undo, MenuCommand::Redo,
+                             MenuCommand::RevertPicture})
         menu[item] = true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Write access to a SkinDocument, private to the core: the loader fills a
-// document through it, ReplacePicture changes one entry and a save marks the
-// replacements saved.
+// document through it, the edit layer changes entries and a save marks the
+// pictures saved.
+
+#include <utility>
 
 #include "skin/picture_table.h"
 
@@ -11,13 +13,20 @@ struct DocumentAccess {
     static THead& head(SkinDocument& doc) { return doc.head_; }
     static std::vector<PictureEntry>& entries(SkinDocument& doc) { return doc.entries_; }
     static void setState(SkinDocument& doc, LoadState state) { doc.state_ = state; }
-    // ReplacePicture changed entry index: it waits for a save.
-    static void markReplaced(SkinDocument& doc, size_t index) {
-        if (doc.unsaved_.size() < doc.entries_.size()) doc.unsaved_.resize(doc.entries_.size());
-        doc.unsaved_[index] = true;
+    // Entry index becomes entry. What it was is kept first, the first time it
+    // changes since the load and since the last save, so that what is unsaved
+    // and what was opened are known whatever the changes.
+    static void setEntry(SkinDocument& doc, size_t index, PictureEntry entry) {
+        const size_t count = doc.entries_.size();
+        if (doc.opened_.size() < count) doc.opened_.resize(count);
+        if (doc.lastSaved_.size() < count) doc.lastSaved_.resize(count);
+        PictureEntry& now = doc.entries_[index];
+        if (!doc.opened_[index]) doc.opened_[index] = now;
+        if (!doc.lastSaved_[index]) doc.lastSaved_[index] = now;
+        now = std::move(entry);
     }
     // A save wrote every entry as it is now.
-    static void markSaved(const SkinDocument& doc) { doc.unsaved_.clear(); }
+    static void markSaved(const SkinDocument& doc) { doc.lastSaved_.clear(); }
 };
 
 }  // namespace skin::detail

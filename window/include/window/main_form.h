@@ -57,8 +57,8 @@ inline constexpr std::array kControls = {
 
 // The main menu, in order. A top-level menu has an empty parent; a separator
 // has the caption "-". icon is the index in the menu's image list, or -1.
-// Items below a File separator after Exit and the View menu are additions to
-// the original menu.
+// Items below a File separator after Exit, the Edit menu and the View menu
+// are additions to the original menu.
 struct MenuEntry {
     std::string_view name;
     std::string_view parent;
@@ -78,6 +78,11 @@ inline constexpr std::array kMenu = {
     MenuEntry{"ImportFolder", "File1", "Import Folder...", "Ctrl+I", -1},
     MenuEntry{"ExportAllPNG", "File1", "Export All as PNG...", "", -1},
     MenuEntry{"CompareWith1", "File1", "Compare with...", "", -1},
+    MenuEntry{"Edit1", "", "Edit", "", -1},
+    MenuEntry{"Undo1", "Edit1", "Undo", "Ctrl+Z", -1},
+    MenuEntry{"Redo1", "Edit1", "Redo", "Ctrl+Y", -1},
+    MenuEntry{"N7", "Edit1", "-", "", -1},
+    MenuEntry{"RevertPicture1", "Edit1", "Revert Picture", "", -1},
     MenuEntry{"View1", "", "View", "", -1},
     MenuEntry{"Overview1", "View1", "Overview", "Ctrl+T", -1},
     MenuEntry{"N4", "", "Help", "", -1},

@@ -1,16 +1,18 @@
 #pragma once
 // The main window's behaviour without a toolkit: the one open skin of the
-// run, the selected picture, the File menu's enabling rule and every
-// command's flow and texts. A window forwards its
+// run, the selected picture, the File and Edit menus' enabling rules, the
+// edit history and every command's flow and texts. A window forwards its
 // events here (menu items, list selection, buttons, drops, closing) and shows
 // what the WindowView interface is told; dialogs and boxes go through
 // UserInteraction. Every command runs through Guarded(): a failure is shown by
 // the failure display and the command stops where it failed.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "skin/edit_history.h"
 #include "skin/picture_table.h"
 #include "window/overview.h"
 #include "window/picture_drop.h"
@@ -70,6 +72,23 @@ public:
     // The user leaves compare mode (the overview's button, or closing it).
     void endComparison();
 
+    // The Edit menu is activated (opened, or one of its shortcuts pressed):
+    // Undo is enabled when a step can be undone, Redo when one can be made
+    // again, Revert Picture when the selected picture differs from the opened
+    // skin's.
+    void Edit1Click();
+    // Whether an Edit menu item may run now, after the rule; a window calls
+    // this for an Edit-menu shortcut and runs the item only when it is true.
+    bool editItemEnabled(MenuCommand item);
+    // Edit > Undo, Redo and Revert Picture. Each shows the picture it changed
+    // as a replacement shows it (selected, its length with the replacement's
+    // suffix) and refreshes the overview; Revert Picture is a step of its own.
+    void Undo1Click();
+    void Redo1Click();
+    void RevertPicture1Click();
+    // fileItemEnabled or editItemEnabled, by the menu item belongs to.
+    bool menuItemEnabled(MenuCommand item);
+
     // The list reports its selected row (-1: none), after a user's click or
     // keystroke; the panel shows that picture. A click on the row already
     // selected shows it afresh (a replaced length reads " bytes" again).
@@ -86,8 +105,9 @@ public:
     bool acceptsDrop(const std::vector<std::string>& paths, bool overPanel) const;
     void dropFiles(const std::vector<std::string>& paths, bool overPanel);
 
-    // Pictures replaced since the skin was opened or last saved, counting an
-    // entry once (the document's own mark); the exit question asks only when
+    // Pictures whose stored bytes differ from what the last save wrote, or
+    // from the opened skin when none was saved (the document's own count), so
+    // a replacement undone counts no more; the exit question asks only when
     // this is not 0.
     int unsavedReplacements() const;
     // The length label's text for picture index: record length - 4, and the
@@ -102,13 +122,27 @@ private:
     void replaceSelected(std::vector<unsigned char> bmp);
     void replaceSelected(const std::string& bmpPath);
     void noteReplaced(int index);
+    // Runs change as one step of the edit history; the overview follows the
+    // pictures it changed, also when it failed part-way. Returns the step, or
+    // nullptr when nothing changed.
+    const skin::EditStep* replaceAsStep(const std::function<void()>& change);
+    // The overview follows the pictures a step changed.
+    void noteStep(const skin::EditStep& step);
+    // Shows what undo, redo or a revert changed: the selected picture when
+    // the step changed it, otherwise the step's first picture, selected.
+    void showStep(const skin::EditStep& step);
     void resetProgress();
     bool mayEndRun();
     void showDifference(int item);
+    // A picture is selected and stores another picture than the opened skin's.
+    bool selectedDiffersFromOpened() const;
 
     WindowView& view_;
     UserInteraction& interaction_;
     skin::SkinDocument doc_;
+    // Only a skin loaded here is edited, and only one per run: the history
+    // starts empty with it and lasts the run.
+    skin::EditHistory history_;
     std::unique_ptr<ViewObserver> observer_;
     std::unique_ptr<ViewObserver> progress_;  // the bar only
     Overview overview_;

@@ -22,8 +22,8 @@ enum class ValueLabel {
     SkinSize,       // Label14
 };
 
-// The File menu's items whose enabling the logic sets.
-enum class MenuCommand { Open, SaveAs, ExtractAll, ImportFolder, ExportAllPng, CompareWith };
+// The menu items whose enabling the logic sets: the File menu's and the Edit menu's.
+enum class MenuCommand { Open, SaveAs, ExtractAll, ImportFolder, ExportAllPng, CompareWith, Undo, Redo, RevertPicture };
 
 class WindowView {
 public:

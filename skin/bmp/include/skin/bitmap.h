@@ -62,6 +62,11 @@ public:
     // bytes as the uncompressed rows would take). Missing rows decode as zeros.
     bool rowsComplete() const;
 
+    // Whether both pictures hold the same BMP bytes: one picture object, or
+    // two decoded from equal bytes. Equal bytes encode alike, so a skin written
+    // with either picture holds the same record.
+    bool sameBytes(const Bitmap& other) const;
+
     // Writes the BMP encoding: a compressed picture as its original bytes, any
     // other as file header + 40-byte info header + masks + colour table + rows.
     // The empty picture writes nothing.

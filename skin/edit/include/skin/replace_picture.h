@@ -1,6 +1,7 @@
 #pragma once
 // The one way a picture of an opened skin is replaced: the window's upload,
-// gcftool's --replace and the folder import all come here.
+// gcftool's --replace and the folder import all come here; and the way one
+// is put back as it was opened.
 
 #include <cstddef>
 #include <string>
@@ -29,5 +30,10 @@ void ReplacePicture(SkinDocument& doc, size_t index, std::vector<unsigned char> 
 // index is not checked against a skin.
 PictureReplacement ReadReplacement(size_t index, const std::string& path);
 PictureReplacement ReadReplacement(size_t index, std::vector<unsigned char> bmp);
+
+// Puts entry index back as the skin was opened: its picture, dimensions,
+// record length and mark, whatever replaced it since. Raises "List index out
+// of bounds (index)" for an index beyond the entries.
+void RevertPicture(SkinDocument& doc, size_t index);
 
 }  // namespace skin

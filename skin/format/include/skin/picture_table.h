@@ -38,9 +38,14 @@ namespace detail {
 struct DocumentAccess;  // the loader's and ReplacePicture's way in
 }
 
-// One opened skin. Only the loader fills it and only ReplacePicture changes
-// an entry; everything else reads it. A load happens once per document, so a
-// loaded document starts with nothing unsaved.
+// Whether two entries store the same picture: the same dimension fields and
+// the same BMP bytes, so that a skin written with either holds the same record.
+bool SameStoredPicture(const PictureEntry& a, const PictureEntry& b);
+
+// One opened skin. Only the loader fills it, and only the edit layer changes
+// an entry (ReplacePicture, RevertPicture, the edit history's undo and redo);
+// everything else reads it. A load happens once per document, so a loaded
+// document starts with nothing unsaved.
 class SkinDocument {
 public:
     const THead& head() const { return head_; }
@@ -59,20 +64,29 @@ public:
     std::vector<std::string> names() const;
     // Entries replaced since the load.
     size_t replacedCount() const;
-    // Entries replaced since the load or the last successful save (WriteSkin),
-    // each counted once: what ending the run now would lose.
+    // Entries whose stored picture (SameStoredPicture) differs from what the
+    // last successful save (WriteSkin) wrote, or from the opened file when
+    // none was saved: what ending the run now would lose. A picture replaced
+    // and then put back as it was counts no more.
     size_t unsavedReplacements() const;
     bool saved() const { return unsavedReplacements() == 0; }
+
+    // Entry index as the skin was opened, whatever changed it since.
+    const PictureEntry& openedEntry(size_t index) const;
+    // Whether entry index stores another picture than the opened file's.
+    bool changedSinceOpened(size_t index) const;
 
 private:
     friend struct detail::DocumentAccess;
     THead head_;
     std::vector<PictureEntry> entries_;
     LoadState state_ = LoadState::Empty;
-    // Per entry: replaced and not yet saved. A save reads the document and
-    // changes no picture of it, only whether a file holds them, so it clears
-    // this on the document it was given to read.
-    mutable std::vector<bool> unsaved_;
+    // Per entry, kept when it first changes: the entry as opened, and as the
+    // last save wrote it (as opened until a save). An entry never changed is
+    // both. A save reads the document and changes no picture of it, only what
+    // a file holds, so it clears the second on the document it was given to read.
+    std::vector<std::optional<PictureEntry>> opened_;
+    mutable std::vector<std::optional<PictureEntry>> lastSaved_;
 };
 
 // "Img-" + (index + 1).
