@@ -1,6 +1,7 @@
 // The commands as the user runs them in the Win32 window: what Open shows,
-// selecting, Download, Upload and its failures, Save as and Extract All
-// Images, read back from the controls and the files written.
+// selecting, Download, Upload and its failures, Undo, Redo and Revert
+// Picture, Save as and Extract All Images, read back from the controls and
+// the files written.
 
 #include <windows.h>
 
@@ -121,6 +122,35 @@ TEST_F(MainWindowTest, aClickOnTheSelectedRowShowsItAfresh) {
     pump();
     EXPECT_EQ(selectedRow(), 1);
     EXPECT_EQ(text("Label5"), std::to_string(testsupport::readFile(replacement).size()) + kBytes);
+}
+
+TEST_F(MainWindowTest, undoRedoAndRevertShowThePictureAndLeaveNothingToAskAtExit) {
+    const skin::SkinDocument doc = loaded(openSample());
+    const skin::PictureEntry& opened = doc.entries().at(2);
+    const std::string replacement = upload(2, 5, 7);
+    select(0);
+    ui.shown.clear();
+
+    // Undo selects the picture it put back and shows it as a replacement is shown.
+    menu("Undo1");
+    EXPECT_EQ(selectedRow(), 2);
+    EXPECT_EQ(text("Label4"), skin::FormatPictureId(opened.identifier));
+    EXPECT_EQ(text("Label5"), lengthOf(opened, kByteWord));
+    EXPECT_EQ(text("Label6"), sizeOf(opened));
+    EXPECT_EQ(form->pictureView().picture().width(), opened.width);
+
+    menu("Redo1");
+    EXPECT_EQ(text("Label5"), std::to_string(testsupport::readFile(replacement).size()) + kByteWord);
+    EXPECT_EQ(text("Label6"), "5 x 7");
+    EXPECT_EQ(form->pictureView().picture().width(), 5);
+
+    menu("RevertPicture1");
+    EXPECT_EQ(text("Label6"), sizeOf(opened));
+    EXPECT_EQ(form->manager().unsavedReplacements(), 0);
+    // The replacement reverted, nothing is lost: the window closes without a question.
+    SendMessageW(window(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(ended());
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 struct UploadFailure {

@@ -1,6 +1,6 @@
 // The main menu: built from the form's menu table with shortcuts shown and
-// icons, the File menu's enabling rule when the menu opens and when one of its
-// shortcuts is pressed, and the other shortcuts.
+// icons, the File and Edit menus' enabling rules when a menu opens and when
+// one of its shortcuts is pressed, and the other shortcuts.
 
 #include "menu_bar.h"
 #include "wide_text.h"
@@ -24,7 +24,7 @@ TEST_F(MainWindowTest, menuShowsTheFormsItemsWithShortcutsAndIcons) {
     ASSERT_EQ(bar, form->menu().handle());
     std::vector<std::string> tops;
     for (int i = 0; i < GetMenuItemCount(bar); ++i) tops.push_back(menuText(bar, static_cast<UINT>(i), MF_BYPOSITION));
-    EXPECT_EQ(tops, (std::vector<std::string>{"File", "View", "Help"}));
+    EXPECT_EQ(tops, (std::vector<std::string>{"File", "Edit", "View", "Help"}));
 
     for (const window::form::MenuEntry& entry : kMenu) {
         if (entry.parent.empty()) continue;
@@ -48,6 +48,66 @@ TEST_F(MainWindowTest, menuShowsTheFormsItemsWithShortcutsAndIcons) {
     }
     // Open, Save as, Extract All Images, -, Exit, -, Import Folder..., Export All as PNG..., Compare with...
     EXPECT_EQ(GetMenuItemCount(form->menu().popup("File1")), 9);
+    // Undo, Redo, -, Revert Picture.
+    const HMENU edit = form->menu().popup("Edit1");
+    ASSERT_EQ(GetMenuItemCount(edit), 4);
+    EXPECT_EQ(GetMenuItemID(edit, 0), win32::MenuItemId("Undo1"));
+    EXPECT_EQ(GetMenuItemID(edit, 1), win32::MenuItemId("Redo1"));
+    EXPECT_EQ(GetMenuState(edit, 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuItemID(edit, 3), win32::MenuItemId("RevertPicture1"));
+}
+
+TEST_F(MainWindowTest, acceleratorsHoldEveryShortcutOnce) {
+    std::vector<ACCEL> keys(static_cast<size_t>(CopyAcceleratorTableW(form->menu().accelerators(), nullptr, 0)));
+    CopyAcceleratorTableW(form->menu().accelerators(), keys.data(), static_cast<int>(keys.size()));
+    size_t shortcuts = 0;
+    for (const window::form::MenuEntry& entry : kMenu) {
+        if (entry.shortcut.empty()) continue;
+        ++shortcuts;
+        const std::optional<ACCEL> wanted = win32::ParseShortcut(entry.shortcut, win32::ShortcutId(entry.name));
+        ASSERT_TRUE(wanted) << entry.name;
+        size_t sameKey = 0;
+        bool found = false;
+        for (const ACCEL& key : keys) {
+            if ((key.fVirt & ~FNOINVERT) != (wanted->fVirt & ~FNOINVERT) || key.key != wanted->key) continue;
+            ++sameKey;
+            found = found || key.cmd == wanted->cmd;
+        }
+        EXPECT_TRUE(found) << entry.name;
+        EXPECT_EQ(sameKey, 1u) << entry.shortcut << " is taken twice";
+    }
+    EXPECT_EQ(keys.size(), shortcuts);
+}
+
+TEST_F(MainWindowTest, openingTheEditMenuAppliesItsRule) {
+    for (const char* item : {"Undo1", "Redo1", "RevertPicture1"}) EXPECT_FALSE(editItemEnabled(item)) << item;
+    openSample();
+    upload(1, 5, 5);
+    EXPECT_TRUE(editItemEnabled("Undo1"));
+    EXPECT_FALSE(editItemEnabled("Redo1"));
+    EXPECT_TRUE(editItemEnabled("RevertPicture1"));
+    select(0);
+    EXPECT_FALSE(editItemEnabled("RevertPicture1"));
+    menu("Undo1");
+    EXPECT_FALSE(editItemEnabled("Undo1"));
+    EXPECT_TRUE(editItemEnabled("Redo1"));
+}
+
+TEST_F(MainWindowTest, undoAndRedoKeysApplyTheRuleBeforeTheyAct) {
+    openSample();
+    select(2);
+    const std::string before = text("Label6");
+    upload(2, 5, 7);
+    ui.shown.clear();
+    EXPECT_TRUE(press('Z', true)) << "taken as a shortcut";
+    EXPECT_EQ(text("Label6"), before);
+    EXPECT_TRUE(press('Z', true));  // nothing left to undo: the rule disables it
+    EXPECT_EQ(text("Label6"), before);
+    const HMENU edit = form->menu().popup("Edit1");
+    EXPECT_NE(GetMenuState(edit, win32::MenuItemId("Undo1"), MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_TRUE(press('Y', true));
+    EXPECT_EQ(text("Label6"), "5 x 7");
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(MainWindowTest, everyFileItemIsEnabledUntilTheFileMenuIsFirstOpened) {

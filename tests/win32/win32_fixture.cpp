@@ -62,11 +62,18 @@ void MainWindowTest::menu(std::string_view item) {
     pump();
 }
 
-bool MainWindowTest::fileItemEnabled(std::string_view item) {
-    const HMENU file = form->menu().popup("File1");
-    SendMessageW(window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
-    return (GetMenuState(file, win32::MenuItemId(item), MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+namespace {
+// The popup named menu opened: true when item is enabled in it now.
+bool enabledOnOpening(win32::TForm1& form, std::string_view menu, std::string_view item) {
+    const HMENU popup = form.menu().popup(menu);
+    SendMessageW(form.handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    return (GetMenuState(popup, win32::MenuItemId(item), MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
 }
+}  // namespace
+
+bool MainWindowTest::fileItemEnabled(std::string_view item) { return enabledOnOpening(*form, "File1", item); }
+
+bool MainWindowTest::editItemEnabled(std::string_view item) { return enabledOnOpening(*form, "Edit1", item); }
 
 bool MainWindowTest::press(UINT key, bool ctrl) {
     BYTE keys[256];

@@ -46,6 +46,8 @@ protected:
     void menu(std::string_view item);
     // The File menu opened: true when item is enabled in it now.
     bool fileItemEnabled(std::string_view item);
+    // The same for the Edit menu.
+    bool editItemEnabled(std::string_view item);
     // A key pressed in the focused control (Ctrl held when ctrl), through the
     // message loop's translation; true when the window took it.
     bool press(UINT key, bool ctrl = false);

@@ -124,7 +124,9 @@ private:
     void noteReplaced(int index);
     // Runs change as one step of the edit history; the overview follows the
     // pictures it changed, also when it failed part-way. Returns the step, or
-    // nullptr when nothing changed.
+    // nullptr when nothing changed. Every command that changes pictures (an
+    // upload, a drop, an import, a carry, a revert) changes them here, so that
+    // Undo takes it back whole.
     const skin::EditStep* replaceAsStep(const std::function<void()>& change);
     // The overview follows the pictures a step changed.
     void noteStep(const skin::EditStep& step);
