@@ -19,8 +19,8 @@
 #include "progress_bar.h"
 #include "skin/carry_plan.h"
 #include "skin/failure.h"
-#include "skin/skin_copy.h"
 #include "skin/utf8_path.h"
+#include "write_edited.h"
 
 namespace gcftool {
 
@@ -161,20 +161,9 @@ int runCarry(const CarryOptions& options) {
         printTable(plan);
         std::fflush(stdout);
     }
-    if (!refused.empty()) throw CommandFailure("Not written: " + refused);
-    if (!write) {
-        if (!options.json) std::printf("Dry run: nothing written\n");
-        return kExitOk;
-    }
-
+    if (!ProceedToWrite(refused, options.dryRun, options.json)) return kExitOk;
     const size_t carried = skin::ApplyCarry(target, plan);
-    ProgressBar saving("Saving");
-    skin::CopySkin(target, options.out, saving);
-    saving.finish();
-    NoteWritten(options.out);
-    if (!options.json)
-        std::printf("%s written with %zu pictures, %zu carried\n", options.out.c_str(), target.entries().size(),
-                    carried);
+    WriteEdited(target, options.out, options.json, carried, "carried");
     return kExitOk;
 }
 

@@ -19,9 +19,9 @@
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin/import_plan.h"
-#include "skin/skin_copy.h"
 #include "skin/utf8_path.h"
 #include "skin_png/png_codec.h"
+#include "write_edited.h"
 
 namespace gcftool {
 
@@ -134,20 +134,9 @@ int runImport(const ImportOptions& options) {
         printTable(plan);
         std::fflush(stdout);
     }
-    if (!refused.empty()) throw CommandFailure("Not written: " + refused);
-    if (!write) {
-        if (!options.json) std::printf("Dry run: nothing written\n");
-        return kExitOk;
-    }
-
+    if (!ProceedToWrite(refused, options.dryRun, options.json)) return kExitOk;
     const size_t replaced = skin::ApplyImport(doc, plan, skin::ReplaceRows(plan));
-    ProgressBar saving("Saving");
-    skin::CopySkin(doc, options.target, saving);
-    saving.finish();
-    NoteWritten(options.target);
-    if (!options.json)
-        std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), doc.entries().size(),
-                    replaced);
+    WriteEdited(doc, options.target, options.json, replaced, "replaced");
     return kExitOk;
 }
 

@@ -1,0 +1,31 @@
+#include "write_edited.h"
+
+#include <cstdio>
+
+#include "command_failure.h"
+#include "commands.h"
+#include "progress_bar.h"
+#include "skin/skin_copy.h"
+
+namespace gcftool {
+
+bool ProceedToWrite(const std::string& refused, bool dryRun, bool json) {
+    if (!refused.empty()) throw CommandFailure("Not written: " + refused);
+    if (dryRun) {
+        if (!json) std::printf("Dry run: nothing written\n");
+        return false;
+    }
+    return true;
+}
+
+void WriteEdited(const skin::SkinDocument& doc, const std::string& out, bool json, size_t changed,
+                 const char* changedWord) {
+    ProgressBar saving("Saving");
+    skin::CopySkin(doc, out, saving);
+    saving.finish();
+    NoteWritten(out);
+    if (!json)
+        std::printf("%s written with %zu pictures, %zu %s\n", out.c_str(), doc.entries().size(), changed, changedWord);
+}
+
+}  // namespace gcftool
