@@ -5,7 +5,7 @@
 //
 // QImage is read at 16 bits per channel, not premultiplied, which holds every
 // sample of every file exactly. Our 8-bit value must be the most accurate
-// reduction of it, round(v * 255 / 65535), as the PNG specification gives
+// reduction of it, round(v * 255 / 65535), as the PNG standard gives
 // it; for files of 8 bits or fewer that is the sample itself. A pixel that
 // is wholly transparent has no colour to compare: QImage shows the grey a
 // tRNS chunk makes transparent as black, we keep the grey.
