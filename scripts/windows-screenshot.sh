@@ -7,7 +7,10 @@
 # With --compare OTHER it chooses File > Compare with... and OTHER instead,
 # opens the fifth picture side by side and saves the overview in compare
 # mode beside that window (docs/windows-compare-view.png).
-# Usage: scripts/windows-screenshot.sh [--compare OTHER] [SKIN [OUT]]
+# With --import FOLDER it chooses File > Import Folder... and FOLDER instead,
+# and saves the import dialog with its thumbnails beside row 2's side-by-side
+# window (docs/windows-import-dialog.png).
+# Usage: scripts/windows-screenshot.sh [--compare OTHER | --import FOLDER] [SKIN [OUT]]
 # Needs `make windows` and the Debian packages xvfb, xdotool, x11-apps (xwd,
 # xwininfo) and imagemagick.
 set -euo pipefail
@@ -19,11 +22,13 @@ mode=window
 chosen=
 case ${1:-} in
   --compare) mode=compare; chosen=$2; shift 2 ;;
+  --import) mode=import; chosen=$2; shift 2 ;;
 esac
 skin=${1:-examples/sample.gcf}
 case $mode in
   window) out=${2:-docs/windows-window.png} ;;
   compare) out=${2:-docs/windows-compare-view.png} ;;
+  import) out=${2:-docs/windows-import-dialog.png} ;;
 esac
 program=${ZORM_WINDOWS_PROGRAM:-build-windows/bin/zorm-skin-manager.exe}
 
@@ -107,6 +112,54 @@ if [ $mode = compare ]; then
   sleep 3
   grab "$picture" "$work/picture.png"
   convert "$work/overview.png" -size 12x1 xc:'#3a6ea5' "$work/picture.png" -background '#3a6ea5' +append "$out"
+  rm -rf "$work"
+  echo "saved $out"
+  exit 0
+fi
+if [ $mode = import ]; then
+  # File > Import Folder... is third from the File menu's end: the menu bar
+  # from the keyboard, File opened, and up from its first item.
+  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+  xdotool key F10
+  sleep 0.5
+  xdotool key Down
+  for _ in 1 2 3; do
+    sleep 0.5
+    xdotool key Up
+  done
+  sleep 0.5
+  xdotool key Return
+  dialog=$(window_titled 'Select Folder')
+  sleep 1.5
+  xdotool type --window "$dialog" "$(windows_path "$chosen")"
+  xdotool key --window "$dialog" Return
+  review=$(window_titled 'Import Folder')
+  sleep 2
+  # Nothing repaints what the closed folder dialog covered, the new dialog
+  # included, on a server without a window manager: the dialog is grabbed
+  # moved clear of it, then put back where Wine placed it, so that the
+  # pointer meets what Wine shows there.
+  placed=$(xwininfo -id "$review" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+  xdotool windowmove "$review" 40 120
+  sleep 2
+  grab "$review" "$work/review.png"
+  # shellcheck disable=SC2086  # two numbers
+  xdotool windowmove "$review" $placed
+  sleep 1
+  # Img-3's row, double-clicked on its file name: rows are 45 pixels high
+  # with their thumbnails at 96 dots per inch, the first centred 94 pixels
+  # below the dialog's top.
+  xdotool mousemove --window "$review" 260 $((94 + 2 * 45))
+  sleep 0.5
+  xdotool mousemove_relative 5 0
+  sleep 0.5
+  xdotool click 1
+  sleep 0.1
+  xdotool click 1
+  picture=$(window_titled 'Img-3: .*')
+  sleep 3
+  grab "$picture" "$work/picture.png"
+  convert "$work/review.png" -size 12x1 xc:'#3a6ea5' "$work/picture.png" -background '#3a6ea5' +append "$out"
   rm -rf "$work"
   echo "saved $out"
   exit 0
