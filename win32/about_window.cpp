@@ -5,6 +5,7 @@
 #include "wide_text.h"
 #include "window/main_form.h"
 #include "window/texts.h"
+#include "window_class.h"
 #include "window_instance.h"
 
 namespace win32 {
@@ -27,16 +28,9 @@ HFONT createTitleFont(UINT dpi) {
 }  // namespace
 
 TForm2::TForm2(HINSTANCE instance, HWND owner, std::function<void()> ok) : instance_(instance), ok_(std::move(ok)) {
-    WNDCLASSEXW windowClass{};
-    if (!GetClassInfoExW(instance, kClassName, &windowClass)) {
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &TForm2::procedure;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kClassName;
-        if (RegisterClassExW(&windowClass) == 0) throw LastErrorFailure("Cannot register the About window");
-    }
+    RegisterWindowClass(
+        instance, {.name = kClassName, .procedure = &TForm2::procedure, .dialogBackground = true, .programIcon = false},
+        "About");
     window_ = CreateWindowExW(kExStyle, kClassName, Widen(window::text::kAboutCaption).c_str(), kStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, window::form::kAboutClientWidth, window::form::kAboutClientHeight, owner,
                               nullptr, instance, this);

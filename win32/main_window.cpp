@@ -10,6 +10,7 @@
 #include "window/failure_display.h"
 #include "window/main_form.h"
 #include "window/texts.h"
+#include "window_class.h"
 #include "window_instance.h"
 
 namespace win32 {
@@ -69,30 +70,15 @@ std::optional<window::MenuCommand> ruledItem(std::string_view name) {
     return std::nullopt;
 }
 
-void registerClass(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, kClassName, &windowClass)) return;
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    // The program's icon (resource 1); the tests have none and get the default.
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hIconSm =
-        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kClassName;
-    if (RegisterClassExW(&windowClass) == 0) throw LastErrorFailure("Cannot register the main window");
-}
-
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, window::UserInteraction& interaction)
     : instance_(instance), interaction_(interaction) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&classes);
-    registerClass(instance, &TForm1::procedure);
+    RegisterWindowClass(
+        instance, {.name = kClassName, .procedure = &TForm1::procedure, .dialogBackground = true, .programIcon = true},
+        "main");
     menu_ = std::make_unique<MenuBar>(instance);
     window_ = CreateWindowExW(kExStyle, kClassName, Widen(window::text::kApplicationTitle).c_str(), kStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, window::form::kClientWidth, window::form::kClientHeight,

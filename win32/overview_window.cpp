@@ -12,6 +12,7 @@
 #include "window/overview.h"
 #include "window/skin_manager.h"
 #include "window/texts.h"
+#include "window_class.h"
 #include "window_instance.h"
 
 namespace win32 {
@@ -90,18 +91,9 @@ struct OverviewWindow::State {
 };
 
 void OverviewWindow::State::create() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    if (!GetClassInfoExW(instance, kClassName, &windowClass)) {
-        windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &State::procedure;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kClassName;
-        if (RegisterClassExW(&windowClass) == 0) throw LastErrorFailure("Cannot register the overview window");
-    }
+    RegisterWindowClass(
+        instance, {.name = kClassName, .procedure = &State::procedure, .dialogBackground = true, .programIcon = false},
+        "overview");
     const std::wstring caption = Widen(window::text::kOverviewCaption);
     // Made at the default size first; its own DPI is known only once it is on a monitor.
     HWND made = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -1,6 +1,7 @@
 #include "picture_view.h"
 
 #include "dpi_scaling.h"
+#include "window_class.h"
 #include "window_instance.h"
 
 namespace win32 {
@@ -9,22 +10,14 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"ZormPictureView";
 
-void registerClass(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, kClassName, &windowClass)) return;
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
-}
-
 }  // namespace
 
 PictureView::PictureView(HINSTANCE instance, HWND parent, int id, int width, int height)
     : width_(width), height_(height) {
-    registerClass(instance, &PictureView::procedure);
+    RegisterWindowClass(
+        instance,
+        {.name = kClassName, .procedure = &PictureView::procedure, .dialogBackground = false, .programIcon = false},
+        "picture view");
     window_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width, height, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
     if (window_ == nullptr) throw LastErrorFailure("Cannot create the picture view");

@@ -10,6 +10,7 @@
 #include "wide_text.h"
 #include "window/failure_display.h"
 #include "window/picture_fit.h"
+#include "window_class.h"
 #include "window_instance.h"
 
 namespace win32 {
@@ -128,17 +129,9 @@ LRESULT CALLBACK State::procedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 HWND ShowSideBySide(HINSTANCE instance, HWND owner, const window::SideBySide& shown,
                     window::UserInteraction& interaction) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    if (!GetClassInfoExW(instance, kClassName, &windowClass)) {
-        windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &State::procedure;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kClassName;
-        if (RegisterClassExW(&windowClass) == 0) throw LastErrorFailure("Cannot register the side-by-side window");
-    }
+    RegisterWindowClass(
+        instance, {.name = kClassName, .procedure = &State::procedure, .dialogBackground = false, .programIcon = false},
+        "side-by-side");
     auto* state = new State(interaction, shown);
     const std::wstring caption = Widen(shown.caption);
     HWND made = CreateWindowExW(0, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
