@@ -82,21 +82,43 @@ sleep 1.5
 # A path as Wine's dialogs take it: the root of the Linux file system is Z:.
 windows_path() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 
-if [ $mode = compare ]; then
-  # File > Compare with... is the File menu's last item: the menu bar from
-  # the keyboard, File opened, and up from its first item.
+# Chooses the File menu's item $1 places up from its end: the menu bar from
+# the keyboard, File opened, and up from its first item (which wraps round
+# to the last).
+file_menu_item_from_end() {
   xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
   xdotool key F10
   sleep 0.5
   xdotool key Down
-  sleep 0.5
-  xdotool key Up
+  for _ in $(seq 1 "$1"); do
+    sleep 0.5
+    xdotool key Up
+  done
   sleep 0.5
   xdotool key Return
-  dialog=$(window_titled 'Open')
+}
+
+# Types $chosen into the dialog titled $1 and confirms it.
+choose_in_dialog() {
+  local dialog
+  dialog=$(window_titled "$1")
   sleep 1.5
   xdotool type --window "$dialog" "$(windows_path "$chosen")"
   xdotool key --window "$dialog" Return
+}
+
+# Saves the pictures $1 and $2 side by side as $out, and ends.
+save_side_by_side() {
+  convert "$1" -size 12x1 xc:'#3a6ea5' "$2" -background '#3a6ea5' +append "$out"
+  rm -rf "$work"
+  echo "saved $out"
+  exit 0
+}
+
+if [ $mode = compare ]; then
+  # File > Compare with... is the File menu's last item.
+  file_menu_item_from_end 1
+  choose_in_dialog 'Open'
   overview=$(window_titled "Overview: compared with $(basename "$chosen")")
   sleep 2
   # Moved clear of where the file dialog was: nothing repaints what a closed
@@ -111,28 +133,12 @@ if [ $mode = compare ]; then
   picture=$(window_titled 'Img-5: .*')
   sleep 3
   grab "$picture" "$work/picture.png"
-  convert "$work/overview.png" -size 12x1 xc:'#3a6ea5' "$work/picture.png" -background '#3a6ea5' +append "$out"
-  rm -rf "$work"
-  echo "saved $out"
-  exit 0
+  save_side_by_side "$work/overview.png" "$work/picture.png"
 fi
 if [ $mode = import ]; then
-  # File > Import Folder... is third from the File menu's end: the menu bar
-  # from the keyboard, File opened, and up from its first item.
-  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
-  xdotool key F10
-  sleep 0.5
-  xdotool key Down
-  for _ in 1 2 3; do
-    sleep 0.5
-    xdotool key Up
-  done
-  sleep 0.5
-  xdotool key Return
-  dialog=$(window_titled 'Select Folder')
-  sleep 1.5
-  xdotool type --window "$dialog" "$(windows_path "$chosen")"
-  xdotool key --window "$dialog" Return
+  # File > Import Folder... is third from the File menu's end.
+  file_menu_item_from_end 3
+  choose_in_dialog 'Select Folder'
   review=$(window_titled 'Import Folder')
   sleep 2
   # Nothing repaints what the closed folder dialog covered, the new dialog
@@ -159,16 +165,11 @@ if [ $mode = import ]; then
   picture=$(window_titled 'Img-3: .*')
   sleep 3
   grab "$picture" "$work/picture.png"
-  convert "$work/review.png" -size 12x1 xc:'#3a6ea5' "$work/picture.png" -background '#3a6ea5' +append "$out"
-  rm -rf "$work"
-  echo "saved $out"
-  exit 0
+  save_side_by_side "$work/review.png" "$work/picture.png"
 fi
 grab "$main" "$work/main.png"
 xdotool key --window "$main" ctrl+t
 overview=$(window_titled 'Overview')
 sleep 2
 grab "$overview" "$work/overview.png"
-convert "$work/main.png" -size 12x1 xc:'#3a6ea5' "$work/overview.png" -background '#3a6ea5' +append "$out"
-rm -rf "$work"
-echo "saved $out"
+save_side_by_side "$work/main.png" "$work/overview.png"
