@@ -20,18 +20,14 @@ for tool in node npm; do
     exit 77
   fi
 done
-node_major=$(node -p 'process.versions.node.split(".")[0]')
-if [ "$node_major" -lt 18 ]; then
-  echo "SKIPPED: node $(node --version) is too old for the Kaitai Struct compiler; 18 or later is needed"
-  exit 77
-fi
 
 modules="$work/modules"
 mkdir -p "$modules"
 if ! cmp -s "$here/package-lock.json" "$modules/installed-lock.json" || [ ! -d "$modules/node_modules" ]; then
   cp "$here/package.json" "$here/package-lock.json" "$modules/"
   rm -f "$modules/installed-lock.json"
-  (cd "$modules" && npm_config_cache="$work/npm-cache" npm ci --no-audit --no-fund --ignore-scripts --loglevel=error) || {
+  (cd "$modules" && npm_config_cache="$work/npm-cache" npm_config_update_notifier=false \
+     npm ci --no-audit --no-fund --ignore-scripts --loglevel=error) || {
     echo "npm could not install the packages of $here/package-lock.json into $modules"
     exit 1
   }
