@@ -1,5 +1,6 @@
 // LoadSkin on arbitrary bytes, then, for a skin that loads, WriteSkin and a
-// second load of what it wrote: the new skin must load to the same table.
+// second load of what it wrote: the new skin must load to the same table,
+// its compressed pictures to the very bytes they were stored as.
 //
 // The skin is read from memory; the written skin goes to a private folder on
 // tmpfs.
@@ -28,6 +29,9 @@ void checkSameTable(const skin::SkinDocument& a, const skin::SkinDocument& b) {
         if (x.picture.empty() != y.picture.empty()) fail("reloaded picture is empty or not as before");
         if (!x.picture.empty() && (x.picture.width() != y.picture.width() || x.picture.height() != y.picture.height()))
             fail("reloaded picture dimensions differ");
+        // Run-length data passes the load whole and is written back as stored.
+        if (x.picture.isCompressed() && !x.picture.empty() && !y.picture.sameBytes(x.picture))
+            fail("a compressed picture was not saved as stored");
     }
 }
 

@@ -153,12 +153,12 @@ std::vector<VerifyFixture> faultySkins() {
                  .phrase = "rows stored top-down (height -2)"});
     {
         BmpSpec rle{.width = 4, .height = 4, .bitsPerPixel = 8};
-        rle.compression = 1;  // RLE8, holding less than stride x height
+        rle.compression = 1;  // RLE8, whose 10 bytes of runs never reach the end of the bitmap
         rle.missingBytes = 6;
         f.push_back({.name = "compressed_data_short",
                      .skin = onePicture(rle),
                      .findings = {{.kind = FindingKind::CompressedDataShort, .picture = pic0}},
-                     .phrase = "compressed data (10 bytes) is shorter than stride x height (16 bytes)"});
+                     .phrase = "compressed data (10 bytes) ends before the end of the bitmap"});
     }
     {
         BmpSpec cut{.width = 3, .height = 2, .bitsPerPixel = 24};
