@@ -11,6 +11,7 @@
 #include "heap_meter.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
+#include "skin/skin_format.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
 
@@ -51,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (doc.entries().size() > skin::kMaxPictures) fuzzsupport::fail("more entries than the table holds");
     if (doc.state() != skin::LoadState::Loaded) return 0;
+    // Run-length data passes the load whole: the picture holds its record's BMP.
+    for (const auto& entry : doc.entries()) {
+        if (entry.picture.isCompressed() && !entry.picture.empty() &&
+            entry.picture.encodedSize() + skin::kRecordDimensionsSize != entry.recordLength)
+            fuzzsupport::fail("a compressed picture does not hold its whole record");
+    }
 
     // Every listed entry is written out, also when many list one record, and
     // rows that start after a colour table reaching past the pixel offset are

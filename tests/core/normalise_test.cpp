@@ -114,7 +114,7 @@ TEST(NormaliseStoredPictureTest, LeavesHeaderlessOrOddImagesUnchanged) {
 // the colour table's, and it is cut like any other.
 TEST(NormaliseStoredPictureTest, RunLengthDataPassesWhole) {
     for (const uint32_t compression : {1u, 2u}) {
-        for (const size_t missing : {size_t{0}, size_t{40}}) {
+        for (const size_t missing : {size_t{0}, size_t{20}}) {
             const uint16_t bits = compression == 1 ? 8 : 4;
             Bytes stored = makeBmp({.width = 8,
                                     .height = 8,

@@ -63,13 +63,19 @@ protected:
         const RleCase& c = GetParam();
         return makeRleBmp(c.width, c.height, c.bitsPerPixel, c.data);
     }
-    // A skin of three pictures, the RLE one between two plain ones.
+    // A skin of three pictures, the RLE one between two plain ones stored
+    // as a save encodes them, so that a save changes no byte of theirs.
     testsupport::BuiltSkin skin() const {
         testsupport::SkinBuilder b;
-        b.addPicture({.width = 3, .height = 2, .bitsPerPixel = 24});
+        b.addBmp(encoded(testsupport::makeBmp({.width = 3, .height = 2, .bitsPerPixel = 24})));
         b.addBmp(bmp());
-        b.addPicture({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4});
+        b.addBmp(encoded(testsupport::makeBmp({.width = 5, .height = 1, .bitsPerPixel = 8, .seed = 4})));
         return b.build();
+    }
+    static Bytes encoded(const Bytes& plain) {
+        skin::MemoryStream out;
+        skin::Bitmap::decode(plain).encode(out);
+        return out.take();
     }
     testsupport::TempDir dir_;
 };

@@ -20,11 +20,18 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// The BMP as WriteSkin encodes it (a save writes every plain picture so).
+Bytes encoded(const Bytes& bmp) {
+    skin::MemoryStream out;
+    skin::Bitmap::decode(bmp).encode(out);
+    return out.take();
+}
+
 std::vector<skin::NewPicture> pictures() {
     return {{.identifier = testsupport::testId(0),
              .width = 3,
              .height = 2,
-             .bmp = testsupport::makeBmp({.width = 3, .height = 2})},
+             .bmp = encoded(testsupport::makeBmp({.width = 3, .height = 2}))},
             {.identifier = testsupport::testId(1),
              .width = 4,
              .height = 2,
@@ -32,7 +39,7 @@ std::vector<skin::NewPicture> pictures() {
             {.identifier = testsupport::testId(2),
              .width = 9,
              .height = 5,
-             .bmp = testsupport::makeBmp({.width = 9, .height = 5, .bitsPerPixel = 8, .seed = 3})}};
+             .bmp = encoded(testsupport::makeBmp({.width = 9, .height = 5, .bitsPerPixel = 8, .seed = 3}))}};
 }
 
 TEST(NewSkinTest, LoadsAndSavesBackByteForByte) {
