@@ -4,6 +4,7 @@
 // back by every save exactly as stored.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct RleCase {
     Bytes data;
     std::vector<unsigned> indexes;  // the decoded pixels, rows top to bottom
 };
+
+void PrintTo(const RleCase& c, std::ostream* os) { *os << c.name; }
 
 uint64_t rawRowBytes(const RleCase& c) {
     return testsupport::bmpStride(static_cast<uint32_t>(c.width), c.bitsPerPixel) * static_cast<uint64_t>(c.height);
