@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "bench_pictures.h"
 #include "skin/byte_stream.h"
 #include "skin/picture_table.h"
+#include "skin/skin_builder.h"
 #include "skin/skin_format.h"
 
 namespace {
@@ -53,31 +54,10 @@ std::vector<PictureKind> pictureOrder(int divisor, double scale) {
     return order;
 }
 
-class Output {
-public:
-    explicit Output(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
-        if (!file_) fail("cannot create " + path);
-    }
-    ~Output() {
-        if (file_) std::fclose(file_);
-    }
-    void write(const void* p, size_t n) {
-        if (std::fwrite(p, 1, n, file_) != n) fail("write failed");
-    }
-    void seek(uint64_t at) {
-        if (fseeko(file_, static_cast<off_t>(at), SEEK_SET) != 0) fail("seek failed");
-    }
-    void close() {
-        if (std::fclose(std::exchange(file_, nullptr)) != 0) fail("write failed");
-    }
-    [[noreturn]] static void fail(const std::string& what) {
-        std::fprintf(stderr, "make-large-skin: %s\n", what.c_str());
-        std::exit(1);
-    }
-
-private:
-    std::FILE* file_;
-};
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "make-large-skin: %s\n", what.c_str());
+    std::exit(1);
+}
 
 }  // namespace
 
@@ -89,56 +69,38 @@ int main(int argc, char** argv) {
     }
     const int divisor = argc == 3 ? std::atoi(argv[2]) : 1;
     const double scale = sized ? std::atof(argv[3]) / kFullMiB : 0;
-    if (divisor < 1) Output::fail("DIVISOR must be 1 or more");
-    if (sized && (scale <= 0 || scale * 1500 > 4096)) Output::fail("--mib N: N from 1 to about 790");
+    if (divisor < 1) fail("DIVISOR must be 1 or more");
+    if (sized && (scale <= 0 || scale * 1500 > 4096)) fail("--mib N: N from 1 to about 790");
     const std::vector<PictureKind> order = pictureOrder(divisor, scale);
     const auto pictureCount = static_cast<uint16_t>(order.size());
-    const uint64_t directory = skin::pictureDirectoryOffset(kObjectCount);
-    const auto dataStart = static_cast<uint32_t>(directory + skin::kPictureEntrySize * pictureCount);
 
-    Output out(argv[1]);
-    // The header, the object directory (noise) and room for the picture
-    // directory, filled in as the records are written.
-    std::vector<unsigned char> head(dataStart, 0);
-    const char tag[] = "ZSKN-bench-skin";
-    std::copy(tag, tag + sizeof tag - 1, head.begin());
-    skin::storeU16LE(head.data() + skin::kPictureCountOffset, pictureCount);
-    skin::storeU32LE(head.data() + skin::kHeaderWordOffset, 0x00010002);
-    skin::storeU32LE(head.data() + skin::kDataStartOffset, dataStart);
-    skin::storeU16LE(head.data() + skin::kObjectCountOffset, kObjectCount);
-    uint32_t noise = 0x9E3779B9;
-    auto next = [&noise] { return noise = noise * 1664525u + 1013904223u; };
-    for (uint64_t at = skin::kHeaderSize; at < directory; ++at) head[at] = static_cast<unsigned char>(next() >> 24);
-    out.write(head.data(), head.size());
+    try {
+        // The object directory is noise, and so are the identifiers.
+        uint32_t noise = 0x9E3779B9;
+        auto next = [&noise] { return noise = noise * 1664525u + 1013904223u; };
+        std::vector<skin::ObjectEntry> objects(kObjectCount);
+        for (skin::ObjectEntry& object : objects)
+            for (unsigned char& byte : object) byte = static_cast<unsigned char>(next() >> 24);
+        const char tag[] = "ZSKN-bench-skin";
 
-    uint64_t position = dataStart;
-    uint64_t bytes = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const uint32_t trailing = i % kTrailingEvery == kTrailingEvery - 1 ? 2 : 0;
-        const bench::Bytes bmp = bench::drawPicture(order[i], static_cast<uint32_t>(i), trailing);
-        const bench::PictureSize size = bench::pictureSize(order[i]);
-        const std::optional<uint32_t> length = skin::RecordLengthFor(bmp.size());
-        if (!length) Output::fail("picture too large for a record");
-        unsigned char record[skin::kRecordHeaderSize];
-        std::copy(std::begin(skin::kRecordMarker), std::end(skin::kRecordMarker), record);
-        skin::storeU32LE(record + skin::kRecordLengthField, *length);
-        skin::storeU16LE(record + skin::kRecordWidthField, size.width);
-        skin::storeU16LE(record + skin::kRecordHeightField, size.height);
-        out.write(record, sizeof record);
-        out.write(bmp.data(), bmp.size());
-
-        unsigned char entry[skin::kPictureEntrySize];
-        for (size_t k = 0; k < skin::kIdentifierSize; ++k) entry[k] = static_cast<unsigned char>(next() >> 24);
-        skin::storeU32LE(entry + skin::kRecordOffsetField, static_cast<uint32_t>(position - dataStart));
-        const uint64_t end = position + sizeof record + bmp.size();
-        out.seek(skin::directoryEntryOffset(kObjectCount, i));
-        out.write(entry, sizeof entry);
-        out.seek(end);
-        position = end;
-        bytes += bmp.size();
+        skin::FileStream out(argv[1], skin::FileStream::Mode::Create);
+        skin::NewSkin built(out, pictureCount, 0x00010002, objects,
+                            std::vector<unsigned char>(tag, tag + sizeof tag - 1));
+        uint64_t bytes = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const uint32_t trailing = i % kTrailingEvery == kTrailingEvery - 1 ? 2 : 0;
+            const bench::Bytes bmp = bench::drawPicture(order[i], static_cast<uint32_t>(i), trailing);
+            const bench::PictureSize size = bench::pictureSize(order[i]);
+            skin::PictureId id;
+            for (unsigned char& byte : id) byte = static_cast<unsigned char>(next() >> 24);
+            built.add(id, size.width, size.height, bmp);
+            bytes += bmp.size();
+        }
+        built.finish();
+        std::printf("%s: %u pictures, %llu bytes (%.1f MB of BMP images)\n", argv[1], unsigned{pictureCount},
+                    static_cast<unsigned long long>(out.position()), static_cast<double>(bytes) / 1e6);
+    } catch (const std::exception& e) {
+        fail(e.what());
     }
-    out.close();
-    std::printf("%s: %u pictures, %llu bytes (%.1f MB of BMP images)\n", argv[1], unsigned{pictureCount},
-                static_cast<unsigned long long>(position), static_cast<double>(bytes) / 1e6);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "picture_grid_model.h"
 #include "report.h"
 #include "skin/byte_stream.h"
+#include "skin/skin_builder.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
 #include "window/overview.h"
@@ -41,30 +42,16 @@ PictureKind kindOf(int i) {
 
 // A skin of kPictures records, in memory.
 std::vector<unsigned char> largeSkin() {
-    constexpr uint16_t objects = 8;
-    const uint64_t directory = skin::pictureDirectoryOffset(objects);
-    const auto dataStart = static_cast<uint32_t>(directory + skin::kPictureEntrySize * kPictures);
-    std::vector<unsigned char> bytes(dataStart, 0);
-    skin::storeU16LE(bytes.data() + skin::kPictureCountOffset, kPictures);
-    skin::storeU32LE(bytes.data() + skin::kHeaderWordOffset, 0x00010002);
-    skin::storeU32LE(bytes.data() + skin::kDataStartOffset, dataStart);
-    skin::storeU16LE(bytes.data() + skin::kObjectCountOffset, objects);
+    std::vector<skin::NewPicture> pictures(kPictures);
     for (int i = 0; i < kPictures; ++i) {
-        const bench::Bytes bmp = bench::drawPicture(kindOf(i), static_cast<uint32_t>(i));
-        const bench::PictureSize size = bench::pictureSize(kindOf(i));
-        unsigned char* entry = bytes.data() + skin::directoryEntryOffset(objects, static_cast<size_t>(i));
-        entry[0] = static_cast<unsigned char>(i);
-        entry[1] = static_cast<unsigned char>(i >> 8);
-        skin::storeU32LE(entry + skin::kRecordOffsetField, static_cast<uint32_t>(bytes.size() - dataStart));
-        unsigned char record[skin::kRecordHeaderSize];
-        std::copy(std::begin(skin::kRecordMarker), std::end(skin::kRecordMarker), record);
-        skin::storeU32LE(record + skin::kRecordLengthField, *skin::RecordLengthFor(bmp.size()));
-        skin::storeU16LE(record + skin::kRecordWidthField, size.width);
-        skin::storeU16LE(record + skin::kRecordHeightField, size.height);
-        bytes.insert(bytes.end(), std::begin(record), std::end(record));
-        bytes.insert(bytes.end(), bmp.begin(), bmp.end());
+        skin::NewPicture& p = pictures[static_cast<size_t>(i)];
+        p.identifier[0] = static_cast<unsigned char>(i);
+        p.identifier[1] = static_cast<unsigned char>(i >> 8);
+        p.width = bench::pictureSize(kindOf(i)).width;
+        p.height = bench::pictureSize(kindOf(i)).height;
+        p.bmp = bench::drawPicture(kindOf(i), static_cast<uint32_t>(i));
     }
-    return bytes;
+    return skin::BuildSkin(pictures, 0x00010002, std::vector<skin::ObjectEntry>(8));
 }
 
 struct Run {

@@ -84,11 +84,7 @@ void printTable(const skin::CarryPlan& plan) {
         }
         std::printf("%s\n", line.c_str());
     }
-    std::printf("\n%zu to carry, %zu %s, %zu unedited, %zu already in NEW, %zu missing, %zu new; %s\n",
-                plan.count(skin::CarryAction::Carry), plan.count(skin::CarryAction::Conflict),
-                plan.count(skin::CarryAction::Conflict) == 1 ? "conflict" : "conflicts",
-                plan.count(skin::CarryAction::Unedited), plan.count(skin::CarryAction::InNew),
-                plan.count(skin::CarryAction::Missing), plan.count(skin::CarryAction::New),
+    std::printf("\n%s; %s\n", skin::DescribeCounts(plan).c_str(),
                 plan.preferEdited ? "a conflict takes EDITED's picture" : "a conflict keeps NEW's picture");
 }
 

@@ -40,14 +40,6 @@ std::string sizeOf(const skin::Bitmap& p) { return std::to_string(p.width()) + "
 
 std::string nameOf(const std::optional<size_t>& index) { return index ? skin::DisplayName(*index) : "-"; }
 
-// "96 pixels in 12 x 8 at 4,3"
-std::string changedPixels(const skin::PixelDiff& pixels) {
-    const skin::PixelBox& box = pixels.box;
-    return std::to_string(pixels.changed) + (pixels.changed == 1 ? " pixel" : " pixels") + " in " +
-           std::to_string(box.width) + " x " + std::to_string(box.height) + " at " + std::to_string(box.x) + "," +
-           std::to_string(box.y);
-}
-
 // What a row's Details column says.
 std::string details(const skin::DiffRow& row, const Skins& skins) {
     if (!row.pair.a || !row.pair.b) return {};
@@ -63,7 +55,8 @@ std::string details(const skin::DiffRow& row, const Skins& skins) {
                 : "length " + std::to_string(skin::DisplayedLength(a)) + " -> " +
                       std::to_string(skin::DisplayedLength(b)));
     }
-    if (row.kind == PictureDifference::Pixels || row.kind == PictureDifference::Format) add(changedPixels(row.pixels));
+    if (row.kind == PictureDifference::Pixels || row.kind == PictureDifference::Format)
+        add(skin::DescribeChangedPixels(row.pixels));
     if (row.identifierDiffers)
         add("identifier " + skin::FormatPictureId(a.identifier) + " -> " + skin::FormatPictureId(b.identifier));
     return text;

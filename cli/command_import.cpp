@@ -78,9 +78,7 @@ void printTable(const skin::ImportPlan& plan) {
     }
     for (const skin::IgnoredFile& file : plan.ignored)
         std::printf("Ignored: %s\n", skin::DescribeIgnored(file).c_str());
-    std::printf("\n%zu to replace, %zu unchanged, %zu refused, %zu without a file; %s\n",
-                plan.count(skin::ImportAction::Replace), plan.count(skin::ImportAction::Unchanged),
-                plan.count(skin::ImportAction::Refused), plan.count(skin::ImportAction::NoFile),
+    std::printf("\n%s; %s\n", skin::DescribeCounts(plan).c_str(),
                 plan.keepFormat ? "keeping each picture's stored format" : "storing each file as it is");
 }
 

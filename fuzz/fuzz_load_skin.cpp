@@ -1,5 +1,6 @@
 // LoadSkin on arbitrary bytes, then, for a skin that loads, WriteSkin and a
-// second load of what it wrote: the new skin must load to the same table.
+// second load of what it wrote: the new skin must load to the same table,
+// its compressed pictures to the very bytes they were stored as.
 //
 // The skin is read from memory; the written skin goes to a private folder on
 // tmpfs.
@@ -10,6 +11,7 @@
 #include "heap_meter.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
+#include "skin/skin_format.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
 
@@ -28,6 +30,9 @@ void checkSameTable(const skin::SkinDocument& a, const skin::SkinDocument& b) {
         if (x.picture.empty() != y.picture.empty()) fail("reloaded picture is empty or not as before");
         if (!x.picture.empty() && (x.picture.width() != y.picture.width() || x.picture.height() != y.picture.height()))
             fail("reloaded picture dimensions differ");
+        // Run-length data passes the load whole and is written back as stored.
+        if (x.picture.isCompressed() && !x.picture.empty() && !y.picture.sameBytes(x.picture))
+            fail("a compressed picture was not saved as stored");
     }
 }
 
@@ -47,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (doc.entries().size() > skin::kMaxPictures) fuzzsupport::fail("more entries than the table holds");
     if (doc.state() != skin::LoadState::Loaded) return 0;
+    // Run-length data passes the load whole: the picture holds its record's BMP.
+    for (const auto& entry : doc.entries()) {
+        if (entry.picture.isCompressed() && !entry.picture.empty() &&
+            entry.picture.encodedSize() + skin::kRecordDimensionsSize != entry.recordLength)
+            fuzzsupport::fail("a compressed picture does not hold its whole record");
+    }
 
     // Every listed entry is written out, also when many list one record, and
     // rows that start after a colour table reaching past the pixel offset are

@@ -6,8 +6,7 @@
 #   -malloc_limit_mb any single allocation: a size taken from a header that
 #                    claims gigabytes fails here at once.
 #
-#   fuzz/replay.sh [TARGET...]        targets: decode normalise roundtrip load_skin keep_format
-#                                     verify decode_png diff
+#   fuzz/replay.sh [TARGET...]        targets: those of fuzz/targets.txt
 #
 # Normalisation runs with a 1 MB allocation limit: no buffer is ever sized by
 # a field, only by bytes the input really holds, and the inputs here are at
@@ -18,8 +17,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# shellcheck source=fuzz/targets.sh
+source fuzz/targets.sh
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png diff)
+[[ ${#targets[@]} -gt 0 ]] || mapfile -t targets < <(fuzz_targets)
+for target in "${targets[@]}"; do require_fuzz_target "$target"; done
 
 nice -n 19 cmake --preset fuzz >/dev/null
 # Only the targets asked for: the preset also builds the window library and tools.
@@ -31,15 +33,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 
 status=0
 for target in "${targets[@]}"; do
+    read -r -a seeds <<<"$(seeds_for "$target")"
     case $target in
-        decode|roundtrip|keep_format) seeds=(fuzz/corpus/decode); rss=256; malloc=64 ;;
-        normalise) seeds=(fuzz/corpus/decode fuzz/corpus/normalise); rss=128; malloc=1 ;;
-        load_skin) seeds=(fuzz/corpus/load_skin); rss=256; malloc=64 ;;
-        diff) seeds=(fuzz/corpus/load_skin fuzz/corpus/diff); rss=256; malloc=64 ;;
-        verify) seeds=(fuzz/corpus/load_skin fuzz/corpus/verify); rss=256; malloc=64 ;;
+        normalise) rss=128; malloc=1 ;;
         # A PNG is decoded whole: a header may claim up to the decoder's 256 MiB.
-        decode_png) seeds=(fuzz/corpus/decode_png tests/data/pngsuite tests/data/png_imagemagick); rss=512; malloc=256 ;;
-        *) echo "unknown target $target" >&2; exit 2 ;;
+        decode_png) rss=512; malloc=256 ;;
+        *) rss=256; malloc=64 ;;
     esac
     dirs=("${seeds[@]}" "fuzz/regressions/$target")
     [[ -d fuzz/findings/$target/corpus ]] && dirs+=("fuzz/findings/$target/corpus")

@@ -2,8 +2,7 @@
 # Fuzzing campaign: builds the "fuzz" preset (clang, libFuzzer, ASan, UBSan)
 # and runs every target for MINUTES minutes, or only the targets named.
 #
-#   fuzz/run.sh MINUTES [TARGET...]      targets: decode normalise roundtrip load_skin keep_format
-#                                        verify decode_png diff
+#   fuzz/run.sh MINUTES [TARGET...]      targets: those of fuzz/targets.txt
 #   JOBS=2 fuzz/run.sh 15                run two targets at a time
 #   NICE=0 TIMEOUT=60 fuzz/run.sh 15     priority and per-input timeout (s);
 #                                        by default 19 and 10. The timeout is
@@ -28,8 +27,11 @@ if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
 fi
 minutes=$1
 shift
+# shellcheck source=fuzz/targets.sh
+source fuzz/targets.sh
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(decode normalise roundtrip load_skin keep_format verify decode_png diff)
+[[ ${#targets[@]} -gt 0 ]] || mapfile -t targets < <(fuzz_targets)
+for target in "${targets[@]}"; do require_fuzz_target "$target"; done
 jobs=${JOBS:-1}
 niceness=${NICE:-19}
 timeout=${TIMEOUT:-10}
@@ -38,16 +40,6 @@ nice -n 19 cmake --preset fuzz >/dev/null
 # Only the targets asked for: the preset also builds the window library and tools.
 nice -n 19 cmake --build --preset fuzz -j2 --target "${targets[@]/#/fuzz_}"
 
-seeds_for() {
-    case $1 in
-        decode|roundtrip|keep_format) echo fuzz/corpus/decode ;;
-        normalise) echo "fuzz/corpus/decode fuzz/corpus/normalise" ;;
-        load_skin) echo fuzz/corpus/load_skin ;;
-        diff) echo fuzz/corpus/load_skin fuzz/corpus/diff ;;
-        verify) echo fuzz/corpus/load_skin fuzz/corpus/verify ;;
-        decode_png) echo fuzz/corpus/decode_png tests/data/pngsuite tests/data/png_imagemagick ;;
-    esac
-}
 max_len_for() {
     case $1 in
         load_skin|verify|diff) echo 65536 ;;

@@ -10,7 +10,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libspng-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   xvfb xauth fonts-dejavu-core fonts-paratype
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   dpkg-dev file lintian desktop-file-utils appstream shared-mime-info x11-utils
 )
 

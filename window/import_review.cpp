@@ -68,10 +68,7 @@ void ImportReview::fill() {
     std::string ignored;
     for (const skin::IgnoredFile& file : plan_.ignored)
         ignored += (ignored.empty() ? "" : ", ") + skin::DescribeIgnored(file);
-    summary_ = std::to_string(plan_.count(skin::ImportAction::Replace)) + " to replace, " +
-               std::to_string(plan_.count(skin::ImportAction::Unchanged)) + " unchanged, " +
-               std::to_string(plan_.count(skin::ImportAction::Refused)) + " refused, " +
-               std::to_string(plan_.count(skin::ImportAction::NoFile)) + " without a file.";
+    summary_ = skin::DescribeCounts(plan_) + ".";
     if (!ignored.empty()) summary_ += " Ignored: " + ignored;
 }
 

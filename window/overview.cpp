@@ -185,12 +185,7 @@ std::string Overview::describe(int item) const {
     const skin::DiffRow& row = comparison_->diff.rows.at(static_cast<size_t>(item));
     std::string text = differenceWord(row);
     if (text.empty()) return "identical";
-    const auto boxText = [&] {
-        const skin::PixelBox& box = row.pixels.box;
-        return std::to_string(row.pixels.changed) + (row.pixels.changed == 1 ? " pixel" : " pixels") + " changed in " +
-               std::to_string(box.width) + " x " + std::to_string(box.height) + " at (" + std::to_string(box.x) + ", " +
-               std::to_string(box.y) + ")";
-    };
+    const auto boxText = [&] { return skin::DescribeChangedPixels(row.pixels); };
     const bool paired = row.pair.a && row.pair.b;
     const skin::PictureEntry* a = paired ? &doc_.entry(*row.pair.a) : nullptr;
     const skin::PictureEntry* b = paired ? &comparison_->other->entry(*row.pair.b) : nullptr;

@@ -81,7 +81,11 @@ int Bitmap::height() const { return layout_ ? static_cast<int>(layout_->height) 
 int Bitmap::bitsPerPixel() const { return layout_ ? layout_->bitsPerPixel : 0; }
 bool Bitmap::isCompressed() const { return layout_ && layout_->isRle(); }
 bool Bitmap::isTopDown() const { return layout_ && layout_->topDown; }
-bool Bitmap::rowsComplete() const { return !layout_ || layout_->pixelBytesAvailable() >= layout_->imageSize; }
+bool Bitmap::rowsComplete() const {
+    if (!layout_) return true;
+    if (layout_->isRle()) return bitmap_detail::rleDataComplete(*layout_);
+    return layout_->pixelBytesAvailable() >= layout_->imageSize;
+}
 
 bool Bitmap::sameBytes(const Bitmap& other) const {
     if (layout_ == other.layout_) return true;

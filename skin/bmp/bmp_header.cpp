@@ -200,6 +200,12 @@ uint32_t ReadColourEntry(const unsigned char* entry) {
     return 0xFF000000u | (uint32_t{entry[kEntryRed]} << 16) | (uint32_t{entry[kEntryGreen]} << 8) | entry[kEntryBlue];
 }
 
+bool RunLengthEncoded(const HeaderFields& f) {
+    if (!f.infoSize || *f.infoSize == kCoreHeaderSize || !f.compression) return false;
+    return *f.compression == static_cast<uint32_t>(Compression::Rle8) ||
+           *f.compression == static_cast<uint32_t>(Compression::Rle4);
+}
+
 std::optional<NormaliserReading> ReadForNormaliser(const HeaderFields& f) {
     if (!f.pixelOffset || !f.width || !f.height || !f.bitsPerPixel) return std::nullopt;
     NormaliserReading r;

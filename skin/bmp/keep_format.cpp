@@ -243,4 +243,27 @@ std::string DescribePixelFormat(const Bitmap& picture) {
     return text;
 }
 
+std::vector<KeptFormatNote> DescribeKeptFormat(const Bitmap* source, const Bitmap& stored, const KeptFormat& kept,
+                                               const KeptFormatNames& names) {
+    const auto in = [](const std::string& name) { return name.empty() ? std::string() : " in " + name; };
+    const std::string storedFormat = names.stored.empty() ? "the stored format" : names.stored + "'s stored format";
+    std::vector<KeptFormatNote> notes;
+    if (source && DescribePixelFormat(*source) != DescribePixelFormat(stored)) {
+        notes.push_back({KeptFormatNoteKind::Format,
+                         "format " + DescribePixelFormat(*source) + in(names.source) + ", stored " +
+                             DescribePixelFormat(stored) + in(names.stored) + "; converted to " +
+                             (names.stored.empty() ? "the stored format" : names.stored + "'s format")});
+    }
+    if (kept.inexactPixels != 0) {
+        notes.push_back({KeptFormatNoteKind::Inexact, std::to_string(kept.inexactPixels) +
+                                                          (kept.inexactPixels == 1 ? " pixel" : " pixels") +
+                                                          " not exact in " + storedFormat});
+    }
+    if (kept.uncompressed) {
+        notes.push_back({KeptFormatNoteKind::Uncompressed,
+                         "stored compressed (RLE)" + in(names.stored) + "; written uncompressed"});
+    }
+    return notes;
+}
+
 }  // namespace skin

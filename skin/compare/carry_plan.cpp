@@ -26,6 +26,15 @@ std::vector<unsigned char> encodingOf(const Bitmap& picture) {
     return out.take();
 }
 
+CarryWarning carryWarning(KeptFormatNoteKind kind) {
+    switch (kind) {
+    case KeptFormatNoteKind::Format: return CarryWarning::Format;
+    case KeptFormatNoteKind::Inexact: return CarryWarning::Inexact;
+    case KeptFormatNoteKind::Uncompressed: return CarryWarning::Uncompressed;
+    }
+    throw std::logic_error("a kept-format note of no known kind");
+}
+
 void requireLoaded(const SkinDocument& doc) {
     if (doc.state() != LoadState::Loaded)
         throw std::invalid_argument("only a skin that loaded completely can take part in a carry");
@@ -44,19 +53,8 @@ void convert(CarryRow& row, const Bitmap& from, const Bitmap& stored) {
         return;
     }
     KeptFormat kept = EncodeInStoredFormat(stored, ToRgba(from));
-    if (DescribePixelFormat(from) != DescribePixelFormat(stored)) {
-        row.warnings.push_back({CarryWarning::Format, "format " + DescribePixelFormat(from) + " in EDITED, stored " +
-                                                          DescribePixelFormat(stored) +
-                                                          " in NEW; converted to NEW's format"});
-    }
-    if (kept.inexactPixels != 0) {
-        row.warnings.push_back({CarryWarning::Inexact, std::to_string(kept.inexactPixels) +
-                                                           (kept.inexactPixels == 1 ? " pixel" : " pixels") +
-                                                           " not exact in NEW's stored format"});
-    }
-    if (kept.uncompressed) {
-        row.warnings.push_back({CarryWarning::Uncompressed, "stored compressed (RLE) in NEW; written uncompressed"});
-    }
+    for (KeptFormatNote& note : DescribeKeptFormat(&from, stored, kept, {.source = "EDITED", .stored = "NEW"}))
+        row.warnings.push_back({carryWarning(note.kind), std::move(note.text)});
     row.inexactPixels = kept.inexactPixels;
     row.bmp = std::move(kept.bmp);
 }
@@ -105,6 +103,15 @@ const char* CarryActionName(CarryAction action) {
     case CarryAction::New: return "new";
     }
     return "?";
+}
+
+std::string DescribeCounts(const CarryPlan& plan) {
+    const size_t conflicts = plan.count(CarryAction::Conflict);
+    return std::to_string(plan.count(CarryAction::Carry)) + " to carry, " + std::to_string(conflicts) +
+           (conflicts == 1 ? " conflict, " : " conflicts, ") + std::to_string(plan.count(CarryAction::Unedited)) +
+           " unedited, " + std::to_string(plan.count(CarryAction::InNew)) + " already in NEW, " +
+           std::to_string(plan.count(CarryAction::Missing)) + " missing, " +
+           std::to_string(plan.count(CarryAction::New)) + " new";
 }
 
 size_t CarryPlan::count(CarryAction action) const {

@@ -5,6 +5,13 @@
 
 namespace skin {
 
+std::string DescribeChangedPixels(const PixelDiff& diff) {
+    const PixelBox& box = diff.box;
+    return std::to_string(diff.changed) + (diff.changed == 1 ? " pixel" : " pixels") + " changed in " +
+           std::to_string(box.width) + " x " + std::to_string(box.height) + " at (" + std::to_string(box.x) + ", " +
+           std::to_string(box.y) + ")";
+}
+
 PixelDiff DiffPixels(const RgbaPicture& a, const RgbaPicture& b) {
     RequireConsistent(a);
     RequireConsistent(b);

@@ -86,6 +86,15 @@ NameMatch matchName(const std::string& name) {
 
 std::string sizeOf(uint32_t width, uint32_t height) { return std::to_string(width) + " x " + std::to_string(height); }
 
+ImportWarning importWarning(KeptFormatNoteKind kind) {
+    switch (kind) {
+    case KeptFormatNoteKind::Format: return ImportWarning::Format;
+    case KeptFormatNoteKind::Inexact: return ImportWarning::Inexact;
+    case KeptFormatNoteKind::Uncompressed: return ImportWarning::Uncompressed;
+    }
+    throw std::logic_error("a kept-format note of no known kind");
+}
+
 std::vector<unsigned char> encodingOf(const Bitmap& picture) {
     MemoryStream out;
     picture.encode(out);
@@ -172,19 +181,8 @@ void judge(ImportRow& row, const PictureEntry& entry, const std::string& path, F
             row.bmp = storedBytes;
             return;
         }
-        if (own && DescribePixelFormat(*own) != DescribePixelFormat(stored)) {
-            row.warnings.push_back({ImportWarning::Format, "format " + DescribePixelFormat(*own) + ", stored " +
-                                                               DescribePixelFormat(stored) +
-                                                               "; converted to the stored format"});
-        }
-        if (kept.inexactPixels != 0) {
-            row.warnings.push_back({ImportWarning::Inexact, std::to_string(kept.inexactPixels) +
-                                                                (kept.inexactPixels == 1 ? " pixel" : " pixels") +
-                                                                " not exact in the stored format"});
-        }
-        if (kept.uncompressed) {
-            row.warnings.push_back({ImportWarning::Uncompressed, "stored compressed (RLE); written uncompressed"});
-        }
+        for (KeptFormatNote& note : DescribeKeptFormat(own ? &*own : nullptr, stored, kept))
+            row.warnings.push_back({importWarning(note.kind), std::move(note.text)});
         row.inexactPixels = kept.inexactPixels;
         row.bmp = std::move(kept.bmp);
     } else {
@@ -213,6 +211,13 @@ bool ImportRow::has(ImportWarning kind) const {
 bool ImportRow::hasFormatOrSizeWarning() const {
     return std::any_of(warnings.begin(), warnings.end(),
                        [](const ImportNote& n) { return n.kind != ImportWarning::BothFiles; });
+}
+
+std::string DescribeCounts(const ImportPlan& plan) {
+    return std::to_string(plan.count(ImportAction::Replace)) + " to replace, " +
+           std::to_string(plan.count(ImportAction::Unchanged)) + " unchanged, " +
+           std::to_string(plan.count(ImportAction::Refused)) + " refused, " +
+           std::to_string(plan.count(ImportAction::NoFile)) + " without a file";
 }
 
 size_t ImportPlan::count(ImportAction action) const {

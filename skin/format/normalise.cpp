@@ -8,12 +8,12 @@ namespace skin {
 namespace {
 
 // Cuts the image at data to its normalised length in place (the two size
-// fields rewritten); returns that length, or none when it is passed on as
-// stored. Raises the read error when the plan fails.
-std::optional<size_t> normaliseInPlace(unsigned char* data, size_t size) {
-    const NormalisePlan plan = PlanNormalisation(data, size);
+// fields rewritten); returns that length, or none when it is passed on
+// unchanged (plan says which way). Raises the read error when the plan fails.
+std::optional<size_t> normaliseInPlace(unsigned char* data, size_t size, NormalisePlan& plan) {
+    plan = PlanNormalisation(data, size);
     if (plan.fails()) throw readError();
-    if (plan.outcome == NormalisePlan::Outcome::AsStored) return std::nullopt;
+    if (plan.unchanged()) return std::nullopt;
 
     // The normalised image is a prefix of the stored one: headers, colour
     // table and any bytes up to the pixel data, then exactly the described
@@ -42,6 +42,12 @@ NormalisePlan PlanNormalisation(const unsigned char* bytes, size_t size) {
     // (or, when empty, makes the empty picture of it).
     if (!fields.pixelOffset) return plan;
     plan.pixelOffset = *fields.pixelOffset;
+    // Run-length data is as long as its runs: whole, whatever its rows take.
+    if (bmp::RunLengthEncoded(fields)) {
+        plan.outcome = Outcome::Whole;
+        plan.present = plan.pixelOffset < size ? size - plan.pixelOffset : 0;
+        return plan;
+    }
     // Pixel data that would start inside the file header: passed on as stored.
     if (plan.pixelOffset <= bmp::kFileHeaderSize) return plan;
 
@@ -63,7 +69,8 @@ NormalisePlan PlanNormalisation(const unsigned char* bytes, size_t size) {
 }
 
 bool NormaliseStoredPicture(std::vector<unsigned char>& buffer) {
-    const std::optional<size_t> total = normaliseInPlace(buffer.data(), buffer.size());
+    NormalisePlan plan;
+    const std::optional<size_t> total = normaliseInPlace(buffer.data(), buffer.size(), plan);
     if (!total) return false;
     buffer.resize(*total);
     return true;
@@ -77,9 +84,10 @@ Bitmap DecodeStoredPicture(std::vector<unsigned char> bytes) {
 }
 
 Bitmap DecodeStoredPicture(std::shared_ptr<const void> owner, unsigned char* data, size_t size) {
-    const std::optional<size_t> normalised = normaliseInPlace(data, size);
+    NormalisePlan plan;
+    const std::optional<size_t> normalised = normaliseInPlace(data, size, plan);
     Bitmap picture = Bitmap::decodeShared(ByteView(std::move(owner), data, normalised.value_or(size)));
-    if (!normalised && !picture.rowsComplete()) throw readError();
+    if (plan.outcome == NormalisePlan::Outcome::AsStored && !picture.rowsComplete()) throw readError();
     return picture;
 }
 

@@ -38,9 +38,8 @@ void checkFileSizeField(size_t picture, const bmp::HeaderFields& f, uint64_t len
 bool checkRowsAsLoaded(size_t picture, const bmp::HeaderFields& f, const NormalisePlan& plan, uint64_t length,
                        std::vector<Finding>& findings) {
     using Outcome = NormalisePlan::Outcome;
-    // Read where the normaliser reads its fields, whatever the header size.
-    const bool compressed =
-        f.compression && *f.compression != bmp::kCompressionNone && *f.compression != bmp::kCompressionBitFields;
+    const std::optional<uint32_t> imageSize =
+        bmp::HeadersHoldImageSize(plan.pixelOffset) ? f.imageSize : std::optional<uint32_t>();
     switch (plan.outcome) {
     case Outcome::AsStored: return true;  // checked once decoded, below
     case Outcome::HeadersShort:
@@ -52,18 +51,20 @@ bool checkRowsAsLoaded(size_t picture, const bmp::HeaderFields& f, const Normali
             {FindingKind::PixelDataShort, picture,
              "pixel-data offset " + text(plan.pixelOffset) + " lies past the image's " + text(length) + " bytes"});
         return false;
+    case Outcome::Whole:
+        // Compressed data passes whole: its image-size field must say how
+        // much of it there is, within the image.
+        if (imageSize && (*imageSize == 0 || *imageSize > plan.present))
+            findings.push_back({FindingKind::ImageSizeField, picture,
+                                "BMP image-size field says " + text(*imageSize) + ", the pixel data holds " +
+                                    text(plan.present) + " bytes"});
+        return true;
     case Outcome::Cut:
-        // Rows complete: the image-size field must describe them (0 is allowed
-        // for uncompressed rows); compressed data must lie within the image.
-        if (const std::optional<uint32_t> imageSize = f.imageSize;
-            imageSize && bmp::HeadersHoldImageSize(plan.pixelOffset)) {
-            const bool consistent = compressed ? (*imageSize != 0 && *imageSize <= plan.present)
-                                               : (*imageSize == 0 || *imageSize == *plan.imageSize);
-            if (!consistent)
-                findings.push_back({FindingKind::ImageSizeField, picture,
-                                    "BMP image-size field says " + text(*imageSize) + ", the pixel data holds " +
-                                        (compressed ? text(plan.present) : text(*plan.imageSize)) + " bytes"});
-        }
+        // Rows complete: the image-size field must describe them (0 is allowed).
+        if (imageSize && *imageSize != 0 && *imageSize != *plan.imageSize)
+            findings.push_back({FindingKind::ImageSizeField, picture,
+                                "BMP image-size field says " + text(*imageSize) + ", the pixel data holds " +
+                                    text(*plan.imageSize) + " bytes"});
         return true;
     case Outcome::RowsShort: break;
     }
@@ -72,10 +73,6 @@ bool checkRowsAsLoaded(size_t picture, const bmp::HeaderFields& f, const Normali
         findings.push_back({FindingKind::TopDownRows, picture,
                             "rows stored top-down (height " + std::to_string(static_cast<int32_t>(plan.rows)) +
                                 "): the loader reads the height as " + text(plan.rows) + " rows and fails"});
-    } else if (compressed) {
-        findings.push_back({FindingKind::CompressedDataShort, picture,
-                            "compressed data (" + text(plan.present) + " bytes) is shorter than stride x height (" +
-                                need + " bytes): the loader fails"});
     } else {
         findings.push_back({FindingKind::PixelDataShort, picture,
                             "pixel rows run short: " + need + " bytes needed after offset " + text(plan.pixelOffset) +
@@ -105,7 +102,14 @@ void VerifyStoredPicture(size_t picture, uint16_t recordWidth, uint16_t recordHe
     // Everything the header check cannot see (signature, planes, formats,
     // colour tables, size limits) is the decoder's to judge, as at load time.
     try {
-        DecodeStoredPicture(std::move(bmp));
+        const Bitmap loaded = DecodeStoredPicture(std::move(bmp));
+        // Loads and saves as stored, but shows the first colour where its
+        // runs stop short.
+        if (loaded.isCompressed() && !loaded.rowsComplete())
+            findings.push_back({FindingKind::CompressedDataShort, picture,
+                                "compressed data (" + text(plan.present) +
+                                    " bytes) ends before the end of the bitmap: the rows it does not reach show the "
+                                    "first colour"});
     } catch (const SkinError& e) {
         if (e.kind() == FailureKind::Read && plan.outcome == NormalisePlan::Outcome::AsStored) {
             findings.push_back({FindingKind::PixelDataShort, picture,

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GcftoolDiffStatus, testing::Values(
                    .stdoutHas = "4 identical, 0 same pixels, 0 pixels, 0 format, 0 size, 0 only in A, 0 only in B: "
                                 "the skins are the same\n"},
     DiffStatusCase{.name = "different", .exit = 1,
-                   .stdoutHas = "Img-2      Img-2      position    pixels       1 pixel in 1 x 1 at 1,1\n"},
+                   .stdoutHas = "Img-2      Img-2      position    pixels       1 pixel changed in 1 x 1 at (1, 1)\n"},
     // Which skin failed is said: the read error names no file.
     DiffStatusCase{.name = "damaged", .exit = 2, .stderrHas = "cut.gcf: Stream read error\n"},
     DiffStatusCase{.name = "missing", .exit = 2, .stderrHas = "Cannot open file "},

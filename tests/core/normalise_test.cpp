@@ -108,6 +108,32 @@ TEST(NormaliseStoredPictureTest, LeavesHeaderlessOrOddImagesUnchanged) {
     }
 }
 
+// Run-length data has no row length: it passes whole, however long, and its
+// size fields stay as stored (tests/core/rle_stored_test.cpp loads such
+// pictures). A core header has no compression field: its bytes there are
+// the colour table's, and it is cut like any other.
+TEST(NormaliseStoredPictureTest, RunLengthDataPassesWhole) {
+    for (const uint32_t compression : {1u, 2u}) {
+        for (const size_t missing : {size_t{0}, size_t{20}}) {
+            const uint16_t bits = compression == 1 ? 8 : 4;
+            Bytes stored = makeBmp({.width = 8,
+                                    .height = 8,
+                                    .bitsPerPixel = bits,
+                                    .compression = compression,
+                                    .extraBytes = missing == 0 ? 7u : 0u,
+                                    .missingBytes = missing});
+            Bytes buffer = stored;
+            EXPECT_FALSE(NormaliseStoredPicture(buffer));
+            EXPECT_EQ(buffer, stored) << compression << " " << missing;
+        }
+    }
+    Bytes coreHeader = makeBmp({.width = 4, .height = 2, .bitsPerPixel = 8, .extraBytes = 5});
+    storeU32LE(coreHeader.data() + 14, 12);
+    storeU32LE(coreHeader.data() + 30, 1);
+    NormaliseStoredPicture(coreHeader);
+    EXPECT_EQ(coreHeader.size(), 14 + 40 + 4 * 256 + 8u);
+}
+
 // ---- rows that run short ----
 
 struct ShortCase {
@@ -133,10 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
     Images, ShortImageTest,
     ::testing::Values(
         ShortCase{.name = "OneRowByteMissing", .buffer = makeBmp({.width = 3, .height = 2, .missingBytes = 1})},
-        // Run-length data is cut like plain rows, and fails the same way.
-        ShortCase{
-            .name = "RunLengthShorterThanRows",
-            .buffer = makeBmp({.width = 8, .height = 8, .bitsPerPixel = 8, .compression = 1, .missingBytes = 40})},
         ShortCase{.name = "ShorterThanPixelOffset", .buffer = withField(makeBmp({}), 10, 500)},
         ShortCase{.name = "TopDownRows", .buffer = makeBmp({.width = 2, .height = -2})},
         ShortCase{.name = "NegativeWidth", .buffer = withField(makeBmp({.width = 2, .height = 1}), 18, 0xFFFFFFFEu)},

@@ -5,6 +5,7 @@
 
 #include "skin/bmp_header.h"
 #include "skin/byte_stream.h"
+#include "skin/skin_builder.h"
 #include "support/test_support.h"
 
 namespace testsupport {
@@ -60,6 +61,33 @@ std::vector<unsigned char> makeBmp(const BmpSpec& spec) {
         b.push_back(static_cast<unsigned char>(i * 13 + spec.seed));
     }
     for (size_t i = 0; i < spec.extraBytes; ++i) b.push_back(static_cast<unsigned char>(0xE0 + i));
+    return b;
+}
+
+uint32_t rleColour(unsigned index) { return 0xFF000000u + index * 0x010203u; }
+
+std::vector<unsigned char> makeRleBmp(int32_t width, int32_t height, uint16_t bitsPerPixel,
+                                      const std::vector<unsigned char>& data, uint32_t colours) {
+    const uint32_t pixelOffset = 14 + 40 + 4 * colours;
+    std::vector<unsigned char> b;
+    b.push_back('B');
+    b.push_back('M');
+    appendU32(b, static_cast<uint32_t>(pixelOffset + data.size()));
+    appendU32(b, 0);
+    appendU32(b, pixelOffset);
+    appendU32(b, 40);
+    appendU32(b, static_cast<uint32_t>(width));
+    appendU32(b, static_cast<uint32_t>(height));
+    appendU16(b, 1);
+    appendU16(b, bitsPerPixel);
+    appendU32(b, bitsPerPixel == 4 ? 2 : 1);
+    appendU32(b, static_cast<uint32_t>(data.size()));
+    appendU32(b, 2835);
+    appendU32(b, 2835);
+    appendU32(b, colours);
+    appendU32(b, 0);
+    for (uint32_t i = 0; i < colours; ++i) appendU32(b, rleColour(i) & 0x00FFFFFFu);
+    b.insert(b.end(), data.begin(), data.end());
     return b;
 }
 
@@ -155,10 +183,12 @@ BuiltSkin SkinBuilder::build() const {
     // Every byte the loader does not interpret gets a recognisable value, so
     // tests see whether it is carried.
     for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<unsigned char>(0x80 ^ (i * 29));
-    putU16(b, 18, pictureCountField_.value_or(static_cast<uint16_t>(entries_.size())));
-    putU32(b, 20, headerWord_);
-    putU32(b, 24, out.dataStart);
-    putU16(b, 32, objectCount_);
+    skin::THead head;
+    head.pictureCount = pictureCountField_.value_or(static_cast<uint16_t>(entries_.size()));
+    head.headerWord = headerWord_;
+    head.dataStart = out.dataStart;
+    head.objectCount = objectCount_;
+    skin::StoreSkinHeader(b.data(), head);
 
     std::vector<size_t> order(records_.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -168,22 +198,24 @@ BuiltSkin SkinBuilder::build() const {
         if (n > 0) b.insert(b.end(), gap_, 0xAA);
         const RecordSpec& r = records_.at(order[n]);
         out.recordPositions[order[n]] = b.size();
-        b.insert(b.end(), r.marker.begin(), r.marker.end());
-        appendU32(b, r.lengthField.value_or(static_cast<uint32_t>(4 + r.bmp.size())));
-        appendU16(b, r.width);
-        appendU16(b, r.height);
+        skin::RecordHeader header;
+        header.marker = r.marker;
+        header.length = r.lengthField.value_or(static_cast<uint32_t>(4 + r.bmp.size()));
+        header.width = r.width;
+        header.height = r.height;
+        b.resize(b.size() + skin::kRecordHeaderSize);
+        skin::StoreRecordHeader(b.data() + b.size() - skin::kRecordHeaderSize, header);
         b.insert(b.end(), r.bmp.begin(), r.bmp.end());
     }
     b.insert(b.end(), trailing_.begin(), trailing_.end());
 
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        const size_t at = static_cast<size_t>(skin::pictureDirectoryOffset(objectCount_) + skin::kPictureEntrySize * i);
-        std::copy(e.id.begin(), e.id.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+        const size_t at = static_cast<size_t>(skin::directoryEntryOffset(objectCount_, i));
         // Offsets count from the data-start value written, wrapping at 4 GiB.
         const uint32_t offset =
             e.record ? static_cast<uint32_t>(out.recordPositions.at(*e.record) - out.dataStart) : e.rawOffset;
-        putU32(b, at + skin::kIdentifierSize, offset);
+        skin::StoreDirectoryEntry(b.data() + at, skin::DirectoryEntry{.identifier = e.id, .recordOffset = offset});
     }
     return out;
 }

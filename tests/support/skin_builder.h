@@ -2,7 +2,10 @@
 // Builds skin files and BMP images in memory for tests, fuzz seeds and
 // benchmarks. Every field can be set to a value a well-formed skin would not
 // hold: records out of directory order, shared, with gaps, wrong lengths,
-// other markers, and header values that disagree with the directory.
+// other markers, and header values that disagree with the directory. The
+// header fields, directory entries and record headers are written by the
+// core's own writers (skin/skin_builder.h), as every skin made from nothing
+// is.
 
 #include <array>
 #include <cstddef>
@@ -27,6 +30,14 @@ struct BmpSpec {
     unsigned char seed = 1;       // varies the pixel and colour bytes
 };
 std::vector<unsigned char> makeBmp(const BmpSpec& spec);
+// A run-length encoded BMP (bitsPerPixel 8: RLE8, 4: RLE4) with a 40-byte
+// info header, a colour table of `colours` entries (entry i is 0xFF000000 +
+// i * 0x010203, so that a decoded index can be read back) and data as given,
+// followed by extraBytes bytes; its image-size field holds the data's length.
+std::vector<unsigned char> makeRleBmp(int32_t width, int32_t height, uint16_t bitsPerPixel,
+                                      const std::vector<unsigned char>& data, uint32_t colours = 16);
+// The colour makeRleBmp gives index i.
+uint32_t rleColour(unsigned index);
 // Row stride of a plain BMP: bits rounded up to 32-bit words, in bytes.
 uint64_t bmpStride(uint32_t width, uint16_t bitsPerPixel);
 

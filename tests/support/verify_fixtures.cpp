@@ -152,13 +152,13 @@ std::vector<VerifyFixture> faultySkins() {
                  .findings = {{.kind = FindingKind::TopDownRows, .picture = pic0}},
                  .phrase = "rows stored top-down (height -2)"});
     {
-        BmpSpec rle{.width = 4, .height = 4, .bitsPerPixel = 8};
-        rle.compression = 1;  // RLE8, holding less than stride x height
-        rle.missingBytes = 6;
+        // RLE8 whose runs fill two of its four rows and stop there.
+        SkinBuilder b;
+        b.addBmp(testsupport::makeRleBmp(4, 4, 8, {4, 1, 0, 0, 4, 2, 0, 0}));
         f.push_back({.name = "compressed_data_short",
-                     .skin = onePicture(rle),
+                     .skin = b.build().bytes,
                      .findings = {{.kind = FindingKind::CompressedDataShort, .picture = pic0}},
-                     .phrase = "compressed data (10 bytes) is shorter than stride x height (16 bytes)"});
+                     .phrase = "compressed data (8 bytes) ends before the end of the bitmap"});
     }
     {
         BmpSpec cut{.width = 3, .height = 2, .bitsPerPixel = 24};

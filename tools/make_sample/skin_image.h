@@ -1,14 +1,14 @@
 #pragma once
-// Lays out a complete skin file in memory: header, object directory,
-// picture directory and one record per picture, records back to back from
-// the data start.
+// Lays out a complete skin file in memory through the core's builder
+// (skin/skin_builder.h): header, object directory, picture directory and one
+// record per picture, records back to back from the data start.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "bmp_bytes.h"
-#include "skin/skin_format.h"
+#include "skin/skin_builder.h"
 
 namespace sample {
 
@@ -18,7 +18,7 @@ struct SkinPicture {
     Bytes bmp;
 };
 
-using ObjectEntry = std::array<unsigned char, skin::kObjectEntrySize>;
+using ObjectEntry = skin::ObjectEntry;
 
 // headerWord: the header's word at offset 20, which the sample's firmware
 // numbers as 0x000N0001.

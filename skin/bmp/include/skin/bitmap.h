@@ -58,8 +58,9 @@ public:
     int bitsPerPixel() const;
     bool isCompressed() const;  // RLE: encoded back as the bytes it came from
     bool isTopDown() const;
-    // Whether the bytes hold every row the header describes (for RLE: as many
-    // bytes as the uncompressed rows would take). Missing rows decode as zeros.
+    // Whether the bytes hold every row the header describes: for plain rows
+    // stride x height bytes after the pixel offset, for RLE data that reaches
+    // its end-of-bitmap or passes every row. Missing rows decode as zeros.
     bool rowsComplete() const;
 
     // Whether both pictures hold the same BMP bytes: one picture object, or

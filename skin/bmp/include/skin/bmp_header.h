@@ -8,7 +8,8 @@
 //   - the normaliser's (ReadForNormaliser): width, height and bits per pixel
 //     always at the 40-byte info header's places, whatever the header size,
 //     width and height as unsigned 32-bit counts, as stored pictures are cut
-//     to their rows before they are decoded.
+//     to their rows before they are decoded (run-length encoded ones pass
+//     whole: RunLengthEncoded).
 // Every BMP the core and its tools write gets its headers from WriteHeaders.
 // The fields' places are in bmp_fields.h.
 
@@ -111,6 +112,13 @@ std::optional<DecoderReading> ReadForDecoder(const HeaderFields& fields);
 uint32_t ReadColourEntry(const unsigned char* entry);
 
 // ---- the normaliser's reading ----
+
+// Whether the image's rows are run-length encoded (RLE8 or RLE4), read as the
+// decoder reads the compression field: from any info header but the 12-byte
+// core one. Such an image is never cut to stride x height: its data is as
+// long as its runs make it, and it passes to the decoder whole, so that a
+// save writes back exactly the bytes it came from.
+bool RunLengthEncoded(const HeaderFields& fields);
 
 struct NormaliserReading {
     uint32_t pixelOffset = 0;

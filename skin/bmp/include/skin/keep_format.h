@@ -52,4 +52,33 @@ KeptFormat EncodeInStoredFormat(const Bitmap& stored, const RgbaPicture& source)
 // picture" for the empty one.
 std::string DescribePixelFormat(const Bitmap& picture);
 
+// What a keep-format conversion could not keep, worded once for every
+// command that converts (the folder import, the carry); each front end only
+// lays the notes out.
+enum class KeptFormatNoteKind {
+    Format,        // the source's pixel format differs from the stored one: converted
+    Inexact,       // pixels the stored format cannot show exactly
+    Uncompressed,  // the stored picture was compressed (RLE) and is written uncompressed
+};
+struct KeptFormatNote {
+    KeptFormatNoteKind kind;
+    std::string text;
+};
+// Whose pictures the notes speak of: empty names for a single skin ("format
+// 24 bits, stored 8 bits, 16 colours; converted to the stored format", "3
+// pixels not exact in the stored format", "stored compressed (RLE); written
+// uncompressed"); named ones between skins (source "EDITED", stored "NEW":
+// "format 24 bits in EDITED, stored 32 bits in NEW; converted to NEW's
+// format", "... not exact in NEW's stored format", "stored compressed (RLE)
+// in NEW; written uncompressed").
+struct KeptFormatNames {
+    std::string source;
+    std::string stored;
+};
+// The notes for kept, converted from source (null when the source is no BMP
+// and has no format of its own to name) into the format of stored, in the
+// order Format, Inexact, Uncompressed; none that do not apply.
+std::vector<KeptFormatNote> DescribeKeptFormat(const Bitmap* source, const Bitmap& stored, const KeptFormat& kept,
+                                               const KeptFormatNames& names = {});
+
 }  // namespace skin

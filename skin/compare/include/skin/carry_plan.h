@@ -76,6 +76,10 @@ struct CarryPlan {
     size_t objections() const;
 };
 
+// The plan's counts, as every front end shows them: "2 to carry, 1 conflict,
+// 40 unedited, 0 already in NEW, 0 missing, 1 new".
+std::string DescribeCounts(const CarryPlan& plan);
+
 struct CarryOptions {
     Pairing pairBy = Pairing::Position;  // BASE with EDITED, and BASE with NEW
     bool preferEdited = false;           // a conflict takes EDITED's picture instead of keeping NEW's

@@ -3,6 +3,7 @@
 // smallest rectangle that holds them all.
 
 #include <cstdint>
+#include <string>
 
 #include "skin/rgba_picture.h"
 
@@ -27,5 +28,9 @@ struct PixelDiff {
 // std::invalid_argument when their sizes differ or either is inconsistent:
 // pictures of two sizes have no pixels to pair.
 PixelDiff DiffPixels(const RgbaPicture& a, const RgbaPicture& b);
+
+// The changed pixels in words, as every front end shows them: "96 pixels
+// changed in 12 x 8 at (4, 3)", "1 pixel changed in 1 x 1 at (0, 0)".
+std::string DescribeChangedPixels(const PixelDiff& diff);
 
 }  // namespace skin

@@ -70,6 +70,10 @@ struct ImportPlan {
     size_t count(ImportAction action) const;
 };
 
+// The plan's counts, as every front end shows them: "3 to replace, 40
+// unchanged, 1 refused, 2 without a file".
+std::string DescribeCounts(const ImportPlan& plan);
+
 // Decodes a picture file that is not a BMP (a PNG). Raises SkinError with the
 // file format's own message when the bytes do not decode.
 using PictureDecoder = std::function<RgbaPicture(const std::vector<unsigned char>& bytes)>;

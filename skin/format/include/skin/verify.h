@@ -27,7 +27,7 @@ enum class FindingKind {
     FileSizeField,           // BMP file-size field differs from the image's length
     ImageSizeField,          // BMP image-size field differs from its pixel data
     TopDownRows,             // negative height: the loader's row count runs short
-    CompressedDataShort,     // compressed data shorter than stride x height
+    CompressedDataShort,     // compressed data ends before the end of its bitmap (loads, partly blank)
     PixelDataShort,          // uncompressed rows (or headers) cut short
     NotDecodable,            // the picture decoder refuses the image
 };
