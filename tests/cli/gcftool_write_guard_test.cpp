@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_gcftool.h"
+#include "skin/utf8_path.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 
@@ -63,7 +64,8 @@ Laid intoFolder(
     const std::function<std::vector<std::string>(const std::string& skin, const std::string& folder)>& arguments) {
     const std::string folder = dir.file("out");
     fs::create_directory(folder);
-    const std::string target = folder + "/Img-2" + extension;
+    // As the program joins it, with the system's separator.
+    const std::string target = skin::Utf8FromPath(skin::PathFromUtf8(folder) / ("Img-2" + extension));
     std::string skin;
     std::string named;
     if (way == Way::LinkToRead) {

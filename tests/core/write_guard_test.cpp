@@ -32,6 +32,7 @@
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
 #include "skin/temporary_file.h"
+#include "skin/utf8_path.h"
 #include "support/failure_capture.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
@@ -121,7 +122,7 @@ TEST_P(GuardedExtractionTest, RefusesBeforeItsFirstFile) {
     const std::string folder = dir.file("x1");
     fs::create_directory(folder);
     const Bytes skinBytes = threePictures().bytes;
-    const std::string stored = folder + "/Img-2.bmp";
+    const std::string stored = skin::Utf8FromPath(skin::PathFromUtf8(folder) / "Img-2.bmp");  // as joined
     testsupport::writeFile(stored, skinBytes);
 
     expectBeingRead(refusal([&] { GetParam().extract(folder + "/./Img-2.bmp", folder); }), stored);
@@ -178,6 +179,9 @@ TEST_P(TemporaryNamesTest, ALinkAtTheTargetIsReplacedNotWrittenThrough) {
 // The hidden name beside a target whose name takes the folder's whole limit
 // stays within it; so does one with a letter of several bytes at the cut.
 TEST_P(TemporaryNamesTest, ATargetOfTheLongestNameReplacesAnExistingFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a path past 260 characters takes the system's long paths";
+#endif
     // 240 + 3 bytes, the cut, falls inside the first three-byte letter.
     const std::string withLetters = std::string(241, 'n').append("\xe5\xa4\x9c\xe5\xa4\x9c").append(8, 'z');
     for (const std::string& name : {std::string(255, 'n'), withLetters}) {
@@ -316,25 +320,26 @@ const ChangeCase kChanges[] = {
 
 struct Save {
     const char* name;
+    bool midway;  // the skin changes while it is open
     // Saves the skin at path to out, calling change once part-way.
     void (*save)(const std::string& path, const std::string& out, const std::function<void()>& change);
 };
 
 const Save kSaves[] = {
-    {"CopySkin",
+    {"CopySkin", true,
      [](const std::string& path, const std::string& out, const std::function<void()>& change) {
          ChangeMidway observer(change);
          skin::CopySkin(path, out, nullptr, observer);
      }},
     // import and carry: the document was loaded before the copy begins.
-    {"CopySkinOfALoadedDocument",
+    {"CopySkinOfALoadedDocument", false,
      [](const std::string& path, const std::string& out, const std::function<void()>& change) {
          skin::SkinDocument doc;
          skin::LoadSkin(doc, path);
          change();
          skin::CopySkin(doc, out);
      }},
-    {"WriteSkin",
+    {"WriteSkin", true,
      [](const std::string& path, const std::string& out, const std::function<void()>& change) {
          skin::SkinDocument doc;
          skin::LoadSkin(doc, path);
@@ -347,6 +352,9 @@ class SourceChangedTest : public ::testing::TestWithParam<std::tuple<Save, Chang
 
 TEST_P(SourceChangedTest, IsRefusedAndTheTargetKeepsItsBytes) {
     const auto& [save, change] = GetParam();
+#ifdef _WIN32
+    if (save.midway) GTEST_SKIP() << "Windows lets no one change a file open for reading";
+#endif
     TempDir dir;
     const testsupport::BuiltSkin skin = threePictures();
     const std::string path = skin.writeTo(dir.file("night.gcf"));
