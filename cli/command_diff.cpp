@@ -171,6 +171,7 @@ struct Drawn {
 // One PNG per pair whose pixels differ, named after A's picture.
 Drawn writeImages(const skin::SkinDiff& diff, const Skins& skins, const std::string& folder) {
     skin::PictureFolder images(folder, ".png");
+    images.requireNoneBeingRead(skins.a.entries().size());
     Drawn drawnFiles;
     ProgressBar progress("Drawing");
     progress.progressRange(0, static_cast<int>(diff.rows.size()), 0);

@@ -18,6 +18,7 @@
 #include "command_failure.h"
 #include "commands.h"
 #include "console.h"
+#include "skin/files_being_read.h"
 #include "skin/temporary_file.h"
 
 namespace {
@@ -210,6 +211,9 @@ int main(int argc, char** argv) {
 
     int status = failureStatus;
     try {
+        // A command never writes over a file it read, the picture files of
+        // save --replace and import among them.
+        const skin::ReadRun run;
         status = command();
     } catch (const UsageError& e) {
         return usageFailure(e.what());

@@ -127,8 +127,12 @@ LoadResult ScanAndExtract(ExtractScan& extraction, const std::string& path, cons
     PictureFolder out(folder, kStoredPictureExtension);
 
     bool writing = false;  // a failure now is the extraction's, not the load's
+    bool checked = false;
     const RecordVisitor write = [&](const ScannedRecord& record) {
         writing = true;
+        // Every name the header promises, before the first file is written.
+        if (!checked) out.requireNoneBeingRead(scan.head.pictureCount);
+        checked = true;
         if (record.sharesWith) {
             // The same record as an earlier picture, whose file holds its bytes.
             FileStream earlier(out.fileOf(*record.sharesWith), FileStream::Mode::Read);

@@ -471,6 +471,14 @@ CopyResult copySkin(const std::string& sourcePath, const std::string& targetPath
         return copied;
     }
     FileStream& source = *opened;
+    // Any byte changed from here on, or from the document's load on, is
+    // found at the end: the file is then no longer the same, or no longer
+    // stands as it did.
+    const std::optional<FileStamp> stamp = StampOf(source);
+    if (loaded) {
+        const std::optional<FileStamp>& load = detail::DocumentAccess::sourceStamp(*loaded);
+        if (load && load != stamp) throw detail::SourceChanged();
+    }
 
     // The check, before anything is written: the load's walk and failures.
     THead& head = copied.head;
@@ -530,6 +538,7 @@ CopyResult copySkin(const std::string& sourcePath, const std::string& targetPath
         file.seek(static_cast<int64_t>(pictureDirectoryOffset(head.objectCount)), SeekOrigin::Begin);
         file.write(directory.data(), directory.size());
     }
+    if (!stamp || !StillAsStamped(source, sourcePath, *stamp)) throw detail::SourceChanged();
     temporary.commit(Durability::Synced);
     copied.pictures = entries.size();
     return copied;

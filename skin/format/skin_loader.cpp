@@ -73,6 +73,7 @@ LoadResult LoadSkin(SkinDocument& doc, const std::string& path, SkinObserver& ob
         Access::setState(doc, LoadState::NotOpened);
         return LoadResult::CannotOpen;
     }
+    Access::setSource(doc, *file);
     return loadGuarded(doc, *file, observer);
 }
 

@@ -124,6 +124,9 @@ void WriteSkin(const SkinDocument& doc, ByteStream& source, const std::string& t
                const OutputWrapper& wrapOutput) {
     RequireSavable(doc);
     RequireOtherFile(source, targetPath);
+    // A skin file changed while it is copied from is found before commit.
+    const auto* sourceFile = dynamic_cast<const FileStream*>(&source);
+    const std::optional<FileStamp> stamp = sourceFile ? StampOf(*sourceFile) : std::nullopt;
     requireUnchangedHeader(source, doc.head());
 
     const std::vector<RecordPlacement::Placed> plan = planRecords(doc);
@@ -146,6 +149,8 @@ void WriteSkin(const SkinDocument& doc, ByteStream& source, const std::string& t
     }
     if (gathering) gathering->flush();
     wrapped.reset();
+    if (sourceFile && (!stamp || !StillAsStamped(*sourceFile, sourceFile->path(), *stamp)))
+        throw detail::SourceChanged();
     temporary.commit(Durability::Synced);
     // A file holds every replacement now.
     detail::DocumentAccess::markSaved(doc);

@@ -102,6 +102,8 @@ FileStream::FileStream(const std::string& path, Mode mode) : path_(path) {
     if (mode == Mode::Read) {
         file_ = detail::OpenForReading(path);
         if (file_ == detail::kNoFile) throw cannotOpen(path, detail::LastFailureText());
+        if (const auto identity = detail::IdentityOf(handle().file))
+            readListing_ = detail::ListBeingRead(identity->volume, identity->fileHigh, identity->fileLow);
     } else {
         file_ = detail::CreateReplacing(path);
         if (file_ == detail::kNoFile) throw cannotCreate(path, detail::LastFailureText());
@@ -113,6 +115,7 @@ FileStream::FileStream(detail::FileHandle file, std::string path) : path_(std::m
 detail::FileHandle FileStream::handle() const { return {static_cast<detail::NativeFile>(file_)}; }
 
 FileStream::~FileStream() {
+    detail::UnlistBeingRead(readListing_);
     if (file_ != detail::kNoFile) {
         try {
             flushBuffer();
@@ -213,6 +216,8 @@ void FileStream::flushToDisk() {
 
 void FileStream::close() {
     if (file_ == detail::kNoFile) return;
+    detail::UnlistBeingRead(readListing_);
+    readListing_ = 0;
     const detail::NativeFile file = handle().file;
     try {
         flushBuffer();

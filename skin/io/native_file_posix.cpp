@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,9 +144,10 @@ void SyncFolder(const std::string& folder) {
     if (result != 0 && error != EINVAL) throw writeError();
 }
 
+// A link at the name lends nothing: it is replaced, not its file.
 void CopyPermissions(NativeFile file, const std::string& from) {
     struct stat existing {};
-    if (::stat(from.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    if (::lstat(from.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         (void)::fchmod(file, existing.st_mode & 07777);
     }
 }
@@ -237,6 +239,47 @@ bool AdviseHugePages(void* bytes, size_t n) {
     (void)n;
     return false;
 #endif
+}
+
+std::optional<FileStamp> StampOf(NativeFile file) {
+    struct stat st {};
+    if (::fstat(file, &st) != 0) return std::nullopt;
+    constexpr int64_t kBillion = 1000000000;
+    return FileStamp{.volume = st.st_dev,
+                     .fileHigh = 0,
+                     .fileLow = st.st_ino,
+                     .size = static_cast<uint64_t>(st.st_size),
+                     .modified = static_cast<int64_t>(st.st_mtim.tv_sec) * kBillion + st.st_mtim.tv_nsec,
+                     .changed = static_cast<int64_t>(st.st_ctim.tv_sec) * kBillion + st.st_ctim.tv_nsec};
+}
+
+// An exclusive lock, which the system drops with the last descriptor of the
+// open file: a killed writer's file is held no more. The descriptor
+// duplicated here keeps it after the writer closes its own, until the file
+// is in place.
+NativeFile HoldWhileWritten(NativeFile file) {
+    const int held = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (held < 0) return kNoFile;
+    if (::flock(held, LOCK_EX | LOCK_NB) != 0) {
+        ::close(held);
+        return kNoFile;
+    }
+    return held;
+}
+
+// Not a link, not another user's file, not held; and still the file that
+// was checked when it is unlinked.
+bool RemoveAbandoned(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    struct stat named {};
+    const bool removable = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+                           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    const bool removed = removable && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 }  // namespace skin::detail

@@ -261,6 +261,41 @@ size_t PageSize() {
 // Large pages need a privilege users do not hold; the arena does without.
 bool AdviseHugePages(void*, size_t) { return false; }
 
+// Last-write time in 100 ns steps since 1601; Win32 keeps no time of the
+// entry's change that this call gives.
+std::optional<FileStamp> StampOf(NativeFile file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(toHandle(file), &info)) return std::nullopt;
+    const uint64_t written =
+        (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return FileStamp{.volume = info.dwVolumeSerialNumber,
+                     .fileHigh = info.nFileIndexHigh,
+                     .fileLow = info.nFileIndexLow,
+                     .size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+                     .modified = static_cast<int64_t>(written),
+                     .changed = 0};
+}
+
+// The writer's handle holds the file: RemoveAbandoned opens it sharing
+// nothing, which fails while any other handle is open.
+NativeFile HoldWhileWritten(NativeFile) { return kNoFile; }
+
+// Opened sharing nothing, and removed when closed: only a file no one has
+// open, which no program is writing. Links (reparse points) and folders stay.
+bool RemoveAbandoned(const std::string& path) {
+    const auto wide = widePath(path);
+    if (!wide) return false;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return false;
+    const HANDLE h = CreateFileW(wide->c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
 }  // namespace skin::detail
 
 namespace skin {

@@ -1,5 +1,6 @@
 #include "skin/temporary_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +17,6 @@ namespace skin {
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;  // as the kernel's own limit on nested links
 constexpr int kNameAttempts = 100;
 
 // Named temporary files not yet committed, for an interrupted program to
@@ -65,17 +65,35 @@ public:
     PendingChange& operator=(const PendingChange&) = delete;
 };
 
-// The file a path leads to through symbolic links; a link to a file that does
-// not exist yet leads to that file.
-fs::path followLinks(fs::path p, const std::string& target) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
-        fs::path to = fs::read_symlink(p, ec);
-        if (ec) throw cannotCreate(target);
-        p = to.is_absolute() ? to : p.parent_path() / to;
-    }
-    throw cannotCreate(target);
+// A hidden name is "." + the target's name + kMarker + kSuffixLength
+// letters and digits: kept within the longest name a folder takes whenever
+// the target's own name is, the target's name shortened when need be.
+constexpr std::string_view kMarker = ".zsm-";
+constexpr size_t kSuffixLength = 6;
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kMaxStemBytes = kMaxNameBytes - 1 - kMarker.size() - kSuffixLength;
+
+// The name cut to kMaxStemBytes, not inside a UTF-8 sequence.
+std::string stemOf(std::string name) {
+    if (name.size() <= kMaxStemBytes) return name;
+    size_t cut = kMaxStemBytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+    return name;
+}
+
+bool isSuffixLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// The target's stem when entry is a hidden name this program makes.
+std::optional<std::string> stemOfHiddenName(const std::string& entry) {
+    const size_t minimum = 1 + kMarker.size() + kSuffixLength;
+    if (entry.size() <= minimum || entry.front() != '.') return std::nullopt;
+    const size_t suffixAt = entry.size() - kSuffixLength;
+    const size_t markerAt = suffixAt - kMarker.size();
+    if (entry.compare(markerAt, kMarker.size(), kMarker) != 0) return std::nullopt;
+    if (!std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(suffixAt), entry.end(), isSuffixLetter))
+        return std::nullopt;
+    return entry.substr(1, markerAt - 1);
 }
 
 std::string randomSuffix() {
@@ -83,23 +101,28 @@ std::string randomSuffix() {
     thread_local std::mt19937 rng(std::random_device{}());
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-    std::string s(6, 'x');
+    std::string s(kSuffixLength, 'x');
     for (char& c : s) c = kLetters[pick(rng)];
     return s;
 }
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
-    const fs::path resolved = followLinks(PathFromUtf8(target), target);
-    resolved_ = Utf8FromPath(resolved);
-    fs::path folder = resolved.parent_path();
+// A link at the target's name is replaced by the new file, as any file
+// there is: never written through.
+TemporaryFile::TemporaryFile(const std::string& target, Leftovers leftovers) : target_(target) {
+    RequireNotBeingRead(target);
+    const fs::path path = PathFromUtf8(target);
+    fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     folder_ = Utf8FromPath(folder);
+    const std::string stem = stemOf(Utf8FromPath(path.filename()));
     // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + name + ".".
     stem_.push_back('.');
-    stem_ += Utf8FromPath(resolved.filename());
-    stem_ += '.';
+    stem_ += stem;
+    stem_ += kMarker;
+    if (leftovers == Leftovers::Remove)
+        RemoveLeftoverTemporaryFiles(folder_, [&stem](const std::string& of) { return of == stem; });
 
     detail::NativeFile file = unnamedAllowed.load() ? detail::CreateUnnamed(folder_) : detail::kNoFile;
     unnamed_ = file != detail::kNoFile;
@@ -107,10 +130,11 @@ TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
         createNamed();
         file = stream_->handle().file;
     } else {
-        stream_.emplace(detail::FileHandle{file}, resolved_);
+        stream_.emplace(detail::FileHandle{file}, target_);
     }
+    held_ = detail::HoldWhileWritten(file);
     // An existing target lends its permissions to the file that replaces it.
-    detail::CopyPermissions(file, resolved_);
+    detail::CopyPermissions(file, target_);
 }
 
 std::string TemporaryFile::freshName() const {
@@ -140,13 +164,20 @@ void TemporaryFile::createNamed() {
     stream_.emplace(detail::FileHandle{file}, path_);
 }
 
+void TemporaryFile::releaseHold() noexcept {
+    if (held_ != detail::kNoFile) detail::CloseNative(static_cast<detail::NativeFile>(held_));
+    held_ = detail::kNoFile;
+}
+
 TemporaryFile::~TemporaryFile() {
     if (committed_) return;
     stream_.reset();  // an unnamed file goes with its descriptor
-    if (unnamed_) return;
-    const PendingChange change;
-    detail::RemoveFile(path_);
-    disarmPending(pendingSlot_);
+    if (!unnamed_) {
+        const PendingChange change;
+        detail::RemoveFile(path_);
+        disarmPending(pendingSlot_);
+    }
+    releaseHold();
 }
 
 // A link cannot replace a file: a new target is linked at once, an existing
@@ -154,7 +185,7 @@ TemporaryFile::~TemporaryFile() {
 void TemporaryFile::publishUnnamed() {
     const detail::NativeFile file = stream_->handle().file;
     bool exists = false;
-    if (detail::LinkUnnamed(file, resolved_, exists)) return;
+    if (detail::LinkUnnamed(file, target_, exists)) return;
     std::string reason = detail::LastFailureText();
     if (!exists) throw cannotCreate(target_, reason);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -162,7 +193,7 @@ void TemporaryFile::publishUnnamed() {
         const PendingChange change;
         int slot = armPending(name);
         if (detail::LinkUnnamed(file, name, exists)) {
-            const bool moved = detail::MoveReplacing(name, resolved_);
+            const bool moved = detail::MoveReplacing(name, target_);
             if (!moved) {
                 reason = detail::LastFailureText();
                 detail::RemoveFile(name);
@@ -187,13 +218,15 @@ void TemporaryFile::commit(Durability durability) {
         stream_->flush();
         publishUnnamed();
         committed_ = true;
+        releaseHold();
         stream_->close();
     } else {
         stream_->close();
         const PendingChange change;
-        if (!detail::MoveReplacing(path_, resolved_)) throw cannotCreate(target_, detail::LastFailureText());
+        if (!detail::MoveReplacing(path_, target_)) throw cannotCreate(target_, detail::LastFailureText());
         committed_ = true;
         disarmPending(pendingSlot_);
+        releaseHold();
     }
     if (durability == Durability::Synced) detail::SyncFolder(folder_);
 }
@@ -214,5 +247,17 @@ void RemovePendingTemporaryFiles() noexcept {
 void RemoveTemporaryFilesWhenInterrupted() { detail::CallWhenInterrupted(&RemovePendingTemporaryFiles); }
 
 void AllowUnnamedTemporaryFiles(bool allow) { unnamedAllowed.store(allow); }
+
+void RemoveLeftoverTemporaryFiles(const std::string& folder, const std::function<bool(const std::string&)>& of) {
+    std::error_code error;
+    fs::directory_iterator entries(PathFromUtf8(folder), error);
+    if (error) return;  // a folder that cannot be read: the write itself says why
+    for (auto entry = fs::begin(entries); entry != fs::end(entries); entry.increment(error)) {
+        if (error) return;
+        const fs::path& found = entry->path();
+        const std::optional<std::string> stem = stemOfHiddenName(Utf8FromPath(found.filename()));
+        if (stem && of(*stem)) detail::RemoveAbandoned(Utf8FromPath(found));
+    }
+}
 
 }  // namespace skin

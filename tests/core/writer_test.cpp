@@ -133,7 +133,9 @@ TEST_F(WriteSkinTest, ReplacesAnExistingTargetKeepingItsPermissions) {
     EXPECT_EQ(listing(dir.path()), (Events{"new.gcf", "skin.gcf"}));
 }
 
-TEST_F(WriteSkinTest, WritesThroughASymbolicLinkKeepingTheLink) {
+// As install does: the new skin replaces a link at OUT's name; the file the
+// link led to keeps its bytes, and a dangling link's file is not made.
+TEST_F(WriteSkinTest, ReplacesASymbolicLinkLeavingTheFileItLedTo) {
 #ifdef _WIN32
     GTEST_SKIP() << "making a symbolic link on Windows takes a privilege";
 #endif
@@ -145,12 +147,13 @@ TEST_F(WriteSkinTest, WritesThroughASymbolicLinkKeepingTheLink) {
 
     WriteSkin(doc, source, dir.file("link.gcf"));
     WriteSkin(doc, source, dir.file("dangling.gcf"));
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.gcf"));
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.gcf"));
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "link.gcf"));
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "dangling.gcf"));
     SkinDocument reloaded;
-    EXPECT_EQ(LoadSkin(reloaded, dir.file("real/out.gcf")), LoadResult::Loaded);
-    EXPECT_EQ(readFile(dir.file("real/fresh.gcf")), readFile(dir.file("real/out.gcf")));
-    EXPECT_EQ(listing(dir.path() / "real"), (Events{"fresh.gcf", "out.gcf"}));
+    EXPECT_EQ(LoadSkin(reloaded, dir.file("link.gcf")), LoadResult::Loaded);
+    EXPECT_EQ(readFile(dir.file("dangling.gcf")), readFile(dir.file("link.gcf")));
+    EXPECT_EQ(readFile(dir.file("real/out.gcf")), text("old"));
+    EXPECT_EQ(listing(dir.path() / "real"), (Events{"out.gcf"}));
 }
 
 // ---- failures leave the target as it was and nothing else behind ----

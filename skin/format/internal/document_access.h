@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "skin/byte_stream.h"
+#include "skin/files_being_read.h"
 #include "skin/picture_table.h"
 
 namespace skin::detail {
@@ -25,6 +27,9 @@ struct DocumentAccess {
         if (!doc.lastSaved_[index]) doc.lastSaved_[index] = now;
         now = std::move(entry);
     }
+    // The skin file the load opened, and how it stood then.
+    static void setSource(SkinDocument& doc, const FileStream& file) { doc.source_ = FileBeingRead(file); }
+    static const std::optional<FileStamp>& sourceStamp(const SkinDocument& doc) { return doc.source_.stamp(); }
     // A save wrote every entry as it is now.
     static void markSaved(const SkinDocument& doc) { doc.lastSaved_.clear(); }
 };

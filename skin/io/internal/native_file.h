@@ -15,6 +15,7 @@
 #endif
 
 #include "skin/byte_stream.h"
+#include "skin/files_being_read.h"
 
 namespace skin::detail {
 
@@ -136,5 +137,17 @@ size_t PageSize();
 // Asks the system to back memory with huge pages. Advice only: false where
 // it has none, and the memory works the same.
 bool AdviseHugePages(void* bytes, size_t n);
+
+// The open file's identity, size and change times; nothing on failure.
+std::optional<FileStamp> StampOf(NativeFile file);
+
+// A temporary file being written is held so that another run, looking for
+// what killed runs left, keeps it: returns a handle that holds it until
+// closed, also after the writer's own is (kNoFile where the writer's own
+// handle holds it: Windows).
+NativeFile HoldWhileWritten(NativeFile file);
+// Removes path when it is a regular file of this user that no program holds
+// (HoldWhileWritten): what a killed run left. False when nothing was removed.
+bool RemoveAbandoned(const std::string& path);
 
 }  // namespace skin::detail

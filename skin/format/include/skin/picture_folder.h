@@ -38,13 +38,25 @@ public:
     // what a skin keeps, so they are not synced one by one.
     void write(size_t index, const std::function<void(ByteStream&)>& fill);
 
+    // Refuses, before anything is written, a folder where the file of one
+    // of the pictures from from to count would replace a file being read
+    // (the skin itself, stored as Img-7.bmp in the folder, or linked there):
+    // "Cannot create file <path>: it is the skin being read". Each write
+    // checks its own file too. The first write then removes what killed runs
+    // left for the files of the first count pictures (RemoveLeftoverTemporaryFiles).
+    void requireNoneBeingRead(size_t count, size_t from = 0);
+
     // Files written so far.
     size_t written() const { return written_; }
 
 private:
+    bool ours(const std::string& name) const;
+
     std::filesystem::path folder_;
     std::string extension_;
     size_t written_ = 0;
+    size_t count_ = 0;  // pictures whose files may be written
+    bool leftoversRemoved_ = false;
 };
 
 // Copies the stored BMP image of each listed entry from index from on, byte

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "skin/bitmap.h"
+#include "skin/files_being_read.h"
 #include "skin/skin_format.h"
 
 namespace skin {
@@ -87,6 +88,9 @@ private:
     // a file holds, so it clears the second on the document it was given to read.
     std::vector<std::optional<PictureEntry>> opened_;
     mutable std::vector<std::optional<PictureEntry>> lastSaved_;
+    // The skin file as the load opened it, listed as being read while the
+    // document lives: nothing the program writes may replace it.
+    FileBeingRead source_;
 };
 
 // "Img-" + (index + 1).

@@ -77,15 +77,19 @@ struct CopyResult {
 // replacementsFor and WriteSkin's refusals (among them a record that would
 // start at 4 GiB or beyond) are raised before anything is written. The
 // target appears only complete, synced, in one step; an existing one keeps
-// its content until then. Reports the progress range and, after each
+// its content until then. A skin file changed in any byte while it is copied
+// (its identity, size or change times differ at the end, or its path leads
+// to another file) is not committed: "The skin file has changed since it was
+// opened; it cannot be saved.". Reports the progress range and, after each
 // record, the position, as WriteSkin.
 CopyResult CopySkin(const std::string& sourcePath, const std::string& targetPath,
                     const ReplacementsFor& replacementsFor = nullptr, SkinObserver& observer = silentObserver());
 
 // The same for a loaded document, whose replaced entries are the
-// replacements: the skin is read again from doc.path(), which must still hold
-// what was loaded (header and record fields), else "The skin file has changed
-// since it was opened; it cannot be saved." is raised. Once written, the
+// replacements: the skin is read again from doc.path(), which must still be
+// the file as loaded, not changed in any byte since (and hold the header and
+// record fields loaded), else "The skin file has changed since it was opened;
+// it cannot be saved." is raised. Once written, the
 // document's replacements count as saved, as after WriteSkin.
 void CopySkin(const SkinDocument& doc, const std::string& targetPath, SkinObserver& observer = silentObserver());
 

@@ -11,7 +11,9 @@ namespace skin {
 // Writes a new skin to targetPath: the first data-start bytes of sourcePath,
 // then one record per listed picture from memory, with each directory offset
 // rewritten. The target appears only complete (written beside it, then renamed
-// over it); on failure an existing target keeps its content.
+// over it); on failure an existing target keeps its content. A skin file
+// changed in any byte while the save reads it is not committed ("The skin
+// file has changed since it was opened; it cannot be saved.").
 void WriteSkin(const SkinDocument& doc, const std::string& sourcePath, const std::string& targetPath,
                SkinObserver& observer = silentObserver());
 

@@ -88,6 +88,7 @@ private:
     std::vector<unsigned char> writeBuffer_;  // pending bytes at position_ - size
     std::vector<unsigned char> readAhead_;    // the file's bytes from readStart_ on, read ahead for small reads
     uint64_t readStart_ = 0;
+    uint64_t readListing_ = 0;  // listed as being read while open (files_being_read.h)
 };
 
 // A stream over an owned byte buffer.

@@ -4,10 +4,19 @@
 // under the final name and an existing file there keeps its content.
 //
 // Where the system has files without a name (Linux's O_TMPFILE), the file
-// being written has none until it is complete: whatever ends the program, it
-// leaves nothing behind. Elsewhere it is a hidden file beside the target,
-// which RemovePendingTemporaryFiles removes when the program is interrupted.
+// being written has none until it is complete, and an existing target is
+// replaced through a hidden name given to it just before the move. Elsewhere
+// the file is hidden beside the target from the start. An interrupted program
+// removes its hidden files (RemovePendingTemporaryFiles); one killed outright
+// cannot, and what it left is removed by the next write of the same target:
+// a hidden file "." + the target's name + ".zsm-" + 6 letters or digits that
+// no running program holds (RemoveLeftoverTemporaryFiles).
+//
+// A target that is a file being read (files_being_read.h) is refused, and a
+// link standing at the target's name is replaced, as a file there is, never
+// written through.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +24,12 @@
 #include "skin/byte_stream.h"
 
 namespace skin {
+
+// Whether a new TemporaryFile looks for what killed runs left for its target.
+enum class Leftovers {
+    Remove,          // the folder is read once for this file
+    AlreadyRemoved,  // the caller did it for many files at once (PictureFolder)
+};
 
 enum class Durability {
     Synced,    // the data, then the folder's entry, reach the disk before commit returns
@@ -24,10 +39,10 @@ enum class Durability {
 class TemporaryFile {
 public:
     // Creates an empty file for the folder of target, unnamed where the
-    // system allows, else uniquely named and hidden; follows target when it
-    // is a symbolic link so that the link survives, and opens it for writing.
-    // Raises "Cannot create file <target>".
-    explicit TemporaryFile(const std::string& target);
+    // system allows, else uniquely named and hidden, and opens it for
+    // writing. Raises "Cannot create file <target>", with the reason "it is
+    // the skin being read" for a target that leads to a file being read.
+    explicit TemporaryFile(const std::string& target, Leftovers leftovers = Leftovers::Remove);
     // Removes the file unless it was committed.
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
@@ -48,15 +63,16 @@ public:
 private:
     void createNamed();
     void publishUnnamed();
+    void releaseHold() noexcept;
     std::string freshName() const;
 
-    std::string target_;    // as the caller named it, for messages
-    std::string resolved_;  // the file the name leads to through links
-    std::string folder_;    // resolved_'s folder
-    std::string stem_;      // "." + the file name + ".": the start of a fresh name
-    std::string path_;      // empty while the file has no name
+    std::string target_;  // the name the file takes
+    std::string folder_;  // target_'s folder
+    std::string stem_;    // "." + the file name + ".zsm-": the start of a fresh name
+    std::string path_;    // empty while the file has no name
     std::optional<FileStream> stream_;
-    int pendingSlot_ = -1;  // where path_ is listed for RemovePendingTemporaryFiles
+    std::intptr_t held_ = -1;  // holds the file against RemoveLeftoverTemporaryFiles
+    int pendingSlot_ = -1;     // where path_ is listed for RemovePendingTemporaryFiles
     bool unnamed_ = false;
     bool committed_ = false;
 };
@@ -74,6 +90,12 @@ void RemovePendingTemporaryFiles() noexcept;
 // ends the program as the interruption would have. For programs whose
 // interruption means "stop" (gcftool); call once, early.
 void RemoveTemporaryFilesWhenInterrupted();
+
+// Removes from folder the hidden files of killed runs: those whose target's
+// name, as the hidden name holds it (cut to fit within 255 bytes), of
+// accepts, and which no running program holds. Others' files, links and
+// folders stay. A folder that cannot be read is left as it is.
+void RemoveLeftoverTemporaryFiles(const std::string& folder, const std::function<bool(const std::string&)>& of);
 
 // Whether new temporary files may be unnamed (the default). false gives the
 // named files of a file system without unnamed ones, for tests of that way.
