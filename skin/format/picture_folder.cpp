@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "skin/failure.h"
 #include "skin/skin_format.h"
 #include "skin/temporary_file.h"
 #include "skin/utf8_path.h"
@@ -11,10 +12,12 @@ namespace skin {
 
 PictureFolder::PictureFolder(const std::string& folder, std::string_view extension)
     : folder_(PathFromUtf8(folder)), extension_(extension) {
-    // Most often the folder exists already. One that cannot be made shows up
-    // as the first file that cannot be created, which names the place.
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    // Most often the folder exists already. One that cannot be made (a
+    // read-only file system, a parent that is not writable or is a file) is
+    // refused here with the system's reason, naming the folder.
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error) throw cannotCreate(folder, error.message());
 }
 
 std::string PictureFolder::fileOf(size_t index) const {

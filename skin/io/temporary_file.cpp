@@ -72,10 +72,10 @@ fs::path followLinks(fs::path p, const std::string& target) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
         fs::path to = fs::read_symlink(p, ec);
-        if (ec) throw cannotCreate(target);
+        if (ec) throw cannotCreate(target, ec.message());
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
-    throw cannotCreate(target);
+    throw cannotCreate(target, detail::kTooManyLinks);
 }
 
 std::string randomSuffix() {
@@ -93,6 +93,11 @@ std::string randomSuffix() {
 TemporaryFile::TemporaryFile(const std::string& target) : target_(target) {
     const fs::path resolved = followLinks(PathFromUtf8(target), target);
     resolved_ = Utf8FromPath(resolved);
+    // A folder is refused by name on every system, before a file is made
+    // beside it (moving a file over a folder fails with a reason that differs
+    // from one system to another).
+    std::error_code ignored;
+    if (fs::is_directory(fs::status(resolved, ignored))) throw cannotCreate(target, detail::kIsAFolder);
     fs::path folder = resolved.parent_path();
     if (folder.empty()) folder = ".";
     folder_ = Utf8FromPath(folder);

@@ -25,9 +25,9 @@ inline constexpr std::string_view kStoredPictureExtension = ".bmp";
 
 class PictureFolder {
 public:
-    // Makes folder, with every level that is missing. One that exists
-    // already (the usual case), or cannot be made, is not reported: the
-    // first file that cannot be created is ("Cannot create file <path>").
+    // Makes folder, with every level that is missing (most often it exists
+    // already). One that cannot be made raises "Cannot create file <folder>"
+    // with the system's reason ("Read-only file system").
     PictureFolder(const std::string& folder, std::string_view extension);
 
     // folder/Img-N<extension>, N the picture's number in the picture list.
