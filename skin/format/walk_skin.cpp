@@ -55,9 +55,15 @@ LoadResult WalkSkin(THead& head, std::vector<PictureEntry>& entries, uint64_t& s
     // The header read would fail as well; the reason helps the user who
     // picked a file that a failed copy or download left empty.
     if (size == 0) throw readError("the file is empty");
-    if (size < kObjectCountOffset + sizeof(uint16_t)) throw readError(HeaderCutShort(size));
 
-    const THead read = ReadSkinHeader(skin, observer);
+    const THead read = [&] {
+        try {
+            return ReadSkinHeader(skin, observer);
+        } catch (const SkinError& e) {
+            if (e.kind() == FailureKind::Read && e.reason().empty()) throw readError(HeaderCutShort(size));
+            throw;
+        }
+    }();
     head.pictureCount = read.pictureCount;
     head.headerWord = read.headerWord;
     head.dataStart = read.dataStart;

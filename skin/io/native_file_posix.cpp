@@ -43,7 +43,15 @@ const char* notARegularFile(mode_t mode) {
 NativeFile OpenForReading(const std::string& path) {
     tRefusedKind = nullptr;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return kNoFile;
+    if (fd < 0) {
+        // A socket cannot be opened at all (ENXIO): say what it is.
+        struct stat st {};
+        if (errno == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+            tRefusedKind = kIsASocket;
+            errno = EINVAL;
+        }
+        return kNoFile;
+    }
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
     const char* kind = known ? notARegularFile(st.st_mode) : nullptr;

@@ -86,13 +86,16 @@ TEST_F(ExtractAllPicturesTest, MakesEveryMissingLevelOfTheFolder) {
     EXPECT_EQ(listing(skin::PathFromUtf8(deep)), (Names{"Img-1.bmp", "Img-2.bmp", "Img-3.bmp", "Img-4.bmp"}));
 }
 
-TEST_F(ExtractAllPicturesTest, FolderThatCannotBeMadeShowsAsTheFirstFileFailure) {
+// The folder itself is named, with the system's reason for not making it.
+TEST_F(ExtractAllPicturesTest, FolderThatCannotBeMadeIsNamedWithTheReason) {
     writeFile(dir.file("blocker"), {'x'});
     const std::string under = dir.file("blocker/night");
     FileStream file(skinPath, FileStream::Mode::Read);
     const auto failure = captureFailure([&] { ExtractAllPictures(doc, file, under); });
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->what(), "Cannot create file " + skin::Utf8FromPath(skin::PathFromUtf8(under) / "Img-1.bmp"));
+    EXPECT_EQ(failure->kind(), skin::FailureKind::Create);
+    EXPECT_EQ(failure->what(), "Cannot create file " + under);
+    EXPECT_FALSE(failure->reason().empty());
 }
 
 // The header's picture count is not walked: only the entries the load filled.

@@ -173,7 +173,8 @@ TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
     const std::vector<ExpectedRow> expected = {
         {.action = ImportAction::Unchanged, .warnings = {}, .file = "Img-1.bmp"},
         {.action = ImportAction::Replace, .warnings = {}, .file = "Img-2.bmp"},
-        {.action = ImportAction::Refused, .warnings = {}, .file = "Img-3.bmp", .reason = "Bitmap image is not valid"},
+        {.action = ImportAction::Refused, .warnings = {}, .file = "Img-3.bmp",
+         .reason = "Bitmap image is not valid: it ends inside its BMP header or colour table"},
         {.action = ImportAction::NoFile, .warnings = {}, .file = ""},
         {.action = ImportAction::Replace, .warnings = {ImportWarning::Size}, .file = "Img-5.bmp"},
         {.action = ImportAction::Replace, .warnings = {ImportWarning::Format, ImportWarning::Inexact}, .file = "Img-6.bmp"},
