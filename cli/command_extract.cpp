@@ -24,10 +24,10 @@ int runExtract(const ExtractOptions& options) {
         walkKeepingFailure([&] { return skin::ScanAndExtract(extraction, options.skin, folder, progress); },
                            extraction.scan, options.skin);
     progress.finish();
-    if (extraction.extracted != 0) NoteWrittenFiles(Counted(extraction.extracted, "picture"), folder);
     std::printf("%s extracted to %s\n", Counted(extraction.extracted, "picture").c_str(), folder.c_str());
     std::fflush(stdout);
     rethrowIfFailed(failure);
+    if (extraction.extracted != 0) NoteWrittenFiles(Counted(extraction.extracted, "picture"), folder);
     return 0;
 }
 

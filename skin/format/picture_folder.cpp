@@ -17,7 +17,11 @@ PictureFolder::PictureFolder(const std::string& folder, std::string_view extensi
     // refused here with the system's reason, naming the folder.
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
-    if (error) throw cannotCreate(folder, error.message());
+    if (!error) return;
+    std::error_code ignored;
+    if (std::filesystem::exists(folder_, ignored) && !std::filesystem::is_directory(folder_, ignored))
+        throw cannotCreate(folder, "it is a file, not a folder");
+    throw cannotCreate(folder, error.message());
 }
 
 std::string PictureFolder::fileOf(size_t index) const {
