@@ -38,9 +38,10 @@ protected:
     }
 
     std::string substitute(std::string a) const {
-        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                 {"%skin", skinPath}, {"%empty", empty}, {"%good", good}, {"%jpeg", unsupported},
-                 {"%folder", folder}, {"%out", out}}) {
+        const std::vector<std::pair<std::string, std::string>> keys = {{"%skin", skinPath}, {"%empty", empty},
+                                                                       {"%good", good},     {"%jpeg", unsupported},
+                                                                       {"%folder", folder}, {"%out", out}};
+        for (const auto& [key, value] : keys) {
             if (const size_t at = a.find(key); at != std::string::npos) a.replace(at, key.size(), value);
         }
         return a;

@@ -140,8 +140,8 @@ TEST(InvalidReplacement, NamesTheFileItCameFrom) {
         FAIL() << "decoded";
     } catch (const skin::InvalidBitmap& e) {
         EXPECT_EQ(e.refusal(), BmpRefusal::Unsupported);
-        EXPECT_EQ(skin::WithReason(e), "Bitmap image is not valid: " + bad + ": " +
-                                           std::string(skin::RefusalText(BmpRefusal::Unsupported)));
+        EXPECT_EQ(skin::WithReason(e),
+                  "Bitmap image is not valid: " + bad + ": " + std::string(skin::RefusalText(BmpRefusal::Unsupported)));
     }
 }
 
@@ -161,8 +161,11 @@ class CutSkin : public testing::TestWithParam<CutCase> {};
 
 // The load's reason is one of verify's findings, word for word.
 TEST_P(CutSkin, NamesThePartAndTheByteAsVerifyDoes) {
-    const testsupport::BuiltSkin built =
-        testsupport::SkinBuilder().objects(kObjects).addPicture({.width = 3, .height = 2}).addPicture({.width = 5, .height = 4}).build();
+    const testsupport::BuiltSkin built = testsupport::SkinBuilder()
+                                             .objects(kObjects)
+                                             .addPicture({.width = 3, .height = 2})
+                                             .addPicture({.width = 5, .height = 4})
+                                             .build();
     Bytes bytes = built.bytes;
     bytes.resize(static_cast<size_t>(GetParam().cutAt(built)));
 

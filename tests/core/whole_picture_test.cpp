@@ -111,8 +111,8 @@ TEST_P(CutSuiteFile, TheImportPlanRefusesItNamingTheFile) {
     case Outcome::Invalid:
         EXPECT_EQ(row.action, skin::ImportAction::Refused);
         // The import plan shows the kind of refusal after the window's text.
-        EXPECT_EQ(row.reason, "Bitmap image is not valid: " +
-                                  std::string(skin::RefusalText(skin::BmpRefusal::CutShort)));
+        EXPECT_EQ(row.reason,
+                  "Bitmap image is not valid: " + std::string(skin::RefusalText(skin::BmpRefusal::CutShort)));
         break;
     }
 }
