@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "skin/bmp_fields.h"
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
+#include "skin/import_plan.h"
 #include "skin/replace_picture.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
@@ -128,6 +130,15 @@ TEST(EmptyPictureFile, IsRefusedNamingTheFileAndKeepsThePicture) {
     }
     EXPECT_FALSE(doc.entry(0).replaced);
     EXPECT_EQ(doc.entry(0).picture.toRgb32(), before);
+
+    // The folder import refuses the same file in the same words.
+    std::filesystem::create_directory(dir.path() / "folder");
+    const std::string inFolder = dir.file("folder/Img-1.bmp");
+    testsupport::writeFile(inFolder, {});
+    const skin::ImportPlan plan = skin::PlanImport(doc, dir.file("folder"));
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows[0].action, skin::ImportAction::Refused);
+    EXPECT_EQ(plan.rows[0].reason, "Bitmap image is not valid: " + inFolder + ": the file is empty");
 }
 
 // One bad file among several is named.
