@@ -376,3 +376,21 @@ TEST(DescribeIgnored, NamesThePictureANearMissLooksLike) {
 }
 
 }  // namespace
+
+namespace {
+
+// The format named in a warning: a count of one is singular ("1 bit", "1 colour").
+TEST(DescribePixelFormatTest, CountsOfOneAreSingular) {
+    Bytes oneColour = testsupport::makeBmp({.width = 2, .height = 2, .bitsPerPixel = 8});
+    oneColour[skin::bmp::kColoursUsedField] = 1;
+    const std::vector<std::pair<Bytes, std::string>> cases = {
+        {testsupport::makeBmp({.width = 9, .height = 3, .bitsPerPixel = 1}), "1 bit, 2 colours"},
+        {oneColour, "8 bits, 1 colour"},
+        {testsupport::makeBmp({.width = 2, .height = 2, .bitsPerPixel = 24}), "24 bits"},
+    };
+    for (const auto& [bytes, described] : cases) {
+        EXPECT_EQ(skin::DescribePixelFormat(skin::Bitmap::decode(bytes)), described);
+    }
+}
+
+}  // namespace
