@@ -11,6 +11,7 @@
 
 #include "command_failure.h"
 #include "commands.h"
+#include "counted.h"
 #include "json_output.h"
 #include "open_skin.h"
 #include "progress_bar.h"
@@ -214,6 +215,7 @@ int runDiff(const DiffOptions& options) {
         std::fflush(stdout);
     }
     const Drawn images = options.images.empty() ? Drawn{} : writeImages(diff, skins, options.images);
+    if (!images.written.empty()) NoteWrittenFiles(Counted(images.written.size(), "picture"), options.images);
     if (options.json) {
         nlohmann::ordered_json out = diffJson(diff, skins, options);
         if (!options.images.empty()) {
@@ -224,8 +226,7 @@ int runDiff(const DiffOptions& options) {
     } else if (!options.images.empty()) {
         for (const std::string& file : images.tooLarge)
             std::printf("%s not written: the picture would be too large\n", file.c_str());
-        std::printf("%zu %s written to %s\n", images.written.size(),
-                    images.written.size() == 1 ? "picture" : "pictures", options.images.c_str());
+        std::printf("%s written to %s\n", Counted(images.written.size(), "picture").c_str(), options.images.c_str());
     }
     return diff.same() ? kExitOk : kExitDiffer;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "counted.h"
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin_png/png_codec.h"
@@ -19,7 +20,8 @@ int runExport(const ExportOptions& options) {
     ProgressBar progress("Exporting");
     const size_t written = skinpng::ExportAllPictures(doc, folder, progress);
     progress.finish();
-    std::printf("%zu pictures exported to %s\n", written, folder.c_str());
+    if (written != 0) NoteWrittenFiles(Counted(written, "picture"), folder);
+    std::printf("%s exported to %s\n", Counted(written, "picture").c_str(), folder.c_str());
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "counted.h"
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin/record_scan.h"
@@ -23,9 +24,10 @@ int runExtract(const ExtractOptions& options) {
         walkKeepingFailure([&] { return skin::ScanAndExtract(extraction, options.skin, folder, progress); },
                            extraction.scan, options.skin);
     progress.finish();
-    std::printf("%zu pictures extracted to %s\n", extraction.extracted, folder.c_str());
+    std::printf("%s extracted to %s\n", Counted(extraction.extracted, "picture").c_str(), folder.c_str());
     std::fflush(stdout);
     rethrowIfFailed(failure);
+    if (extraction.extracted != 0) NoteWrittenFiles(Counted(extraction.extracted, "picture"), folder);
     return 0;
 }
 

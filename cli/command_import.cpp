@@ -57,8 +57,8 @@ std::string refusal(const skin::ImportPlan& plan, bool strict) {
     size_t warned = 0;
     for (const skin::ImportRow& row : plan.rows) warned += row.hasFormatOrSizeWarning() ? 1 : 0;
     if (warned == 0) return {};
-    return std::to_string(warned) + (warned == 1 ? " picture has" : " pictures have") +
-           " a size or format warning (--strict)";
+    return std::to_string(warned) + (warned == 1 ? " picture has a warning" : " pictures have warnings") +
+           " (--strict)";
 }
 
 void printTable(const skin::ImportPlan& plan) {

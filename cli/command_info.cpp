@@ -1,4 +1,5 @@
 // gcftool info SKIN [--json]: the skin summary and one line per picture.
+// Every file that could be opened gets its JSON object.
 //
 // The skin is walked as the load walks it, without keeping its pictures. A
 // skin that fails part-way lists the pictures read before the failure, then
@@ -20,7 +21,8 @@ namespace gcftool {
 namespace {
 
 // A damaged skin is told by "complete": false and the failure's message, as
-// well as by the exit status.
+// well as by the exit status. A file that fails inside its header (an empty
+// one) has no counts to give: they are null.
 void printJson(const skin::SkinScan& scan, const std::exception_ptr& failure) {
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (size_t i = 0; i < scan.complete; ++i) {
@@ -31,9 +33,10 @@ void printJson(const skin::SkinScan& scan, const std::exception_ptr& failure) {
                            {"width", e.width},
                            {"height", e.height}});
     }
+    const auto counted = [&](uint16_t count) { return scan.headerRead ? nlohmann::ordered_json(count) : nullptr; };
     nlohmann::ordered_json out = {{"size", scan.size},
-                                  {"objects", scan.head.objectCount},
-                                  {"pictures", scan.head.pictureCount},
+                                  {"objects", counted(scan.head.objectCount)},
+                                  {"pictures", counted(scan.head.pictureCount)},
                                   {"entries", std::move(entries)},
                                   {"complete", failure == nullptr}};
     if (failure) out["error"] = FailureMessage(failure);
@@ -62,8 +65,9 @@ int runInfo(const InfoOptions& options) {
     const std::exception_ptr failure =
         walkKeepingFailure([&] { return skin::ScanSkin(scan, options.skin, progress); }, scan, options.skin);
     progress.finish();
-    // A file that fails inside its header has nothing to list.
-    if (!scan.headerRead) rethrowIfFailed(failure);
+    // A file that fails inside its header has nothing to list; the JSON
+    // object still says what was found.
+    if (!scan.headerRead && !options.json) rethrowIfFailed(failure);
     if (options.json) printJson(scan, failure);
     else printText(scan);
     std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "counted.h"
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "replacement.h"
@@ -48,8 +49,8 @@ int runSave(const SaveOptions& options) {
     progress.finish();
     failUnlessLoaded(copied.result, options.skin, copied.head, copied.size);
     NoteWritten(options.target);
-    std::printf("%s written with %zu pictures, %zu replaced\n", options.target.c_str(), copied.pictures,
-                replacements.size());
+    std::printf("%s written with %s, %zu replaced\n", options.target.c_str(),
+                Counted(copied.pictures, "picture").c_str(), replacements.size());
     return 0;
 }
 

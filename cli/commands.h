@@ -72,6 +72,8 @@ int runCarry(const CarryOptions& options);
 // Called by a command once OUT holds what it wrote: a failure after that
 // (standard output that cannot be written) then says that OUT was written.
 void NoteWritten(const std::string& path);
+// The same for files written into a folder ("7 pictures", "out").
+void NoteWrittenFiles(const std::string& counted, const std::string& folder);
 
 struct VerifyOptions {
     std::string skin;

@@ -38,16 +38,17 @@ int usageFailure(const std::string& message) {
     return gcftool::kExitUsage;
 }
 
-// What OUT a command has written, once it has (NoteWritten).
-std::optional<std::string>& writtenFile() {
-    static std::optional<std::string> path;
-    return path;
+// What a command has written, once it has (NoteWritten, NoteWrittenFiles):
+// "out.gcf was written", "7 pictures were written to out".
+std::optional<std::string>& writtenFiles() {
+    static std::optional<std::string> what;
+    return what;
 }
 
-// A failure after OUT was written says so: the file is there, whatever the
+// A failure after files were written says so: they are there, whatever the
 // exit status says.
 std::string withWritten(std::string message) {
-    if (writtenFile()) message += "; " + *writtenFile() + " was written";
+    if (writtenFiles()) message += "; " + *writtenFiles();
     return message;
 }
 
@@ -88,7 +89,11 @@ std::optional<std::string> commandMistake(const std::vector<std::string>& argume
 }  // namespace
 
 namespace gcftool {
-void NoteWritten(const std::string& path) { writtenFile() = path; }
+void NoteWritten(const std::string& path) { writtenFiles() = path + " was written"; }
+void NoteWrittenFiles(const std::string& counted, const std::string& folder) {
+    const bool one = counted.starts_with("1 ");
+    writtenFiles() = counted + (one ? " was" : " were") + " written to " + folder;
+}
 }  // namespace gcftool
 
 int main(int argc, char** argv) {
@@ -146,7 +151,8 @@ int main(int argc, char** argv) {
     importCommand->add_option("FOLDER", import.folder, "Folder of Img-N.bmp / Img-N.png files")->required();
     importCommand->add_option("OUT", import.target, "New skin file (not needed with --dry-run)");
     importCommand->add_flag("--as-is", import.asIs, "Store each file's own encoding instead of the stored format");
-    importCommand->add_flag("--strict", import.strict, "Write nothing when a picture has a size or format warning");
+    importCommand->add_flag("--strict", import.strict,
+                            "Write nothing when a picture has a warning (size, format, inexact pixels, compression)");
     importCommand->add_flag("--dry-run", import.dryRun, "Only print the plan");
     importCommand->add_flag("--json", import.json, "Print the plan as one JSON object");
     importCommand->callback([&] { command = [&] { return runImport(import); }; });

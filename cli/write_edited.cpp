@@ -4,6 +4,7 @@
 
 #include "command_failure.h"
 #include "commands.h"
+#include "counted.h"
 #include "progress_bar.h"
 #include "skin/skin_copy.h"
 
@@ -25,7 +26,8 @@ void WriteEdited(const skin::SkinDocument& doc, const std::string& out, bool jso
     saving.finish();
     NoteWritten(out);
     if (!json)
-        std::printf("%s written with %zu pictures, %zu %s\n", out.c_str(), doc.entries().size(), changed, changedWord);
+        std::printf("%s written with %s, %zu %s\n", out.c_str(), Counted(doc.entries().size(), "picture").c_str(),
+                    changed, changedWord);
 }
 
 }  // namespace gcftool

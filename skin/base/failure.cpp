@@ -16,7 +16,7 @@ SkinError cannotCreate(const std::string& path, std::string reason) {
     return {FailureKind::Create, "Cannot create file " + path, std::move(reason)};
 }
 SkinError readError(std::string reason) { return {FailureKind::Read, "Stream read error", std::move(reason)}; }
-SkinError writeError() { return {FailureKind::Write, "Stream write error"}; }
+SkinError writeError(std::string reason) { return {FailureKind::Write, "Stream write error", std::move(reason)}; }
 SkinError invalidImage() { return {FailureKind::InvalidImage, "Bitmap image is not valid"}; }
 SkinError listIndexOutOfBounds(long long index) {
     return {FailureKind::ListIndex, "List index out of bounds (" + std::to_string(index) + ")"};

@@ -17,7 +17,8 @@
 //   - a colour table longer than the bit count can index (kept and written back);
 //   - width or height 0: an empty-sized picture;
 //   - broken or truncated RLE data (decoding stops there, see bitmap_rle.cpp).
-// Refused with "Bitmap image is not valid":
+// Refused with "Bitmap image is not valid" (InvalidBitmap, with the kind of
+// refusal, bitmap_refusal.h):
 //   - no "BM" signature, a plane count other than 1, headers cut short;
 //   - other header sizes (OS/2 2.x, unknown), compressions (JPEG, PNG, Huffman,
 //     RLE24, alpha bit fields), bit counts (0, 64, ...) and pairings of them;
@@ -32,6 +33,7 @@
 
 #include "bitmap_layout.h"
 #include "skin/bitmap.h"
+#include "skin/bitmap_refusal.h"
 #include "skin/failure.h"
 
 namespace skin {
@@ -43,9 +45,10 @@ Bitmap Bitmap::decode(std::vector<unsigned char> bytes) {
 
 Bitmap Bitmap::decodeShared(ByteView bytes) {
     if (bytes.empty()) return Bitmap();
+    BmpRefusal refusal{};
     const std::optional<bmp::DecoderReading> reading =
-        bmp::ReadForDecoder(bmp::ReadHeaderFields(bytes.data(), bytes.size()));
-    if (!reading) throw invalidImage();
+        bmp::ReadForDecoder(bmp::ReadHeaderFields(bytes.data(), bytes.size()), &refusal);
+    if (!reading) throw InvalidBitmap(refusal);
     return Bitmap(std::make_shared<const Layout>(Layout{*reading, std::move(bytes)}));
 }
 
@@ -60,6 +63,9 @@ std::vector<unsigned char> ReadPictureFile(const std::string& path) {
 
 std::vector<unsigned char> ReadWholePictureFile(const std::string& path) {
     std::vector<unsigned char> bytes = ReadPictureFile(path);
+    // No bytes are no picture, whatever the window once made of them: an
+    // empty picture saved into a skin leaves its place on the screen blank.
+    if (bytes.empty()) throw InvalidBitmap(BmpRefusal::Empty, path);
     const std::optional<bmp::DecoderReading> reading =
         bmp::ReadForDecoder(bmp::ReadHeaderFields(bytes.data(), bytes.size()));
     if (!reading) return bytes;  // not a BMP the decoder takes: its own failure comes when it is decoded

@@ -100,14 +100,21 @@ std::optional<Dimensions> DecoderDimensions(const HeaderFields& f) {
                       .topDown = height < 0};
 }
 
-std::optional<DecoderReading> ReadForDecoder(const HeaderFields& f) {
+std::optional<DecoderReading> ReadForDecoder(const HeaderFields& f) { return ReadForDecoder(f, nullptr); }
+
+std::optional<DecoderReading> ReadForDecoder(const HeaderFields& f, BmpRefusal* refusal) {
+    const auto refuse = [refusal](BmpRefusal why) -> std::optional<DecoderReading> {
+        if (refusal != nullptr) *refusal = why;
+        return std::nullopt;
+    };
     const uint64_t size = f.size;
     // The file header and the info header's size field.
-    if (!f.signature || !f.infoSize) return std::nullopt;
+    if (!f.signature) return refuse(size < 2 ? BmpRefusal::CutShort : BmpRefusal::BadHeader);
+    if (!f.infoSize) return refuse(BmpRefusal::CutShort);
     const uint32_t headerSize = *f.infoSize;
-    if (!knownInfoHeaderSize(headerSize)) return std::nullopt;
+    if (!knownInfoHeaderSize(headerSize)) return refuse(BmpRefusal::Unsupported);
     const uint64_t headerEnd = kFileHeaderSize + uint64_t{headerSize};
-    if (headerEnd > size) return std::nullopt;
+    if (headerEnd > size) return refuse(BmpRefusal::CutShort);
     // Every field of the header lies within the bytes from here on.
     DecoderReading r;
     r.infoHeaderSize = headerSize;
@@ -115,16 +122,16 @@ std::optional<DecoderReading> ReadForDecoder(const HeaderFields& f) {
 
     uint32_t colourCountField = 0;
     if (headerSize == kCoreHeaderSize) {
-        if (*f.corePlanes != kPlanes) return std::nullopt;
+        if (*f.corePlanes != kPlanes) return refuse(BmpRefusal::BadHeader);
         r.bitsPerPixel = *f.coreBitsPerPixel;
         r.compression = Compression::Rgb;
         r.colourEntrySize = kTripleEntrySize;
-        if (r.bitsPerPixel > 8 && r.bitsPerPixel != 24) return std::nullopt;
+        if (r.bitsPerPixel > 8 && r.bitsPerPixel != 24) return refuse(BmpRefusal::Unsupported);
     } else {
-        if (*f.planes != kPlanes) return std::nullopt;
-        if (dimensions.width < 0) return std::nullopt;
+        if (*f.planes != kPlanes) return refuse(BmpRefusal::BadHeader);
+        if (dimensions.width < 0) return refuse(BmpRefusal::BadHeader);
         r.bitsPerPixel = *f.bitsPerPixel;
-        if (*f.compression > static_cast<uint32_t>(Compression::BitFields)) return std::nullopt;
+        if (*f.compression > static_cast<uint32_t>(Compression::BitFields)) return refuse(BmpRefusal::Unsupported);
         r.compression = static_cast<Compression>(*f.compression);
         r.xPelsPerMeter = *f.xPelsPerMeter;
         r.yPelsPerMeter = *f.yPelsPerMeter;
@@ -132,20 +139,21 @@ std::optional<DecoderReading> ReadForDecoder(const HeaderFields& f) {
         r.colourEntrySize = kQuadEntrySize;
     }
     // A height of -2^31 has no positive row count.
-    if (dimensions.rows > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    if (dimensions.rows > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        return refuse(BmpRefusal::BadHeader);
     r.width = static_cast<uint32_t>(dimensions.width);
     r.height = static_cast<uint32_t>(dimensions.rows);
     r.topDown = dimensions.topDown;
 
-    if (!supportedFormat(r.bitsPerPixel, r.compression)) return std::nullopt;
-    if (r.topDown && r.isRle()) return std::nullopt;
+    if (!supportedFormat(r.bitsPerPixel, r.compression)) return refuse(BmpRefusal::Unsupported);
+    if (r.topDown && r.isRle()) return refuse(BmpRefusal::Unsupported);
 
     const std::optional<uint64_t> pixelCount = checkedMul(r.width, r.height);
     const std::optional<uint64_t> pixelBytes = pixelCount ? checkedMul(*pixelCount, sizeof(uint32_t)) : std::nullopt;
-    if (!pixelBytes || *pixelBytes > kMaxDecodedPixelBytes) return std::nullopt;
+    if (!pixelBytes || *pixelBytes > kMaxDecodedPixelBytes) return refuse(BmpRefusal::TooLarge);
     r.stride = RowStride(r.bitsPerPixel, r.width);
     const std::optional<uint64_t> imageSize = checkedMul(r.stride, r.height);
-    if (!imageSize) return std::nullopt;
+    if (!imageSize) return refuse(BmpRefusal::TooLarge);
     r.imageSize = *imageSize;
 
     // Channel masks: 5-5-5 and 8-8-8 unless the picture has bit fields.
@@ -159,7 +167,7 @@ std::optional<DecoderReading> ReadForDecoder(const HeaderFields& f) {
         // The masks sit at the same offset either way: right after a 40-byte
         // header (the colour table then follows them) or inside a longer one.
         if (headerSize == kInfoHeaderSize) tableStart = headerEnd + kMaskBytes;
-        if (tableStart > size) return std::nullopt;
+        if (tableStart > size) return refuse(BmpRefusal::CutShort);
         r.redMask = *f.redMask;
         r.greenMask = *f.greenMask;
         r.blueMask = *f.blueMask;
@@ -170,7 +178,7 @@ std::optional<DecoderReading> ReadForDecoder(const HeaderFields& f) {
     if (colours == 0 && r.bitsPerPixel <= 8) colours = uint64_t{1} << r.bitsPerPixel;
     const std::optional<uint64_t> tableBytes = checkedMul(colours, r.colourEntrySize);
     const std::optional<uint64_t> tableEnd = tableBytes ? checkedAdd(tableStart, *tableBytes) : std::nullopt;
-    if (!tableEnd || *tableEnd > size) return std::nullopt;
+    if (!tableEnd || *tableEnd > size) return refuse(BmpRefusal::CutShort);
     r.colourTableOffset = static_cast<size_t>(tableStart);
     r.colourCount = static_cast<uint32_t>(colours);
 
@@ -188,10 +196,10 @@ std::optional<DecoderReading> ReadForDecoder(const HeaderFields& f) {
                                                                      .bitsPerPixel = r.bitsPerPixel,
                                                                      .compression = r.compression,
                                                                      .colourCount = r.colourCount});
-        if (!length) return std::nullopt;
+        if (!length) return refuse(BmpRefusal::TooLarge);
         encoded = *length;
     }
-    if (encoded > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    if (encoded > std::numeric_limits<uint32_t>::max()) return refuse(BmpRefusal::TooLarge);
     r.encodedSize = r.width == 0 || r.height == 0 ? 0 : encoded;
     return r;
 }

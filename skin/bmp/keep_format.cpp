@@ -236,10 +236,11 @@ std::string hex(uint32_t value) {
 std::string DescribePixelFormat(const Bitmap& picture) {
     const Bitmap::Layout* l = picture.layout();
     if (l == nullptr) return "no picture";
-    std::string text = std::to_string(l->bitsPerPixel) + " bits";
+    std::string text = std::to_string(l->bitsPerPixel) + (l->bitsPerPixel == 1 ? " bit" : " bits");
     if (l->isRle()) text += ", RLE";
     if (l->bitFields()) text += ", bit fields " + hex(l->redMask) + "/" + hex(l->greenMask) + "/" + hex(l->blueMask);
-    if (l->colourCount != 0) text += ", " + std::to_string(l->colourCount) + " colours";
+    if (l->colourCount != 0)
+        text += ", " + std::to_string(l->colourCount) + (l->colourCount == 1 ? " colour" : " colours");
     return text;
 }
 

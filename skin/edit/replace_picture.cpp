@@ -1,6 +1,7 @@
 #include "skin/replace_picture.h"
 
 #include "document_access.h"
+#include "skin/bitmap_refusal.h"
 #include "skin/failure.h"
 
 namespace skin {
@@ -29,7 +30,12 @@ void RevertPicture(SkinDocument& doc, size_t index) {
 }
 
 PictureReplacement ReadReplacement(size_t index, const std::string& path) {
-    return ReadReplacement(index, ReadWholePictureFile(path));
+    std::vector<unsigned char> bytes = ReadWholePictureFile(path);
+    try {
+        return ReadReplacement(index, std::move(bytes));
+    } catch (const InvalidBitmap& e) {
+        throw e.naming(path);  // one of several files given at once
+    }
 }
 
 PictureReplacement ReadReplacement(size_t index, std::vector<unsigned char> bmp) {

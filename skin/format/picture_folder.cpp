@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "skin/failure.h"
 #include "skin/files_being_read.h"
 #include "skin/skin_format.h"
 #include "skin/temporary_file.h"
@@ -14,10 +15,17 @@ namespace skin {
 
 PictureFolder::PictureFolder(const std::string& folder, std::string_view extension)
     : folder_(PathFromUtf8(folder)), extension_(extension) {
-    // Most often the folder exists already. One that cannot be made shows up
-    // as the first file that cannot be created, which names the place.
+    // Most often the folder exists already. One that cannot be made (a
+    // read-only file system, a parent that is not writable or is a file) is
+    // reported by the first picture's file, which then cannot be created, with
+    // the system's reason for the folder: a skin with no pictures needs none.
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (!error) return;
     std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    const bool isFile = std::filesystem::exists(folder_, ignored) && !std::filesystem::is_directory(folder_, ignored);
+    folderFailure_ =
+        "its folder " + folder + " cannot be made: " + (isFile ? "it is a file, not a folder" : error.message());
 }
 
 std::string PictureFolder::fileOf(size_t index) const {
@@ -32,6 +40,7 @@ void PictureFolder::requireNoneBeingRead(size_t count, size_t from) {
 // What killed runs left is looked for once, for every picture's name, so
 // that a folder of thousands of pictures is read once, not once per picture.
 void PictureFolder::write(size_t index, const std::function<void(ByteStream&)>& fill) {
+    if (!folderFailure_.empty()) throw cannotCreate(fileOf(index), folderFailure_);
     if (!leftoversRemoved_) {
         RemoveLeftoverTemporaryFiles(Utf8FromPath(folder_), [this](const std::string& name) { return ours(name); });
         leftoversRemoved_ = true;

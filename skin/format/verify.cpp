@@ -5,6 +5,7 @@
 
 #include "skin/picture_table.h"
 #include "skin/skin_format.h"
+#include "skin_bounds.h"
 #include "verify_bmp.h"
 
 namespace skin {
@@ -25,9 +26,7 @@ std::optional<Extent> verifyRecord(ByteStream& skin, uint64_t fileSize, uint32_t
                                    size_t i, std::vector<Finding>& findings) {
     const uint64_t start = RecordPosition(dataStart, entry.recordOffset);  // the loader's 32-bit sum
     if (start + kRecordHeaderSize > fileSize) {
-        findings.push_back(
-            {FindingKind::RecordPastEnd, i,
-             "record header at " + text(start) + " lies past the end of the file (" + text(fileSize) + " bytes)"});
+        findings.push_back({FindingKind::RecordPastEnd, i, detail::RecordHeaderPastEnd(start, fileSize)});
         return std::nullopt;
     }
     const RecordHeader header = ReadRecordHeader(skin, start);
@@ -39,9 +38,7 @@ std::optional<Extent> verifyRecord(ByteStream& skin, uint64_t fileSize, uint32_t
     }
     const uint64_t end = start + kRecordHeaderSize + *bmpLength;  // 32-bit values: no overflow
     if (end > fileSize) {
-        findings.push_back({FindingKind::RecordPastEnd, i,
-                            "record at " + text(start) + " of length " + text(header.length) + " ends at " + text(end) +
-                                ", past the end of the file (" + text(fileSize) + " bytes)"});
+        findings.push_back({FindingKind::RecordPastEnd, i, detail::RecordPastEnd(start, header.length, end, fileSize)});
         return std::nullopt;
     }
     if (start < dataStart)
@@ -79,9 +76,7 @@ std::vector<Finding> VerifySkin(ByteStream& skin) {
     std::vector<Finding> findings;
     const uint64_t fileSize = skin.size();
     if (fileSize < kHeaderSize) {
-        findings.push_back(
-            {FindingKind::TruncatedHeader, std::nullopt,
-             "the file holds " + text(fileSize) + " bytes, fewer than the " + text(kHeaderSize) + "-byte header"});
+        findings.push_back({FindingKind::TruncatedHeader, std::nullopt, detail::HeaderCutShort(fileSize)});
         return findings;
     }
     const THead head = ReadSkinHeader(skin);
@@ -102,9 +97,8 @@ std::vector<Finding> VerifySkin(ByteStream& skin) {
             {FindingKind::DirectoryPastDataStart, std::nullopt,
              "the picture directory ends at " + text(directoryEnd) + ", past the data start " + text(dataStart)});
     if (directoryEnd > fileSize)
-        findings.push_back({FindingKind::DirectoryPastEnd, std::nullopt,
-                            "the picture directory ends at " + text(directoryEnd) + ", past the end of the file (" +
-                                text(fileSize) + " bytes)"});
+        findings.push_back(
+            {FindingKind::DirectoryPastEnd, std::nullopt, detail::DirectoryPastEnd(directoryEnd, fileSize)});
 
     std::vector<Extent> extents;
     for (size_t i = 0; i < pictureCount; ++i) {

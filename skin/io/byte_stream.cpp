@@ -114,6 +114,15 @@ FileStream::FileStream(detail::FileHandle file, std::string path) : path_(std::m
 
 detail::FileHandle FileStream::handle() const { return {static_cast<detail::NativeFile>(file_)}; }
 
+void FileStream::rethrowNamingFile() const {
+    try {
+        throw;
+    } catch (const SkinError& e) {
+        if (e.kind() != FailureKind::Write || path_.empty()) throw;
+        throw SkinError(FailureKind::Write, e.what(), e.reason().empty() ? path_ : path_ + ": " + e.reason());
+    }
+}
+
 FileStream::~FileStream() {
     detail::UnlistBeingRead(readListing_);
     if (file_ != detail::kNoFile) {
@@ -133,7 +142,7 @@ void FileStream::flushBuffer() {
         detail::WriteAllAt(handle().file, writeBuffer_.data(), n, position_ - n);
     } catch (...) {
         writeBuffer_.clear();
-        throw;
+        rethrowNamingFile();
     }
     writeBuffer_.clear();
 }
@@ -186,7 +195,11 @@ void FileStream::write(const void* src, size_t n) {
         return;
     }
     flushBuffer();
-    detail::WriteAllAt(handle().file, p, n, position_);
+    try {
+        detail::WriteAllAt(handle().file, p, n, position_);
+    } catch (...) {
+        rethrowNamingFile();
+    }
     position_ += n;
 }
 
@@ -211,7 +224,11 @@ void FileStream::flush() { flushBuffer(); }
 
 void FileStream::flushToDisk() {
     flushBuffer();
-    detail::SyncToDisk(handle().file);
+    try {
+        detail::SyncToDisk(handle().file);
+    } catch (...) {
+        rethrowNamingFile();
+    }
 }
 
 void FileStream::close() {
@@ -227,7 +244,10 @@ void FileStream::close() {
         throw;
     }
     file_ = detail::kNoFile;
-    if (!detail::CloseNative(file)) throw writeError();
+    if (!detail::CloseNative(file)) {
+        const std::string reason = detail::LastFailureText();
+        throw writeError(path_.empty() ? reason : path_ + ": " + reason);
+    }
 }
 
 // ---- MemoryStream ----

@@ -62,7 +62,7 @@ void GatheringWriter::flush() {
             pieces_.clear();
             blocks_.clear();
             staged_ = 0;
-            throw;
+            file_.rethrowNamingFile();
         }
         ++writeCalls_;
         at += w;

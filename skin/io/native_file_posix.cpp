@@ -22,13 +22,45 @@ namespace skin::detail {
 
 const size_t kMaxWritePieces = IOV_MAX;
 
+namespace {
+// Why the last open for reading refused what it found, when the system's
+// error code cannot say it: a named pipe, a device or a socket.
+thread_local const char* tRefusedKind = nullptr;
+
+// What a file that is not a regular file is, in a few words; nullptr for a
+// regular file. A folder has the system's own code (EISDIR).
+const char* notARegularFile(mode_t mode) {
+    if (S_ISREG(mode) || S_ISDIR(mode)) return nullptr;
+    if (S_ISFIFO(mode)) return kIsANamedPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return kIsADevice;
+    if (S_ISSOCK(mode)) return kIsASocket;
+    return kNotARegularFile;
+}
+}  // namespace
+
+// Opened without blocking, so that a named pipe with no writer (or a device
+// that waits for one) is refused at once instead of hanging the first read;
+// reads of the regular file it must be then block as usual.
 NativeFile OpenForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return kNoFile;
+    tRefusedKind = nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        // A socket cannot be opened at all (ENXIO): say what it is.
+        struct stat st {};
+        if (errno == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+            tRefusedKind = kIsASocket;
+            errno = EINVAL;
+        }
+        return kNoFile;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const bool known = ::fstat(fd, &st) == 0;
+    const char* kind = known ? notARegularFile(st.st_mode) : nullptr;
+    if (!known || S_ISDIR(st.st_mode) || kind != nullptr ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = !known ? errno : S_ISDIR(st.st_mode) ? EISDIR : kind != nullptr ? EINVAL : errno;
         ::close(fd);
+        tRefusedKind = kind;
         errno = error;
         return kNoFile;
     }
@@ -36,11 +68,13 @@ NativeFile OpenForReading(const std::string& path) {
 }
 
 NativeFile CreateReplacing(const std::string& path) {
+    tRefusedKind = nullptr;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd < 0 ? kNoFile : fd;
 }
 
 NativeFile CreateExclusive(const std::string& path, bool& exists) {
+    tRefusedKind = nullptr;
     // The ordinary mode of a new file (0666 less the umask).
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     exists = fd < 0 && errno == EEXIST;
@@ -50,6 +84,8 @@ NativeFile CreateExclusive(const std::string& path, bool& exists) {
 std::string LastFailureText() {
     const int error = errno;
     if (error == EISDIR) return kIsAFolder;
+    if (error == EINVAL && tRefusedKind != nullptr) return tRefusedKind;
+    if (error == ELOOP) return kTooManyLinks;
     return std::generic_category().message(error);
 }
 
@@ -70,7 +106,8 @@ void WriteAllAt(NativeFile file, const void* src, size_t n, uint64_t offset) {
     while (n > 0) {
         const ssize_t w = ::pwrite(file, p, n, at);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) throw writeError();
+        if (w < 0) throw writeError(LastFailureText());
+        if (w == 0) throw writeError();
         p += w;
         at += w;
         n -= static_cast<size_t>(w);
@@ -82,7 +119,8 @@ size_t WriteGatheredAt(NativeFile file, const WritePiece* pieces, size_t count, 
     for (;;) {
         const ssize_t w = ::pwritev(file, pieces, pieceCount, static_cast<off_t>(offset));
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) throw writeError();
+        if (w < 0) throw writeError(LastFailureText());
+        if (w == 0) throw writeError();
         return static_cast<size_t>(w);
     }
 }
@@ -94,7 +132,7 @@ uint64_t SizeOf(NativeFile file) {
 }
 
 void SyncToDisk(NativeFile file) {
-    if (::fsync(file) != 0) throw writeError();
+    if (::fsync(file) != 0) throw writeError(LastFailureText());
 }
 
 // copy_file_range copies page cache to page cache inside the kernel instead

@@ -45,6 +45,9 @@ OVERLAPPED at(uint64_t offset) {
 // An error code of the program's own (bit 29): a folder named where a file
 // belongs, which Win32 reports only as "Access is denied".
 constexpr DWORD kFolderError = 0x20000000u | 1u;
+// And what opening for reading refuses beside a folder.
+constexpr DWORD kNamedPipeError = 0x20000000u | 2u;
+constexpr DWORD kDeviceError = 0x20000000u | 3u;
 
 HANDLE create(const std::string& path, DWORD access, DWORD sharing, DWORD disposition, DWORD flags) {
     const auto wide = widePath(path);
@@ -68,8 +71,17 @@ const size_t kMaxWritePieces = 1024;
 // Others may read the file while it is open, but not change it: the loader
 // reads records long after the directory, and a save copies them again.
 // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS.
+// A named pipe or a device (NUL, COM1) is refused as on POSIX.
 NativeFile OpenForReading(const std::string& path) {
-    return fromHandle(create(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    const HANDLE h = create(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (h == INVALID_HANDLE_VALUE) return kNoFile;
+    const DWORD type = GetFileType(h);
+    if (type != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        SetLastError(type == FILE_TYPE_PIPE ? kNamedPipeError : kDeviceError);
+        return kNoFile;
+    }
+    return fromHandle(h);
 }
 
 NativeFile CreateReplacing(const std::string& path) {
@@ -91,6 +103,9 @@ NativeFile CreateExclusive(const std::string& path, bool& exists) {
 std::string LastFailureText() {
     const DWORD error = GetLastError();
     if (error == kFolderError) return kIsAFolder;
+    if (error == kNamedPipeError) return kIsANamedPipe;
+    if (error == kDeviceError) return kIsADevice;
+    if (error == ERROR_CANT_RESOLVE_FILENAME) return kTooManyLinks;
     wchar_t* text = nullptr;
     const DWORD n =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -121,7 +136,10 @@ void WriteAllAt(NativeFile file, const void* src, size_t n, uint64_t offset) {
     while (n > 0) {
         OVERLAPPED o = at(offset);
         DWORD put = 0;
-        if (!WriteFile(toHandle(file), p, static_cast<DWORD>(std::min(n, kMaxTransfer)), &put, &o) || put == 0) {
+        if (!WriteFile(toHandle(file), p, static_cast<DWORD>(std::min(n, kMaxTransfer)), &put, &o)) {
+            throw writeError(LastFailureText());
+        }
+        if (put == 0) {
             throw writeError();
         }
         p += put;
@@ -137,7 +155,10 @@ size_t WriteGatheredAt(NativeFile file, const WritePiece* pieces, size_t count, 
     OVERLAPPED o = at(offset);
     DWORD put = 0;
     const size_t n = std::min(pieces[0].iov_len, kMaxTransfer);
-    if (!WriteFile(toHandle(file), pieces[0].iov_base, static_cast<DWORD>(n), &put, &o) || put == 0) {
+    if (!WriteFile(toHandle(file), pieces[0].iov_base, static_cast<DWORD>(n), &put, &o)) {
+        throw writeError(LastFailureText());
+    }
+    if (put == 0) {
         throw writeError();
     }
     return put;
@@ -150,7 +171,7 @@ uint64_t SizeOf(NativeFile file) {
 }
 
 void SyncToDisk(NativeFile file) {
-    if (!FlushFileBuffers(toHandle(file))) throw writeError();
+    if (!FlushFileBuffers(toHandle(file))) throw writeError(LastFailureText());
 }
 
 uint64_t CopyBetweenFiles(NativeFile, uint64_t&, NativeFile, uint64_t&, uint64_t) { return 0; }

@@ -113,6 +113,11 @@ std::string randomSuffix() {
 TemporaryFile::TemporaryFile(const std::string& target, Leftovers leftovers) : target_(target) {
     RequireNotBeingRead(target);
     const fs::path path = PathFromUtf8(target);
+    // A folder is refused by name on every system, before a file is made
+    // beside it (moving a file over a folder fails with a reason that differs
+    // from one system to another).
+    std::error_code ignored;
+    if (fs::is_directory(fs::symlink_status(path, ignored))) throw cannotCreate(target, detail::kIsAFolder);
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     folder_ = Utf8FromPath(folder);

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GcftoolDiffStatus, testing::Values(
     DiffStatusCase{.name = "different", .exit = 1,
                    .stdoutHas = "Img-2      Img-2      position    pixels       1 pixel changed in 1 x 1 at (1, 1)\n"},
     // Which skin failed is said: the read error names no file.
-    DiffStatusCase{.name = "damaged", .exit = 2, .stderrHas = "cut.gcf: Stream read error\n"},
+    DiffStatusCase{.name = "damaged", .exit = 2, .stderrHas = "cut.gcf: Stream read error: Img-"},
     DiffStatusCase{.name = "missing", .exit = 2, .stderrHas = "Cannot open file "},
     DiffStatusCase{.name = "bad_pairing", .exit = 2, .stderrHas = "usage: gcftool"}),
     [](const testing::TestParamInfo<DiffStatusCase>& param) { return std::string(param.param.name); });
@@ -278,7 +278,7 @@ TEST_F(GcftoolCompare, CarryRefusesMissingOutAndNamesTheSkinThatFailed) {
     testsupport::writeFile(dir.file("new.gcf"), cut);
     const auto damaged = runGcftool({"carry", base(), edited(), dir.file("new.gcf"), dir.file("out.gcf")});
     EXPECT_EQ(damaged.exitCode, 1);
-    EXPECT_EQ(damaged.err, dir.file("new.gcf") + ": Stream read error\n");
+    EXPECT_EQ(damaged.err.rfind(dir.file("new.gcf") + ": Stream read error: Img-", 0), 0u) << damaged.err;
     EXPECT_FALSE(fs::exists(skin::PathFromUtf8(dir.file("out.gcf"))));
 }
 

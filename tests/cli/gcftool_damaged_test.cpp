@@ -57,11 +57,13 @@ const DamageCase kDamage[] = {
     {.name = "record_runs_past_the_end",
      .record =
          [] { return testsupport::RecordSpec{.bmp = makeBmp({}), .width = 2, .height = 2, .lengthField = 0x00FFFFFF}; },
-     .message = "Stream read error\n",
+     // Where the record runs past the end, in verify's words.
+     .message = "Stream read error: Img-3: record at 1334 of length 16777215 ends at 16778556, past the end of the "
+                "file (1496 bytes)\n",
      .failingPictureExtracted = false},
     {.name = "image_not_a_bmp",
      .record = [] { return testsupport::RecordSpec{.bmp = notABmp(), .width = 1, .height = 1}; },
-     .message = "Bitmap image is not valid\n",
+     .message = "Bitmap image is not valid: its BMP header is damaged\n",
      .failingPictureExtracted = true},
 };
 
@@ -122,7 +124,16 @@ TEST(GcftoolDamagedTest, HeaderCutShortListsNothing) {
          {std::vector<std::string>{"info", path}, {"info", path, "--json"}, {"extract", path, dir.file("cut")}}) {
         auto outcome = runGcftool(arguments);
         EXPECT_EQ(outcome.exitCode, 1) << arguments[0];
-        EXPECT_EQ(outcome.err, "Stream read error\n") << arguments[0];
+        EXPECT_EQ(outcome.err, "Stream read error: the file holds 30 bytes, fewer than the 44-byte header\n")
+            << arguments[0];
+        if (arguments.back() == "--json") {
+            // An object all the same, with nothing to count.
+            const nlohmann::json info = nlohmann::json::parse(outcome.out);
+            EXPECT_EQ(info.at("size"), 30);
+            EXPECT_EQ(info.at("pictures"), nullptr);
+            EXPECT_EQ(info.at("complete"), false);
+            continue;
+        }
         EXPECT_EQ(outcome.out, arguments[0] == "extract" ? "0 pictures extracted to " + dir.file("cut") + "\n" : "")
             << arguments[0];
     }

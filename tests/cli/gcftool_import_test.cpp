@@ -138,17 +138,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, GcftoolImportGate, testing::Values(
     GateCase{.name = "plain", .flags = {}, .exit = 0, .written = true, .stdoutHas = "2 replaced"},
     GateCase{.name = "strict", .flags = {"--strict"}, .exit = 1, .written = false,
              .stdoutHas = "2 to replace, 5 unchanged, 0 refused, 0 without a file",
-             .stderrIs = "Not written: 2 pictures have a size or format warning (--strict)\n"},
+             .stderrIs = "Not written: 2 pictures have warnings (--strict)\n"},
     GateCase{.name = "dry_run", .flags = {"--dry-run"}, .exit = 0, .written = false,
              .stdoutHas = "Dry run: nothing written"},
     GateCase{.name = "dry_run_strict", .flags = {"--dry-run", "--strict"}, .exit = 1, .written = false,
-             .stderrIs = "Not written: 2 pictures have a size or format warning (--strict)\n"},
+             .stderrIs = "Not written: 2 pictures have warnings (--strict)\n"},
     GateCase{.name = "refused_file", .flags = {}, .refusedFile = true, .exit = 1, .written = false,
              .stdoutHas = "Img-2      Img-2.bmp      refused    Bitmap image is not valid",
              .stderrIs = "Not written: 1 file refused\n"},
     GateCase{.name = "as_is_strict", .flags = {"--as-is", "--strict"}, .exit = 1, .written = false,
              .stdoutHas = "storing each file as it is",
-             .stderrIs = "Not written: 2 pictures have a size or format warning (--strict)\n"}),
+             .stderrIs = "Not written: 2 pictures have warnings (--strict)\n"}),
     [](const testing::TestParamInfo<GateCase>& param) { return std::string(param.param.name); });
 // clang-format on
 

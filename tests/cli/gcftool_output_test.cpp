@@ -86,6 +86,40 @@ TEST_F(GcftoolOutput, AFailureAfterOutWasWrittenSaysSo) {
     EXPECT_EQ(info.exitCode, 1);
     EXPECT_EQ(info.err, "gcftool: standard output cannot be written\n");
 }
+
+// The same for the commands that write files into a folder: how many were
+// written, and where.
+struct FolderCommand {
+    const char* name;
+    std::vector<std::string> arguments;  // "%s": the folder written to
+    int exitCode;                        // diff's own status for trouble
+};
+
+class FilesWrittenBeforeStdoutFailed : public GcftoolOutput, public testing::WithParamInterface<FolderCommand> {};
+
+TEST_P(FilesWrittenBeforeStdoutFailed, SaysHowManyAndWhere) {
+    const std::string written = dir.file("written");
+    std::vector<std::string> arguments;
+    for (std::string a : GetParam().arguments) {
+        if (a == "%skin") a = skinPath;
+        if (a == "%s") a = written;
+        arguments.push_back(a);
+    }
+    const auto outcome = runGcftool(arguments, "/dev/full");
+    EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
+    const size_t files = static_cast<size_t>(std::distance(fs::directory_iterator(written), fs::directory_iterator()));
+    ASSERT_GT(files, 0u);
+    EXPECT_EQ(outcome.err, "gcftool: standard output cannot be written; " + std::to_string(files) +
+                               (files == 1 ? " picture was" : " pictures were") + " written to " + written + "\n");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Commands, FilesWrittenBeforeStdoutFailed, testing::Values(
+    FolderCommand{"extract", {"extract", "%skin", "%s"}, 1},
+    FolderCommand{"export", {"export", "%skin", "%s"}, 1},
+    FolderCommand{"diff_images", {"diff", ZORM_SAMPLE_SKIN, ZORM_SAMPLE_V2_SKIN, "--images", "%s"}, 2}),
+    [](const testing::TestParamInfo<FolderCommand>& param) { return std::string(param.param.name); });
+// clang-format on
 #endif
 
 }  // namespace

@@ -266,11 +266,12 @@ const FailureCase kFailures[] = {
     {.name = "too_many_pictures_in_a_large_file", .arguments = {"extract", "DIR/many-large.gcf", "DIR/pictures"},
      .exitCode = 1, .stderrStart = "Skin includes more than 4096 pictures: picture count 4097 is above 4096\n"},
     {.name = "record_runs_short", .arguments = {"info", "DIR/short.gcf"},
-     .exitCode = 1, .stderrStart = "Stream read error\n"},
+     .exitCode = 1, .stderrStart = "Stream read error: Img-1: record at 64 of length 4000 ends at 4071, past the end "
+                                   "of the file (153 bytes)\n"},
     {.name = "replacement_missing", .arguments = {"save", "SKIN", "OUT", "--replace", "1=DIR/none.bmp"},
      .exitCode = 1, .stderrStart = "Cannot open file DIR/none.bmp: "},
     {.name = "replacement_not_a_bmp", .arguments = {"save", "SKIN", "OUT", "--replace", "2=DIR/not.bmp"},
-     .exitCode = 1, .stderrStart = "Bitmap image is not valid\n"},
+     .exitCode = 1, .stderrStart = "Bitmap image is not valid: DIR/not.bmp: its BMP header is damaged\n"},
     {.name = "replacement_not_a_png", .arguments = {"save", "SKIN", "OUT", "--replace", "2=DIR/blocked.PNG"},
      .exitCode = 1, .stderrStart = "PNG image is not valid"},
     {.name = "replacement_too_large", .arguments = {"save", "SKIN", "OUT", "--replace", "3=DIR/huge.bmp"},
@@ -280,7 +281,7 @@ const FailureCase kFailures[] = {
     {.name = "save_into_a_missing_folder", .arguments = {"save", "SKIN", "DIR/none/out.gcf"},
      .exitCode = 1, .stderrStart = "Cannot create file DIR/none/out.gcf: "},
     {.name = "extract_into_a_file", .arguments = {"extract", "SKIN", "DIR/blocked"},
-     .exitCode = 1, .stderrStart = "Cannot create file DIR/blocked/Img-1.bmp: "},
+     .exitCode = 1, .stderrStart = "Cannot create file DIR/blocked/Img-1.bmp: its folder DIR/blocked cannot be made: it is a file, not a folder\n"},
 };
 // clang-format on
 

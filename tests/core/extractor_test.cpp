@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "skin/byte_stream.h"
+#include "skin/picture_folder.h"
 #include "skin/skin_loader.h"
 #include "skin/utf8_path.h"
 #include "support/failure_capture.h"
@@ -86,13 +87,27 @@ TEST_F(ExtractAllPicturesTest, MakesEveryMissingLevelOfTheFolder) {
     EXPECT_EQ(listing(skin::PathFromUtf8(deep)), (Names{"Img-1.bmp", "Img-2.bmp", "Img-3.bmp", "Img-4.bmp"}));
 }
 
-TEST_F(ExtractAllPicturesTest, FolderThatCannotBeMadeShowsAsTheFirstFileFailure) {
+// The first picture's file cannot be created; the reason names the folder
+// and why it could not be made.
+TEST_F(ExtractAllPicturesTest, FolderThatCannotBeMadeIsNamedWithTheReason) {
     writeFile(dir.file("blocker"), {'x'});
     const std::string under = dir.file("blocker/night");
     FileStream file(skinPath, FileStream::Mode::Read);
     const auto failure = captureFailure([&] { ExtractAllPictures(doc, file, under); });
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->what(), "Cannot create file " + skin::Utf8FromPath(skin::PathFromUtf8(under) / "Img-1.bmp"));
+    EXPECT_EQ(failure->kind(), skin::FailureKind::Create);
+    EXPECT_EQ(failure->what(), "Cannot create file " + skin::PictureFolder(under, ".bmp").fileOf(0));
+    EXPECT_TRUE(failure->reason().starts_with("its folder " + under + " cannot be made: ")) << failure->reason();
+}
+
+// A skin with no pictures needs no folder: one that cannot be made is no failure.
+TEST_F(ExtractAllPicturesTest, NoPicturesIntoAFolderThatCannotBeMadeIsNoFailure) {
+    writeFile(dir.file("blocker"), {'x'});
+    const std::string empty = testsupport::SkinBuilder().build().writeTo(dir.file("empty.gcf"));
+    SkinDocument none;
+    ASSERT_EQ(LoadSkin(none, empty), LoadResult::Loaded);
+    FileStream file(empty, FileStream::Mode::Read);
+    EXPECT_FALSE(captureFailure([&] { ExtractAllPictures(none, file, dir.file("blocker/empty")); }));
 }
 
 // The header's picture count is not walked: only the entries the load filled.

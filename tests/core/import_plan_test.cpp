@@ -173,7 +173,8 @@ TEST_F(ImportPlanTest, OneRowPerPictureAndEveryOtherFileIgnored) {
     const std::vector<ExpectedRow> expected = {
         {.action = ImportAction::Unchanged, .warnings = {}, .file = "Img-1.bmp"},
         {.action = ImportAction::Replace, .warnings = {}, .file = "Img-2.bmp"},
-        {.action = ImportAction::Refused, .warnings = {}, .file = "Img-3.bmp", .reason = "Bitmap image is not valid"},
+        {.action = ImportAction::Refused, .warnings = {}, .file = "Img-3.bmp",
+         .reason = "Bitmap image is not valid: it ends inside its BMP header or colour table"},
         {.action = ImportAction::NoFile, .warnings = {}, .file = ""},
         {.action = ImportAction::Replace, .warnings = {ImportWarning::Size}, .file = "Img-5.bmp"},
         {.action = ImportAction::Replace, .warnings = {ImportWarning::Format, ImportWarning::Inexact}, .file = "Img-6.bmp"},
@@ -372,6 +373,24 @@ TEST(DescribeIgnored, NamesThePictureANearMissLooksLike) {
               "notes.txt (not named Img-N.bmp or Img-N.png)");
     EXPECT_EQ(DescribeIgnored({.name = "Img_3.png", .reason = "\"_\" in place of \"-\"", .looksLike = "Img-3"}),
               "Img_3.png (looks like Img-3: \"_\" in place of \"-\")");
+}
+
+}  // namespace
+
+namespace {
+
+// The format named in a warning: a count of one is singular ("1 bit", "1 colour").
+TEST(DescribePixelFormatTest, CountsOfOneAreSingular) {
+    Bytes oneColour = testsupport::makeBmp({.width = 2, .height = 2, .bitsPerPixel = 8});
+    oneColour[skin::bmp::kColoursUsedField] = 1;
+    const std::vector<std::pair<Bytes, std::string>> cases = {
+        {testsupport::makeBmp({.width = 9, .height = 3, .bitsPerPixel = 1}), "1 bit, 2 colours"},
+        {oneColour, "8 bits, 1 colour"},
+        {testsupport::makeBmp({.width = 2, .height = 2, .bitsPerPixel = 24}), "24 bits"},
+    };
+    for (const auto& [bytes, described] : cases) {
+        EXPECT_EQ(skin::DescribePixelFormat(skin::Bitmap::decode(bytes)), described);
+    }
 }
 
 }  // namespace

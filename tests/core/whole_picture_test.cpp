@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/bitmap.h"
+#include "skin/bitmap_refusal.h"
 #include "skin/failure.h"
 #include "skin/import_plan.h"
 #include "skin/replace_picture.h"
@@ -109,7 +110,9 @@ TEST_P(CutSuiteFile, TheImportPlanRefusesItNamingTheFile) {
         break;
     case Outcome::Invalid:
         EXPECT_EQ(row.action, skin::ImportAction::Refused);
-        EXPECT_EQ(row.reason, "Bitmap image is not valid");
+        // The import plan shows the kind of refusal after the window's text.
+        EXPECT_EQ(row.reason,
+                  "Bitmap image is not valid: " + std::string(skin::RefusalText(skin::BmpRefusal::CutShort)));
         break;
     }
 }

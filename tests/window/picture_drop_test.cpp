@@ -1,6 +1,7 @@
 // Files dropped on the main window: a picture on the picture panel replaces
 // the selected picture after a question, a skin opens while none is open;
 // anything else is refused.
+#include <cstdint>
 #include <filesystem>
 
 #include "case_name.h"
@@ -198,14 +199,16 @@ TEST_F(PictureDropFailure, FileThatDoesNotDecodeLeavesTheEntry) {
 
 // A BMP file cut short becomes no picture, whether it comes by Upload or by
 // a drop: the failure display shows the read error, and the entry, the panel
-// and the exit question stay as they were.
+// and the exit question stay as they were. A file with every byte gone (an
+// empty file) is no picture either.
 enum class Route { Upload, Drop };
 
 struct CutFileCase {
     const char* name;
     WINDOWTEST_PRINTS_NAME(CutFileCase)
     Route route;
-    size_t missingBytes;
+    size_t missingBytes;  // SIZE_MAX: all of them
+    const char* shown = "Stream read error.";
 };
 
 class CutPictureFile : public WindowTest, public ::testing::WithParamInterface<CutFileCase> {};
@@ -216,7 +219,7 @@ TEST_P(CutPictureFile, IsRefusedWithTheReadError) {
     select(1);
     const skin::PictureEntry before = entry(1);
     std::vector<unsigned char> bytes = Bmp24(66, 50);
-    bytes.resize(bytes.size() - c.missingBytes);
+    bytes.resize(c.missingBytes == SIZE_MAX ? 0 : bytes.size() - c.missingBytes);
     const std::string file = write("cut.bmp", bytes);
     forgetShown();
     if (c.route == Route::Upload) {
@@ -227,8 +230,8 @@ TEST_P(CutPictureFile, IsRefusedWithTheReadError) {
         manager.dropFiles({file}, true);
     }
     ASSERT_FALSE(ui.shown.empty());
-    // The failure display's form of "Stream read error", as for any read failure.
-    EXPECT_EQ(ui.shown.back(), FailureShown("Stream read error."));
+    // The failure display's form of the failure, as for any other.
+    EXPECT_EQ(ui.shown.back(), FailureShown(c.shown));
     EXPECT_FALSE(entry(1).replaced);
     EXPECT_EQ(entry(1).recordLength, before.recordLength);
     EXPECT_EQ(view.label(window::ValueLabel::PictureSize), "3 x 4");
@@ -241,7 +244,9 @@ INSTANTIATE_TEST_SUITE_P(Files, CutPictureFile, ::testing::Values(
     CutFileCase{"upload_one_byte_short", Route::Upload, 1},
     CutFileCase{"upload_rows_gone", Route::Upload, 50 * 200},
     CutFileCase{"drop_one_byte_short", Route::Drop, 1},
-    CutFileCase{"drop_half_the_rows", Route::Drop, 25 * 200}),
+    CutFileCase{"drop_half_the_rows", Route::Drop, 25 * 200},
+    CutFileCase{"upload_empty", Route::Upload, SIZE_MAX, "Bitmap image is not valid."},
+    CutFileCase{"drop_empty", Route::Drop, SIZE_MAX, "Bitmap image is not valid."}),
     CaseName<CutFileCase>);
 // clang-format on
 

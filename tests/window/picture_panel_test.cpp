@@ -114,18 +114,6 @@ TEST_F(PicturePanel, UploadReplacesTheEntryInMemory) {
     EXPECT_EQ(ui.failures(), std::vector<Shown>{});
 }
 
-TEST_F(PicturePanel, UploadOfAnEmptyFileGivesAnEmptyPicture) {
-    open(SkinOfPictures(2));
-    upload(0, {}, "empty.bmp");
-    EXPECT_EQ(ui.failures(), std::vector<Shown>{});
-    EXPECT_EQ(view.label(window::ValueLabel::PictureLength), "0" + kByteWord);
-    EXPECT_EQ(view.label(window::ValueLabel::PictureSize), "0 x 0");
-    EXPECT_TRUE(view.picture.empty());
-    EXPECT_EQ(entry(0).recordLength, 4u);
-    EXPECT_TRUE(entry(0).picture.empty());
-    EXPECT_EQ(manager.unsavedReplacements(), 1);
-}
-
 TEST_F(PicturePanel, UploadCancelledChangesNothing) {
     open(SkinOfPictures(2));
     ui.fileAnswers.push_back(std::nullopt);
@@ -185,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Files, UploadFailure, ::testing::Values(
     UploadFailureCase{"not_a_BMP", {'P', 'K', 3, 4, ' ', 'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}, true, 0,
                       "Bitmap image is not valid."},
     UploadFailureCase{"typed_name_of_a_missing_file", {}, false, 0, "Cannot open file %s."},
+    // No bytes are no picture: an empty picture saved into a skin leaves
+    // its place on the device's screen blank.
+    UploadFailureCase{"empty_file", {}, true, 0, "Bitmap image is not valid."},
     // Refused from its size alone, before any byte is read.
     UploadFailureCase{"longer_than_a_record", {'B', 'M'}, true, skin::kMaxRecordBmpLength + 1,
                       "Picture file too large for a skin record: %s."}),

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include <CLI/CLI.hpp>
+
 #include "artwork.h"
 #include "bmp_bytes.h"
 #include "palette.h"
@@ -79,15 +81,20 @@ std::vector<SkinPicture> drawPictures(int firmware) {
 
 int main(int argc, char** argv) {
     int firmware = 1;
-    const char* out = nullptr;
-    if (argc == 2) {
-        out = argv[1];
-    } else if (argc == 4 && std::string_view(argv[1]) == "--variant" &&
-               (std::string_view(argv[2]) == "1" || std::string_view(argv[2]) == "2")) {
-        firmware = argv[2][0] - '0';
-        out = argv[3];
-    } else {
-        std::fprintf(stderr, "usage: make-sample [--variant 1|2] OUT.gcf\n");
+    std::string out;
+    // Parsed as gcftool parses its arguments: --help prints the usage, an
+    // unknown option or a missing OUT is refused (exit 2) and never taken
+    // for the file to write.
+    CLI::App app{"Draws the sample skin's pictures and writes the skin.", "make-sample"};
+    app.allow_windows_style_options(false);
+    app.add_option("--variant", firmware, "1: the sample skin (default); 2: its later firmware's skin")
+        ->check(CLI::IsMember({1, 2}));
+    app.add_option("OUT", out, "Skin file to write")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        std::fprintf(stderr, "make-sample: %s\nusage: make-sample [--variant 1|2] OUT.gcf\n", e.what());
         return 2;
     }
     try {
@@ -102,7 +109,7 @@ int main(int argc, char** argv) {
         skin::FileStream file(out, skin::FileStream::Mode::Create);
         file.write(skinBytes.data(), skinBytes.size());
         file.close();
-        std::printf("%s: %zu bytes\n", out, skinBytes.size());
+        std::printf("%s: %zu bytes\n", out.c_str(), skinBytes.size());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-sample: %s\n", e.what());

@@ -45,8 +45,10 @@ using WritePiece = iovec;
 // The most pieces one gathered write takes.
 extern const size_t kMaxWritePieces;
 
-// Opens an existing file for reading; others may read it meanwhile. A
-// folder is refused. Returns kNoFile when it cannot be opened.
+// Opens an existing file for reading; others may read it meanwhile. Only a
+// regular file is opened: a folder, a named pipe, a device or a socket is
+// refused at once, without waiting for a writer (LastFailureText says
+// which). Returns kNoFile when it cannot be opened.
 NativeFile OpenForReading(const std::string& path);
 // Creates or empties a file for reading and writing; kNoFile on failure.
 NativeFile CreateReplacing(const std::string& path);
@@ -59,6 +61,13 @@ NativeFile CreateExclusive(const std::string& path, bool& exists);
 // before anything else can change the system's error code.
 std::string LastFailureText();
 inline constexpr const char* kIsAFolder = "it is a folder";
+inline constexpr const char* kIsANamedPipe = "it is a named pipe, not a file";
+inline constexpr const char* kIsADevice = "it is a device, not a file";
+inline constexpr const char* kIsASocket = "it is a socket, not a file";
+inline constexpr const char* kNotARegularFile = "it is not a regular file";
+// A chain of symbolic links that does not end (a loop), in the same words on
+// every system.
+inline constexpr const char* kTooManyLinks = "too many levels of links";
 // Closes the file; false when the system reports bytes lost on the way.
 bool CloseNative(NativeFile file);
 

@@ -49,7 +49,7 @@ std::string WithReason(const SkinError& failure);
 SkinError cannotOpen(const std::string& path, std::string reason = {});
 SkinError cannotCreate(const std::string& path, std::string reason = {});
 SkinError readError(std::string reason = {});
-SkinError writeError();
+SkinError writeError(std::string reason = {});
 SkinError invalidImage();
 SkinError listIndexOutOfBounds(long long index);
 SkinError notSavable(const std::string& reason);

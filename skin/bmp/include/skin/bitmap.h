@@ -29,7 +29,8 @@ std::vector<unsigned char> ReadPictureFile(const std::string& path);
 
 // The bytes of a picture file the user gives to become a picture (an upload,
 // a drop, a replacement on gcftool's command line, a folder import): read as
-// ReadPictureFile reads them, and refused when the file is cut short. A BMP
+// ReadPictureFile reads them, and refused when the file is empty
+// (InvalidBitmap, BmpRefusal::Empty, naming the file) or cut short. A BMP
 // whose pixel rows end before its last row, or whose RLE data ends before its
 // end-of-bitmap, raises the read error ("Stream read error") with the reason
 // "<path>: the file is cut short (...)". Bytes that are no BMP the decoder

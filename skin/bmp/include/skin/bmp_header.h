@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "skin/bitmap_refusal.h"
 #include "skin/bmp_fields.h"
 
 namespace skin::bmp {
@@ -107,6 +108,8 @@ struct DecoderReading {
 // for headers it refuses ("Bitmap image is not valid"): see bitmap_decode.cpp
 // for what it takes.
 std::optional<DecoderReading> ReadForDecoder(const HeaderFields& fields);
+// The same, telling why when it refuses (refusal may be null).
+std::optional<DecoderReading> ReadForDecoder(const HeaderFields& fields, BmpRefusal* refusal);
 
 // A colour-table entry (blue, green, red, in that order) as 0xFFRRGGBB.
 uint32_t ReadColourEntry(const unsigned char* entry);

@@ -25,9 +25,10 @@ inline constexpr std::string_view kStoredPictureExtension = ".bmp";
 
 class PictureFolder {
 public:
-    // Makes folder, with every level that is missing. One that exists
-    // already (the usual case), or cannot be made, is not reported: the
-    // first file that cannot be created is ("Cannot create file <path>").
+    // Makes folder, with every level that is missing (most often it exists
+    // already). One that cannot be made is reported by the first write:
+    // "Cannot create file <folder>/Img-1.bmp", with the reason "its folder
+    // <folder> cannot be made: Read-only file system".
     PictureFolder(const std::string& folder, std::string_view extension);
 
     // folder/Img-N<extension>, N the picture's number in the picture list.
@@ -55,6 +56,7 @@ private:
     std::filesystem::path folder_;
     std::string extension_;
     size_t written_ = 0;
+    std::string folderFailure_;  // why the folder could not be made; empty when it is there
     size_t count_ = 0;  // pictures whose files may be written
     bool leftoversRemoved_ = false;
 };

@@ -77,6 +77,9 @@ public:
     void close();
     const std::string& path() const { return path_; }
     detail::FileHandle handle() const;
+    // Rethrows the write failure being handled with this file's name before
+    // its reason ("Stream write error: x.gcf: No space left on device").
+    [[noreturn]] void rethrowNamingFile() const;
 
 private:
     void flushBuffer();
