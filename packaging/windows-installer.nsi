@@ -116,6 +116,19 @@ Section "${PRODUCT}" SectionProgram
   System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i ${SHCNF_IDLIST}, p 0, p 0)'
 SectionEnd
 
+; The uninstaller runs from a copy of itself in the temporary folder
+; (~nsuN.tmp\Un.exe), so that it can delete uninstall.exe; Windows would
+; delete that copy only at its next start, and only for an administrator. A
+; command prompt removes it once this process has ended.
+Function un.onUninstSuccess
+  StrLen $0 "$TEMP\~nsu"
+  StrCpy $1 "$EXEDIR" $0
+  ${If} $1 == "$TEMP\~nsu"
+  ${AndIf} "$EXEDIR" != "$INSTDIR"
+    Exec '"$SYSDIR\cmd.exe" /d /q /c for /l %i in (1,1,30) do (ping -n 2 127.0.0.1 >nul & rmdir /s /q "$EXEDIR" 2>nul & if not exist "$EXEDIR" exit)'
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
   Delete "$INSTDIR\${WINDOW_EXE}"
   Delete "$INSTDIR\gcftool.exe"

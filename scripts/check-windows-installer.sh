@@ -36,14 +36,17 @@ settle() { /usr/lib/wine/wineserver -w; }
 fail() { echo "check-windows-installer: $*" >&2; exit 1; }
 
 # The prefix's files, and its hives without the times Wine writes beside
-# every key it touched and without the display's device keys, which Wine
-# writes again in every session.
+# every key it touched and without the keys Wine itself writes again as a
+# session starts or the system restarts (the display's and network's devices,
+# the services to start) or as it opens a console for the first time (the
+# console's defaults, which every Windows has: the uninstaller's clean-up
+# runs in a command prompt).
+volatile_keys='^\[(Console\]|System\\\\CurrentControlSet\\\\Control\\\\Class\\\\|Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\NetworkCards|Software\\\\(Wow6432Node\\\\)?Microsoft\\\\Windows\\\\CurrentVersion\\\\RunServices)'
 snapshot() {
   (cd "$WINEPREFIX" && find drive_c -printf '%y %p\n' | LC_ALL=C sort) >"$work/$1.files"
   for hive in user system; do
     sed -E -e 's/^(\[.*\]) [0-9]+$/\1/' -e '/^#time=/d' "$WINEPREFIX/$hive.reg" |
-      awk '/^\[/ { volatile = /^\[System\\\\CurrentControlSet\\\\Control\\\\Class\\\\/ } !volatile' \
-      >"$work/$1.$hive.reg"
+      volatile_keys=$volatile_keys awk '/^\[/ { volatile = $0 ~ ENVIRON["volatile_keys"] } !volatile' >"$work/$1.$hive.reg"
   done
 }
 
@@ -52,6 +55,8 @@ echo "== a fresh Wine prefix"
 # classes, the uninstall entries), so that the install's are its own.
 wine reg add 'HKCU\Software\Classes' /f >/dev/null
 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /f >/dev/null
+# After a restart, as at the end.
+wine wineboot -r
 settle
 snapshot before
 users=("$WINEPREFIX"/drive_c/users/*)
@@ -108,7 +113,7 @@ cmp -s "$work/before.system.reg" "$work/installed.system.reg" ||
 echo "-- the keys and values the install wrote (HKCU):"
 diff "$work/before.user.reg" "$work/installed.user.reg" | sed -n 's/^> //p' | grep -v '^$' || true
 echo "-- the files it made:"
-diff "$work/before.files" "$work/installed.files" | sed -n 's/^> //p'
+diff "$work/before.files" "$work/installed.files" | sed -n 's/^> //p' || true
 
 echo "== a skin opened through its file type"
 mkdir -p "$work/skins"
