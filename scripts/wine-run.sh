@@ -35,8 +35,11 @@ fi
 #   itself, as Windows does;
 # - Arial, Times New Roman and Courier New are drawn with the Liberation faces
 #   of the same widths (fonts-liberation2), so text takes the room it takes on
-#   Windows. Wine's own faces (fonts-wine) bring Marlett, which draws the
-#   caption buttons, Tahoma and MS Sans Serif.
+#   Windows;
+# - Wine's own Marlett, which draws the caption buttons' glyphs, and Tahoma,
+#   the dialogs' face (fonts-wine), are put in the prefix's Fonts folder:
+#   Debian's Wine 8 does not find its own TrueType faces where the package
+#   puts them, and draws the buttons as the letters "0", "1" and "r" instead.
 settings_done="$WINEPREFIX/.zorm-prefix-settings"
 if [ ! -f "$settings_done" ]; then
   settings=$(mktemp --suffix=.reg)
@@ -52,7 +55,12 @@ REGEDIT4
 "Courier New"="Liberation Mono"
 REG
   # As Windows spells it: the root of the Linux file system is Z:.
-  "$wine" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1 && touch "$settings_done"
+  if "$wine" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1; then
+    for face in marlett tahoma tahomabd; do
+      ln -sf "/usr/share/wine/fonts/$face.ttf" "$WINEPREFIX/drive_c/windows/Fonts/$face.ttf"
+    done
+    touch "$settings_done"
+  fi
   rm -f "$settings"
 fi
 exec "$wine" "$@"
