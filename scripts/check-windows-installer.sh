@@ -67,14 +67,16 @@ done
 [ -n "$home" ] || fail "the prefix has no user folder"
 folder="$home/AppData/Local/Programs/ZORM Skin Manager"
 shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/ZORM Skin Manager.lnk"
-uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\io.github.zorm.SkinManager'
+uninstall_key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\io.github.zorm.SkinManager'
 
-# The value $2 of the registry key $1, as `reg query` shows it.
-reg_value() {
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
-}
-reg_default() {
-  wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_[A-Z_]* *//p'
+# The data of the value $3 ("(Default)" for the default value) of the key $2
+# in $1, a listing of `reg query /s`.
+listed_value() {
+  key=$2 name=$3 awk '
+    /^HKEY_/ { inside = ($0 == ENVIRON["key"]); next }
+    inside && index($0, "    " ENVIRON["name"] "    ") == 1 {
+      data = substr($0, length(ENVIRON["name"]) + 9); sub(/^REG_[A-Z_]* */, "", data); print data; exit
+    }' <<<"$1"
 }
 expect() {
   [ "$2" = "$3" ] || fail "$1 is '$2', expected '$3'"
@@ -89,22 +91,29 @@ done
 [ -f "$folder/uninstall.exe" ] || fail "no uninstaller in $folder"
 [ -f "$shortcut" ] || fail "no Start menu shortcut at $shortcut"
 grep -aq 'zorm-skin-manager.exe' "$shortcut" || fail "the Start menu shortcut does not start the window"
-win_folder='C:\users\'"$(basename "$home")"'\AppData\Local\Programs\ZORM Skin Manager'
-classes='HKCU\Software\Classes'
-expect '.gcf' "$(reg_default "$classes\\.gcf")" ZORM.SkinManager.gcf
-expect '.gcf OpenWithProgids' "$(wine reg query "$classes\\.gcf\\OpenWithProgids" | tr -d '\r' |
-                                 sed -n 's/^ *\(ZORM.SkinManager.gcf\) *REG_NONE.*/\1/p')" ZORM.SkinManager.gcf
-expect 'the ProgID' "$(reg_default "$classes\\ZORM.SkinManager.gcf")" 'ZORM Skin Manager skin'
-expect 'DefaultIcon' "$(reg_default "$classes\\ZORM.SkinManager.gcf\\DefaultIcon")" "$win_folder\\zorm-skin-manager.exe,0"
-expect 'the open command' "$(reg_default "$classes\\ZORM.SkinManager.gcf\\shell\\open\\command")" \
+win_folder="C:\\users\\$(basename "$home")\\AppData\\Local\\Programs\\ZORM Skin Manager"
+classes='HKEY_CURRENT_USER\Software\Classes'
+listing=$(wine reg query "$classes" /s | tr -d '\r')
+expect '.gcf' "$(listed_value "$listing" "$classes\\.gcf" '(Default)')" ZORM.SkinManager.gcf
+grep -qx ' *ZORM.SkinManager.gcf *REG_NONE *' <<<"$listing" || fail ".gcf's OpenWithProgids lacks ZORM.SkinManager.gcf"
+expect 'the ProgID' "$(listed_value "$listing" "$classes\\ZORM.SkinManager.gcf" '(Default)')" 'ZORM Skin Manager skin'
+expect 'DefaultIcon' "$(listed_value "$listing" "$classes\\ZORM.SkinManager.gcf\\DefaultIcon" '(Default)')" \
+  "$win_folder\\zorm-skin-manager.exe,0"
+expect 'the open command' "$(listed_value "$listing" "$classes\\ZORM.SkinManager.gcf\\shell\\open\\command" '(Default)')" \
   "\"$win_folder\\zorm-skin-manager.exe\" \"%1\""
-expect DisplayName "$(reg_value "$uninstall_key" DisplayName)" 'ZORM Skin Manager'
-expect DisplayVersion "$(reg_value "$uninstall_key" DisplayVersion)" "$version"
-expect Publisher "$(reg_value "$uninstall_key" Publisher)" 'The ZORM Skin Manager developers'
-expect DisplayIcon "$(reg_value "$uninstall_key" DisplayIcon)" "$win_folder\\zorm-skin-manager.exe,0"
-expect UninstallString "$(reg_value "$uninstall_key" UninstallString)" "\"$win_folder\\uninstall.exe\""
-expect QuietUninstallString "$(reg_value "$uninstall_key" QuietUninstallString)" "\"$win_folder\\uninstall.exe\" /S"
-size=$(reg_value "$uninstall_key" EstimatedSize)
+entry=$(wine reg query "$uninstall_key" | tr -d '\r')
+for name in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString; do
+  case $name in
+    DisplayName) wanted='ZORM Skin Manager' ;;
+    DisplayVersion) wanted=$version ;;
+    Publisher) wanted='The ZORM Skin Manager developers' ;;
+    DisplayIcon) wanted="$win_folder\\zorm-skin-manager.exe,0" ;;
+    UninstallString) wanted="\"$win_folder\\uninstall.exe\"" ;;
+    QuietUninstallString) wanted="\"$win_folder\\uninstall.exe\" /S" ;;
+  esac
+  expect "$name" "$(listed_value "$entry" "$uninstall_key" "$name")" "$wanted"
+done
+size=$(listed_value "$entry" "$uninstall_key" EstimatedSize)
 [ $((size)) -gt 1000 ] || fail "EstimatedSize is $size KiB"
 settle
 snapshot installed
@@ -118,7 +127,8 @@ diff "$work/before.files" "$work/installed.files" | sed -n 's/^> //p' || true
 echo "== a skin opened through its file type"
 mkdir -p "$work/skins"
 cp examples/sample.gcf "$work/skins/night sky.gcf"
-skin_path="Z:$(tr / '\\' <<<"$work/skins/night sky.gcf")"
+skin="$work/skins/night sky.gcf"
+skin_path="Z:${skin//\//\\}"
 opened=$(wine "$probe" "$skin_path" | tr -d '\r') || fail "opening through the file type failed: $opened"
 echo "$opened"
 grep -qxF 'box: Info: Done. File was opened!' <<<"$opened" || fail "the window did not say the skin opened"
@@ -139,7 +149,8 @@ makensis -V1 -DVERSION="$newer" -DVERSION_QUAD="$newer.0" -DSTAGE="$work/stage-n
 wine "$work/newer-setup.exe" /S
 settle
 cmp -s "$folder/README.md" "$work/stage-newer/README.md" || fail "the upgrade left the older README"
-expect 'DisplayVersion after the upgrade' "$(reg_value "$uninstall_key" DisplayVersion)" "$newer"
+expect 'DisplayVersion after the upgrade' \
+  "$(listed_value "$(wine reg query "$uninstall_key" | tr -d '\r')" "$uninstall_key" DisplayVersion)" "$newer"
 entries=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | tr -d '\r' |
           grep -c 'DisplayName *REG_SZ *ZORM Skin Manager$' || true)
 expect 'the number of uninstall entries' "$entries" 1
@@ -148,7 +159,7 @@ diff "$work/installed.files" "$work/upgraded.files" >/dev/null || fail "the upgr
 echo "one entry, version $newer, the newer files"
 
 echo "== silent uninstall: the QuietUninstallString"
-quiet=$(reg_value "$uninstall_key" QuietUninstallString)
+quiet=$(listed_value "$(wine reg query "$uninstall_key" | tr -d '\r')" "$uninstall_key" QuietUninstallString)
 uninstaller=$(sed -n 's/^"\([^"]*\)" \/S$/\1/p' <<<"$quiet")
 [ -n "$uninstaller" ] || fail "cannot read the QuietUninstallString '$quiet'"
 wine "$uninstaller" /S
