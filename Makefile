@@ -3,14 +3,16 @@
 #   make test  - install what is missing, build, run every test
 # and, for installing: make package (the .deb in build/), make package-check.
 # gcftool and the window for Windows (cross-built, tested under Wine): make
-# windows, make windows-test, make windows-zip.
+# windows, make windows-test, make windows-zip, make windows-installer (the
+# setup program) and make windows-installer-check (it, under Wine).
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
 # WERROR=1 makes every compiler warning an error (CI builds this way).
 WERROR ?= 0
 CONFIGURE_FLAGS := -DCMAKE_COMPILE_WARNING_AS_ERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 
-.PHONY: run test build deps bench asan fuzz-replay clean package package-check windows windows-test windows-zip
+.PHONY: run test build deps bench asan fuzz-replay clean package package-check windows windows-test windows-zip \
+        windows-installer windows-installer-check
 
 run: build
 	@scripts/run-window.sh
@@ -63,6 +65,15 @@ windows-test: windows build
 
 windows-zip: windows
 	cmake --build --preset windows --target windows-zip
+
+# build-windows/zorm-skin-manager-<version>-windows-x64-setup.exe (NSIS).
+windows-installer: windows
+	cmake --build --preset windows --target windows-installer
+
+# The setup program under Wine in a fresh prefix: install, a skin opened
+# through its file type, upgrade, uninstall (docs/windows.md).
+windows-installer-check: windows-installer
+	scripts/check-windows-installer.sh
 
 clean:
 	rm -rf build build-debug build-asan build-bench build-fuzz build-windows

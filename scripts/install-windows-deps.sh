@@ -3,7 +3,9 @@
 # build: the mingw-w64 cross compiler (with windres for icons and manifests),
 # Wine to run the result and a virtual X display for the window's tests, zlib
 # for Windows, and the sources of GoogleTest and libspng to compile with the
-# cross compiler.
+# cross compiler. NSIS makes the setup program; Wine's own fonts (Marlett for
+# the caption buttons, Tahoma) and Liberation (Arial's metrics) let Wine draw
+# what Windows draws.
 # Installs only what is missing; fetches the libspng source once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +14,7 @@ packages=(
   cmake ninja-build make
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
   binutils-mingw-w64-x86-64 wine64 xvfb xauth
+  nsis fonts-wine fonts-liberation2
   googletest libcli11-dev nlohmann-json3-dev dpkg-dev
 )
 scripts/install-deps.sh "${packages[@]}"
