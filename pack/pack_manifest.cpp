@@ -20,15 +20,6 @@ const char* editName(PictureDifference d) {
     }
 }
 
-std::string hexOf(const PictureId& id) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : id) {
-        hex += digits[byte >> 4];
-        hex += digits[byte & 0x0F];
-    }
-    return hex;
-}
 
 Json fingerprintJson(const PictureFingerprint& f) {
     Json format = {{"description", f.format}, {"bits", f.bits}};
@@ -73,6 +64,12 @@ bool isHex(const std::string& text, size_t length) {
            });
 }
 
+bool isUpperHex(const std::string& text, size_t length) {
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+           });
+}
+
 std::string digestField(const Json& object, const char* name, const std::string& where) {
     std::string digest = stringField(object, name, where);
     if (!isHex(digest, 64)) refuse(where + "'s \"" + name + "\" is not a SHA-256 digest (64 hexadecimal digits)");
@@ -81,8 +78,8 @@ std::string digestField(const Json& object, const char* name, const std::string&
 
 PictureId identifierOf(const Json& value, size_t index) {
     const std::string where = "base identifier " + std::to_string(index + 1);
-    if (!value.is_string() || !isHex(value.get<std::string>(), 2 * kIdentifierSize))
-        refuse(where + " is not 32 hexadecimal digits");
+    if (!value.is_string() || !isUpperHex(value.get<std::string>(), 2 * kIdentifierSize))
+        refuse(where + " is not 32 upper-case hexadecimal digits");
     const std::string hex = value.get<std::string>();
     PictureId id{};
     for (size_t i = 0; i < id.size(); ++i) id[i] = static_cast<unsigned char>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
@@ -150,7 +147,7 @@ std::optional<size_t> positionOf(const Json& row, const char* side, const std::s
 
 std::string ManifestText(const ModPack& pack) {
     Json identifiers = Json::array();
-    for (const PictureId& id : pack.baseIdentifiers) identifiers.push_back(hexOf(id));
+    for (const PictureId& id : pack.baseIdentifiers) identifiers.push_back(FormatPictureId(id));
     Json pictures = Json::array();
     for (const PackedPicture& p : pack.pictures) {
         Json base = nullptr, edited = nullptr;

@@ -24,6 +24,7 @@ std::string openFailure(int code) {
     switch (code) {
     case ZIP_ER_NOZIP: return "it is not a ZIP file";
     case ZIP_ER_MULTIDISK: return "it is a ZIP split over several disks";
+    case ZIP_ER_EXISTS: return "an entry name is there twice";
     default: {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
@@ -144,27 +145,51 @@ void readPicture(zip_t* archive, const std::map<std::string, EntryFacts>& entrie
     p.editedEntry.height = static_cast<uint16_t>(p.editedEntry.picture.height());
 }
 
-ModPack readPack(const std::string& path) {
-    const Archive archive = openArchive(path);
-    const std::map<std::string, EntryFacts> entries = listEntries(archive.get());
+ModPack readPack(zip_t* archive) {
+    const std::map<std::string, EntryFacts> entries = listEntries(archive);
     const auto manifest = entries.find(kManifestName);
     if (manifest == entries.end()) throw PackRefusal("it has no manifest.json");
     if (manifest->second.size > kMaxManifestBytes)
         throw PackRefusal("its manifest.json is larger than " + std::to_string(kMaxManifestBytes) + " bytes");
-    const std::vector<unsigned char> text = readEntry(archive.get(), kManifestName, manifest->second);
+    const std::vector<unsigned char> text = readEntry(archive, kManifestName, manifest->second);
     ModPack pack = ParseManifest(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     for (PackedPicture& p : pack.pictures)
-        if (!p.entry.empty()) readPicture(archive.get(), entries, p);
+        if (!p.entry.empty()) readPicture(archive, entries, p);
     return pack;
+}
+
+Archive openBytes(ByteView bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (source == nullptr) throw PackRefusal(zip_error_strerror(&error));
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (archive == nullptr) {
+        zip_source_free(source);
+        const int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
+        throw PackRefusal(openFailure(code));
+    }
+    return Archive(archive, zip_discard);
 }
 
 }  // namespace
 
 ModPack ReadPack(const std::string& path) {
     try {
-        return readPack(path);
+        const Archive archive = openArchive(path);
+        return readPack(archive.get());
     } catch (const PackRefusal& refusal) {
         throw cannotOpen(path, refusal.what());
+    }
+}
+
+ModPack ReadPack(ByteView bytes, const std::string& name) {
+    try {
+        const Archive archive = openBytes(bytes);
+        return readPack(archive.get());
+    } catch (const PackRefusal& refusal) {
+        throw cannotOpen(name, refusal.what());
     }
 }
 

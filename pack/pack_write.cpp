@@ -68,8 +68,12 @@ std::vector<unsigned char> zipBytes(const ModPack& pack, const std::string& mani
 
 }  // namespace
 
+std::vector<unsigned char> PackBytes(const ModPack& pack, const std::string& name) {
+    return zipBytes(pack, ManifestText(pack), name);
+}
+
 void WritePack(const ModPack& pack, const std::string& path) {
-    const std::vector<unsigned char> bytes = zipBytes(pack, ManifestText(pack), path);
+    const std::vector<unsigned char> bytes = PackBytes(pack, path);
     WriteFileReplacing(path, [&](ByteStream& out) { out.write(bytes.data(), bytes.size()); });
 }
 

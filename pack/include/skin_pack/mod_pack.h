@@ -57,7 +57,7 @@ struct ModPack {
 };
 
 struct PackOptions {
-    std::string note;
+    std::string note{};
     Pairing pairBy = Pairing::Position;
 };
 
