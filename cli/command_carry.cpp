@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "command_failure.h"
 #include "carry_output.h"
+#include "command_failure.h"
 #include "commands.h"
 #include "json_output.h"
 #include "open_skin.h"

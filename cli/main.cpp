@@ -216,8 +216,9 @@ int main(int argc, char** argv) {
     applyCommand->add_flag("--dry-run", apply.dryRun, "Only print the plan");
     applyCommand->add_flag("--json", apply.json, "Print the plan as one JSON object");
     applyCommand->add_flag("--strict", apply.strict, "Write nothing when there is a conflict or a warning");
-    applyCommand->add_flag("--prefer-pack", apply.preferPack,
-                           "Where SKIN changed a picture too, or the sizes differ, use the pack's (default: keep SKIN's)");
+    applyCommand->add_flag(
+        "--prefer-pack", apply.preferPack,
+        "Where SKIN changed a picture too, or the sizes differ, use the pack's (default: keep SKIN's)");
     applyCommand->callback([&] { command = [&] { return runApply(apply); }; });
 #endif
 

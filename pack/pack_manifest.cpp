@@ -20,7 +20,6 @@ const char* editName(PictureDifference d) {
     }
 }
 
-
 Json fingerprintJson(const PictureFingerprint& f) {
     Json format = {{"description", f.format}, {"bits", f.bits}};
     if (f.bits == 16 || f.bits == 32) format["masks"] = {f.redMask, f.greenMask, f.blueMask};
@@ -82,7 +81,8 @@ PictureId identifierOf(const Json& value, size_t index) {
         refuse(where + " is not 32 upper-case hexadecimal digits");
     const std::string hex = value.get<std::string>();
     PictureId id{};
-    for (size_t i = 0; i < id.size(); ++i) id[i] = static_cast<unsigned char>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+    for (size_t i = 0; i < id.size(); ++i)
+        id[i] = static_cast<unsigned char>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
     return id;
 }
 
@@ -118,9 +118,9 @@ PictureFingerprint fingerprintOf(const Json& base, const std::string& where) {
     f.bits = static_cast<int>(unsignedField(format, "bits", inFormat, 64));
     if (f.bits == 16 || f.bits == 32) {
         const Json& masks = field(format, "masks", inFormat);
-        if (!masks.is_array() || masks.size() != 3 ||
-            !std::all_of(masks.begin(), masks.end(),
-                         [](const Json& m) { return m.is_number_unsigned() && m.get<uint64_t>() <= UINT32_MAX; }))
+        if (!masks.is_array() || masks.size() != 3 || !std::all_of(masks.begin(), masks.end(), [](const Json& m) {
+                return m.is_number_unsigned() && m.get<uint64_t>() <= UINT32_MAX;
+            }))
             refuse(inFormat + "'s \"masks\" are not three whole numbers");
         f.redMask = masks[0].get<uint32_t>();
         f.greenMask = masks[1].get<uint32_t>();
@@ -167,12 +167,13 @@ std::string ManifestText(const ModPack& pack) {
         row["edit"] = p.base && p.edited ? Json(editName(p.edit)) : Json(nullptr);
         pictures.push_back(std::move(row));
     }
-    const Json manifest = {{"format", kFormatName},
-                           {"version", kFormatVersion},
-                           {"note", pack.note},
-                           {"pairing", PairingName(pack.pairing)},
-                           {"base", {{"pictures", pack.baseIdentifiers.size()}, {"identifiers", std::move(identifiers)}}},
-                           {"pictures", std::move(pictures)}};
+    const Json manifest = {
+        {"format", kFormatName},
+        {"version", kFormatVersion},
+        {"note", pack.note},
+        {"pairing", PairingName(pack.pairing)},
+        {"base", {{"pictures", pack.baseIdentifiers.size()}, {"identifiers", std::move(identifiers)}}},
+        {"pictures", std::move(pictures)}};
     return manifest.dump(2) + "\n";
 }
 
@@ -188,8 +189,7 @@ ModPack ParseManifest(std::string_view text) {
         refuse(std::string("its \"format\" is not \"") + kFormatName + "\"");
     const uint64_t version = unsignedField(manifest, "version", "the manifest", UINT32_MAX);
     if (version != kFormatVersion)
-        refuse("version " + std::to_string(version) + "; this gcftool reads version " +
-               std::to_string(kFormatVersion));
+        refuse("version " + std::to_string(version) + "; this gcftool reads version " + std::to_string(kFormatVersion));
     ModPack pack;
     pack.note = stringField(manifest, "note", "the manifest");
     pack.pairing = pairingOf(stringField(manifest, "pairing", "the manifest"), "the manifest's \"pairing\"");

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,7 +109,8 @@ std::map<std::string, EntryFacts> listEntries(zip_t* archive) {
 // The entry's bytes: exactly its declared size, and never more.
 std::vector<unsigned char> readEntry(zip_t* archive, const std::string& name, const EntryFacts& facts) {
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, facts.index, 0), zip_fclose);
-    if (!file) throw PackRefusal("the entry " + name + " cannot be read (" + zip_error_strerror(zip_get_error(archive)) + ")");
+    if (!file)
+        throw PackRefusal("the entry " + name + " cannot be read (" + zip_error_strerror(zip_get_error(archive)) + ")");
     std::vector<unsigned char> bytes(static_cast<size_t>(facts.size));
     size_t done = 0;
     while (done < bytes.size()) {
@@ -121,7 +122,8 @@ std::vector<unsigned char> readEntry(zip_t* archive, const std::string& name, co
     unsigned char beyond = 0;
     const zip_int64_t more = zip_fread(file.get(), &beyond, 1);
     if (more != 0)
-        throw PackRefusal("the entry " + name + (more > 0 ? " inflates beyond its declared size" : " cannot be read (") +
+        throw PackRefusal("the entry " + name +
+                          (more > 0 ? " inflates beyond its declared size" : " cannot be read (") +
                           (more > 0 ? "" : std::string(zip_file_strerror(file.get())) + ")"));
     return bytes;
 }

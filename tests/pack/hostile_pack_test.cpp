@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <zip.h>
+#include <nlohmann/json.hpp>
 
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
@@ -173,106 +173,108 @@ Bytes withExtraEntry(const std::string& name) {
 
 INSTANTIATE_TEST_SUITE_P(
     Packs, HostilePack,
-    testing::Values(
-        HostileCase{"ParentFolder", [] { return withExtraEntry("pictures/../../evil.bmp"); }, "climbs out"},
-        HostileCase{"AbsolutePath", [] { return withExtraEntry("/etc/evil"); }, "absolute path"},
-        HostileCase{"DriveLetter", [] { return withExtraEntry("C:evil.bmp"); }, "drive letter"},
-        HostileCase{"Backslash", [] { return withExtraEntry("pictures\\Img-1.bmp"); }, "backslash"},
-        HostileCase{"DuplicateName",
-                    [] {
-                        Bytes zip = withExtraEntry("pictures/Img-1.bmQ");
-                        replaceAll(zip, "pictures/Img-1.bmQ", "pictures/Img-1.bmp");
-                        return zip;
-                    },
-                    "there twice"},
-        HostileCase{"InflatesBeyondItsSize",
-                    [] {
-                        Bytes zip = zipOf(goodEntries());
-                        declareSize(zip, "manifest.json", 100);
-                        return zip;
-                    },
-                    "inflates beyond its declared size"},
-        HostileCase{"EntryBeyondTheBound",
-                    [] {
-                        Bytes zip = zipOf(goodEntries());
-                        declareSize(zip, "pictures/Img-1.bmp", (256u << 20) + 1);
-                        return zip;
-                    },
-                    "beyond 268435456 for one picture"},
-        HostileCase{"EntriesBeyond4GiB",
-                    [] {
-                        Entries entries = goodEntries();
-                        for (int i = 0; i < 17; ++i) entries.emplace_back("pad/" + std::to_string(i), bytesOf("x"));
-                        Bytes zip = zipOf(entries);
-                        for (int i = 0; i < 17; ++i) declareSize(zip, "pad/" + std::to_string(i), 255u << 20);
-                        return zip;
-                    },
-                    "4 GiB"},
-        HostileCase{"ManifestNotJson",
-                    [] {
-                        Entries entries = goodEntries();
-                        entries[0].second = bytesOf("{\"format\": ");
-                        return zipOf(entries);
-                    },
-                    "manifest.json is not JSON"},
-        HostileCase{"ManifestOver1MiB",
-                    [] {
-                        Entries entries = goodEntries();
-                        entries[0].second.resize((1u << 20) + 1, ' ');
-                        return zipOf(entries);
-                    },
-                    "larger than 1048576 bytes"},
-        HostileCase{"ManifestOver4096Pictures",
-                    [] {
-                        const Entries entries = goodEntries();
-                        nlohmann::json manifest = manifestOf(entries);
-                        for (int i = 0; i < 4096; ++i) manifest["pictures"].push_back(nlohmann::json::object());
-                        return zipOf(withManifest(entries, manifest));
-                    },
-                    "more than 4096 pictures"},
-        HostileCase{"ManifestNamesAMissingEntry",
-                    [] {
-                        Entries entries = goodEntries();
-                        entries.pop_back();
-                        return zipOf(entries);
-                    },
-                    "names the entry pictures/Img-1.bmp, which is missing"},
-        HostileCase{"PictureNotABmp",
-                    [] {
-                        Entries entries = goodEntries();
-                        const Bytes junk = bytesOf("BM but no picture");
-                        entries[1].second = junk;
-                        nlohmann::json manifest = manifestOf(entries);
-                        manifest["pictures"][0]["edited"]["storedLength"] = junk.size();
-                        manifest["pictures"][0]["edited"]["sha256"] = pack::Sha256Hex(viewOf(junk));
-                        return zipOf(withManifest(entries, manifest));
-                    },
-                    "is not a valid BMP picture"},
-        HostileCase{"PictureOtherThanItsDigest",
-                    [] {
-                        Entries entries = goodEntries();
-                        entries[1].second.back() ^= 1;
-                        return zipOf(entries);
-                    },
-                    "differs from its SHA-256 digest"},
-        HostileCase{"Encrypted",
-                    [] {
-                        Bytes zip = zipOf(goodEntries());
-                        patchEntries(zip, "pictures/Img-1.bmp", [](Bytes& z, size_t central, size_t local) {
-                            write16(z, central + 8, static_cast<uint16_t>(read16(z, central + 8) | 1));
-                            write16(z, local + 6, static_cast<uint16_t>(read16(z, local + 6) | 1));
-                        });
-                        return zip;
-                    },
-                    "encrypted"},
-        HostileCase{"MultiDisk",
-                    [] {
-                        Bytes zip = zipOf(goodEntries());
-                        write16(zip, endRecord(zip) + 4, 1);
-                        return zip;
-                    },
-                    "several disks"},
-        HostileCase{"NotAZip", [] { return bytesOf("GCF skin, not a pack"); }, "not a ZIP file"}),
+    testing::Values(HostileCase{"ParentFolder", [] { return withExtraEntry("pictures/../../evil.bmp"); }, "climbs out"},
+                    HostileCase{"AbsolutePath", [] { return withExtraEntry("/etc/evil"); }, "absolute path"},
+                    HostileCase{"DriveLetter", [] { return withExtraEntry("C:evil.bmp"); }, "drive letter"},
+                    HostileCase{"Backslash", [] { return withExtraEntry("pictures\\Img-1.bmp"); }, "backslash"},
+                    HostileCase{"DuplicateName",
+                                [] {
+                                    Bytes zip = withExtraEntry("pictures/Img-1.bmQ");
+                                    replaceAll(zip, "pictures/Img-1.bmQ", "pictures/Img-1.bmp");
+                                    return zip;
+                                },
+                                "there twice"},
+                    HostileCase{"InflatesBeyondItsSize",
+                                [] {
+                                    Bytes zip = zipOf(goodEntries());
+                                    declareSize(zip, "manifest.json", 100);
+                                    return zip;
+                                },
+                                "inflates beyond its declared size"},
+                    HostileCase{"EntryBeyondTheBound",
+                                [] {
+                                    Bytes zip = zipOf(goodEntries());
+                                    declareSize(zip, "pictures/Img-1.bmp", (256u << 20) + 1);
+                                    return zip;
+                                },
+                                "beyond 268435456 for one picture"},
+                    HostileCase{"EntriesBeyond4GiB",
+                                [] {
+                                    Entries entries = goodEntries();
+                                    for (int i = 0; i < 17; ++i)
+                                        entries.emplace_back("pad/" + std::to_string(i), bytesOf("x"));
+                                    Bytes zip = zipOf(entries);
+                                    for (int i = 0; i < 17; ++i)
+                                        declareSize(zip, "pad/" + std::to_string(i), 255u << 20);
+                                    return zip;
+                                },
+                                "4 GiB"},
+                    HostileCase{"ManifestNotJson",
+                                [] {
+                                    Entries entries = goodEntries();
+                                    entries[0].second = bytesOf("{\"format\": ");
+                                    return zipOf(entries);
+                                },
+                                "manifest.json is not JSON"},
+                    HostileCase{"ManifestOver1MiB",
+                                [] {
+                                    Entries entries = goodEntries();
+                                    entries[0].second.resize((1u << 20) + 1, ' ');
+                                    return zipOf(entries);
+                                },
+                                "larger than 1048576 bytes"},
+                    HostileCase{"ManifestOver4096Pictures",
+                                [] {
+                                    const Entries entries = goodEntries();
+                                    nlohmann::json manifest = manifestOf(entries);
+                                    for (int i = 0; i < 4096; ++i)
+                                        manifest["pictures"].push_back(nlohmann::json::object());
+                                    return zipOf(withManifest(entries, manifest));
+                                },
+                                "more than 4096 pictures"},
+                    HostileCase{"ManifestNamesAMissingEntry",
+                                [] {
+                                    Entries entries = goodEntries();
+                                    entries.pop_back();
+                                    return zipOf(entries);
+                                },
+                                "names the entry pictures/Img-1.bmp, which is missing"},
+                    HostileCase{"PictureNotABmp",
+                                [] {
+                                    Entries entries = goodEntries();
+                                    const Bytes junk = bytesOf("BM but no picture");
+                                    entries[1].second = junk;
+                                    nlohmann::json manifest = manifestOf(entries);
+                                    manifest["pictures"][0]["edited"]["storedLength"] = junk.size();
+                                    manifest["pictures"][0]["edited"]["sha256"] = pack::Sha256Hex(viewOf(junk));
+                                    return zipOf(withManifest(entries, manifest));
+                                },
+                                "is not a valid BMP picture"},
+                    HostileCase{"PictureOtherThanItsDigest",
+                                [] {
+                                    Entries entries = goodEntries();
+                                    entries[1].second.back() ^= 1;
+                                    return zipOf(entries);
+                                },
+                                "differs from its SHA-256 digest"},
+                    HostileCase{"Encrypted",
+                                [] {
+                                    Bytes zip = zipOf(goodEntries());
+                                    patchEntries(zip, "pictures/Img-1.bmp", [](Bytes& z, size_t central, size_t local) {
+                                        write16(z, central + 8, static_cast<uint16_t>(read16(z, central + 8) | 1));
+                                        write16(z, local + 6, static_cast<uint16_t>(read16(z, local + 6) | 1));
+                                    });
+                                    return zip;
+                                },
+                                "encrypted"},
+                    HostileCase{"MultiDisk",
+                                [] {
+                                    Bytes zip = zipOf(goodEntries());
+                                    write16(zip, endRecord(zip) + 4, 1);
+                                    return zip;
+                                },
+                                "several disks"},
+                    HostileCase{"NotAZip", [] { return bytesOf("GCF skin, not a pack"); }, "not a ZIP file"}),
     [](const testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
 
 TEST(HostilePackTest, TheGoodPackReads) {

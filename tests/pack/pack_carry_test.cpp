@@ -55,9 +55,16 @@ const RgbaPicture kIndexedPixels = ToRgba(Bitmap::decode(kIndexed));
 // formats, other pixels, other sizes, other colour tables.
 const std::vector<Bytes>& pictures() {
     static const std::vector<Bytes> all = {
-        bmp24(kBase),          bmp32(kBase),  bmp24(kEdited), bmp32(kEdited),
-        bmp24(kChangedInNew),  bmp24(kWider), kIndexed,       bmp24(kIndexedPixels),
-        kOtherTable,           bmp24(paintedPicture(kIndexedPixels, {{3, 0}}, 0xFF123457u)),
+        bmp24(kBase),
+        bmp32(kBase),
+        bmp24(kEdited),
+        bmp32(kEdited),
+        bmp24(kChangedInNew),
+        bmp24(kWider),
+        kIndexed,
+        bmp24(kIndexedPixels),
+        kOtherTable,
+        bmp24(paintedPicture(kIndexedPixels, {{3, 0}}, 0xFF123457u)),
     };
     return all;
 }
@@ -136,7 +143,12 @@ TEST(PackCarryTest, PicturesWithoutCounterpartsAndMovedOnesPlanAsTheCarry) {
         {"EDITED lacks a picture", {base, wider, base}, {edited, wider}, {base, wider, base}, {}, {}, {}},
         {"a picture only in EDITED", {base}, {edited, wider}, {base}, {}, {}, {}},
         {"pictures moved in NEW", {base, wider}, {edited, wider}, {wider, base}, {10, 11}, {10, 11}, {11, 10}},
-        {"an identifier twice", {base, base, wider}, {edited, base, edited}, {wider, base, base}, {7, 7, 8}, {7, 7, 8},
+        {"an identifier twice",
+         {base, base, wider},
+         {edited, base, edited},
+         {wider, base, base},
+         {7, 7, 8},
+         {7, 7, 8},
          {8, 7, 7}},
         {"an identifier lost in NEW", {base, wider}, {edited, edited}, {base, wider}, {1, 2}, {1, 2}, {3, 2}},
     };
@@ -174,8 +186,8 @@ TEST(PackCarryTest, FingerprintsCompareAsThePictures) {
             Loaded skin({all[a], all[b]});
             const PictureEntry& x = skin.doc.entry(0);
             const PictureEntry& y = skin.doc.entry(1);
-            EXPECT_EQ(DifferenceName(CompareFingerprints(FingerprintOf(x, pack::Sha256Hex),
-                                                         FingerprintOf(y, pack::Sha256Hex))),
+            EXPECT_EQ(DifferenceName(
+                          CompareFingerprints(FingerprintOf(x, pack::Sha256Hex), FingerprintOf(y, pack::Sha256Hex))),
                       std::string(DifferenceName(ComparePictures(x, y).kind)));
         }
     }

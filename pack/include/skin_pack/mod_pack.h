@@ -40,11 +40,11 @@ struct PackedPicture {
     // Format or Size), BASE's fingerprint, and EDITED's stored BMP.
     PictureDifference edit = PictureDifference::Identical;
     PictureFingerprint baseFingerprint{};
-    std::string entry{};             // the ZIP entry holding the BMP: "pictures/Img-N.bmp", N EDITED's position
+    std::string entry{};               // the ZIP entry holding the BMP: "pictures/Img-N.bmp", N EDITED's position
     std::vector<unsigned char> bmp{};  // EDITED's stored BMP bytes
-    uint64_t storedLength = 0;       // bmp's length, as the manifest records it
-    PictureEntry editedEntry{};      // bmp decoded as the load decodes a stored picture (read packs)
-    std::string sha256{};            // of bmp
+    uint64_t storedLength = 0;         // bmp's length, as the manifest records it
+    PictureEntry editedEntry{};        // bmp decoded as the load decodes a stored picture (read packs)
+    std::string sha256{};              // of bmp
 };
 
 struct ModPack {

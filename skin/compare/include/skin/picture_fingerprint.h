@@ -30,9 +30,9 @@ struct PictureFingerprint {
     uint32_t redMask = 0;  // 16 and 32 bits: the colour masks
     uint32_t greenMask = 0;
     uint32_t blueMask = 0;
-    uint32_t colourCount = 0;  // the colour table's entries
-    std::string colourDigest;  // of the table's colours, 4 bytes each (0xAARRGGBB, little-endian)
-    std::string format;        // DescribePixelFormat's words, for people
+    uint32_t colourCount = 0;   // the colour table's entries
+    std::string colourDigest;   // of the table's colours, 4 bytes each (0xAARRGGBB, little-endian)
+    std::string format;         // DescribePixelFormat's words, for people
     uint64_t storedLength = 0;  // the stored BMP's length
     std::string storedDigest;   // of the stored BMP's bytes
     std::string pixelDigest;    // of the pixels, ToRgba's 0xAARRGGBB values, 4 bytes each, little-endian, top row first
