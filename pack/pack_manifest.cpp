@@ -225,8 +225,8 @@ ModPack ParseManifest(std::string_view text) {
         p.pairedBy = pairingOf(stringField(row, "pairedBy", where), where + "'s \"pairedBy\"");
         if (p.base && p.edited) {
             p.edit = editOf(stringField(row, "edit", where), where);
-            p.baseFingerprint = fingerprintOf(row["base"], where + "'s base");
-            const Json& edited = row["edited"];
+            p.baseFingerprint = fingerprintOf(row.at("base"), where + "'s base");
+            const Json& edited = row.at("edited");
             p.entry = stringField(edited, "entry", where + "'s edited");
             if (!entries.insert(p.entry).second) refuse(where + "'s entry " + p.entry + " is listed twice");
             p.sha256 = digestField(edited, "sha256", where + "'s edited");
