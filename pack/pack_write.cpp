@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <zip.h>
@@ -69,6 +70,9 @@ std::vector<unsigned char> zipBytes(const ModPack& pack, const std::string& mani
 }  // namespace
 
 std::vector<unsigned char> PackBytes(const ModPack& pack, const std::string& name) {
+    // What a reader refuses is never written.
+    if (pack.pictures.size() > kMaxPackPictures)
+        throw cannotCreate(name, "a pack lists at most " + std::to_string(kMaxPackPictures) + " pictures");
     return zipBytes(pack, ManifestText(pack), name);
 }
 

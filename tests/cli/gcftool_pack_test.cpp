@@ -162,7 +162,7 @@ TEST_F(GcftoolPack, PackRefusesAnEditThatChangesNothingAndNeverWritesOverASkin) 
     EXPECT_EQ(readFile(a), before);
 }
 
-TEST_F(GcftoolPack, AnUnreadablePackWritesNothing) {
+TEST_F(GcftoolPack, AnUnreadablePackOrOutAsAFileReadWritesNothing) {
     Bytes damaged = readFile(pack());
     damaged.resize(damaged.size() / 2);
     const std::string path = dir.file("damaged.gcfmod");
@@ -173,6 +173,13 @@ TEST_F(GcftoolPack, AnUnreadablePackWritesNothing) {
     EXPECT_EQ(outcome.err.rfind("Cannot open file " + path + ": ", 0), 0u) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_FALSE(fs::exists(skin::PathFromUtf8(out)));
+
+    const std::string packPath = pack();
+    const Bytes packed = readFile(packPath);
+    const auto overPack = runGcftool({"apply", packPath, target(), packPath});
+    EXPECT_EQ(overPack.exitCode, 1);
+    EXPECT_EQ(overPack.err, "Cannot create file " + packPath + ": it is the mod pack being read\n");
+    EXPECT_EQ(readFile(packPath), packed);
 
     const auto noOut = runGcftool({"apply", pack(), target()});
     EXPECT_EQ(noOut.exitCode, 2);
