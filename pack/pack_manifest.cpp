@@ -174,7 +174,10 @@ std::string ManifestText(const ModPack& pack) {
         {"pairing", PairingName(pack.pairing)},
         {"base", {{"pictures", pack.baseIdentifiers.size()}, {"identifiers", std::move(identifiers)}}},
         {"pictures", std::move(pictures)}};
-    return manifest.dump(2) + "\n";
+    // Compact: a row of BASE's and EDITED's pictures takes some 630 bytes,
+    // so that some 1,400 changed pictures fit in the 1 MiB a reader takes,
+    // beside the identifiers of a BASE of 4096 pictures.
+    return manifest.dump() + "\n";
 }
 
 ModPack ParseManifest(std::string_view text) {

@@ -73,7 +73,12 @@ std::vector<unsigned char> PackBytes(const ModPack& pack, const std::string& nam
     // What a reader refuses is never written.
     if (pack.pictures.size() > kMaxPackPictures)
         throw cannotCreate(name, "a pack lists at most " + std::to_string(kMaxPackPictures) + " pictures");
-    return zipBytes(pack, ManifestText(pack), name);
+    const std::string manifest = ManifestText(pack);
+    if (manifest.size() > kMaxManifestBytes)
+        throw cannotCreate(name, "the manifest of " + std::to_string(pack.pictures.size()) +
+                                     " pictures would be larger than the " + std::to_string(kMaxManifestBytes) +
+                                     " bytes a pack may hold");
+    return zipBytes(pack, manifest, name);
 }
 
 void WritePack(const ModPack& pack, const std::string& path) {

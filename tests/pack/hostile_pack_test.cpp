@@ -284,3 +284,35 @@ TEST(HostilePackTest, TheGoodPackReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pack the reader would refuse is not written: too many rows, or a
+// manifest beyond 1 MiB.
+TEST(HostilePackTest, WhatAReaderRefusesIsNeverWritten) {
+    const std::string digest(64, 'a');
+    const auto rows = [&](size_t count) {
+        pack::ModPack pack;
+        pack.baseIdentifiers.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            pack::PackedPicture p{.base = i, .edited = i};
+            p.edit = PictureDifference::Pixels;
+            p.baseFingerprint.storedDigest = p.baseFingerprint.pixelDigest = p.baseFingerprint.colourDigest = digest;
+            p.entry = "pictures/Img-" + std::to_string(i + 1) + ".bmp";
+            p.sha256 = digest;
+            pack.pictures.push_back(std::move(p));
+        }
+        return pack;
+    };
+    for (const size_t count : {size_t{2000}, size_t{4097}}) {
+        try {
+            pack::PackBytes(rows(count), "big.gcfmod");
+            ADD_FAILURE() << count << " rows written";
+        } catch (const SkinError& e) {
+            EXPECT_STREQ(e.what(), "Cannot create file big.gcfmod");
+        }
+    }
+    EXPECT_FALSE(pack::PackBytes(rows(1000), "small.gcfmod").empty());
+}
+
+}  // namespace
