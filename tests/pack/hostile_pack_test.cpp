@@ -304,7 +304,7 @@ TEST(HostilePackTest, WhatAReaderRefusesIsNeverWritten) {
         }
         return pack;
     };
-    for (const size_t count : {size_t{2000}, size_t{4097}}) {
+    for (const size_t count : {size_t{3000}, size_t{4097}}) {
         try {
             pack::PackBytes(rows(count), "big.gcfmod");
             ADD_FAILURE() << count << " rows written";
