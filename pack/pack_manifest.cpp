@@ -152,7 +152,7 @@ std::string ManifestText(const ModPack& pack) {
     for (const PackedPicture& p : pack.pictures) {
         Json base = nullptr, edited = nullptr;
         if (p.base) {
-            base = {{"position", *p.base + 1}};
+            base = {{"position", *p.base + 1}, {"identifier", FormatPictureId(pack.baseIdentifiers[*p.base])}};
             if (p.edited) base.update(fingerprintJson(p.baseFingerprint));
         }
         if (p.edited) {
@@ -174,8 +174,8 @@ std::string ManifestText(const ModPack& pack) {
         {"pairing", PairingName(pack.pairing)},
         {"base", {{"pictures", pack.baseIdentifiers.size()}, {"identifiers", std::move(identifiers)}}},
         {"pictures", std::move(pictures)}};
-    // Compact: a row of BASE's and EDITED's pictures takes some 630 bytes,
-    // so that some 1,400 changed pictures fit in the 1 MiB a reader takes,
+    // Compact: a row of BASE's and EDITED's pictures takes some 670 bytes,
+    // so that some 1,300 changed pictures fit in the 1 MiB a reader takes,
     // beside the identifiers of a BASE of 4096 pictures.
     return manifest.dump() + "\n";
 }
@@ -225,6 +225,9 @@ ModPack ParseManifest(std::string_view text) {
         if (p.base && (*p.base >= count || !bases.insert(*p.base).second))
             refuse(where + "'s base position is beyond BASE's pictures, or listed twice");
         if (p.edited && !editeds.insert(*p.edited).second) refuse(where + "'s edited position is listed twice");
+        if (p.base && stringField(row.at("base"), "identifier", where + "'s base") !=
+                          FormatPictureId(pack.baseIdentifiers[*p.base]))
+            refuse(where + "'s base identifier is not BASE's at its position");
         p.pairedBy = pairingOf(stringField(row, "pairedBy", where), where + "'s \"pairedBy\"");
         if (p.base && p.edited) {
             p.edit = editOf(stringField(row, "edit", where), where);
