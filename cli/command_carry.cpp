@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "carry_output.h"
 #include "command_failure.h"
 #include "commands.h"
 #include "json_output.h"
@@ -54,6 +55,8 @@ std::string notes(const skin::CarryRow& row) {
     }
     return text;
 }
+
+}  // namespace
 
 // Why the plan may not be written (--strict), or empty when it may.
 std::string refusal(const skin::CarryPlan& plan, bool strict) {
@@ -115,6 +118,8 @@ nlohmann::ordered_json planJson(const skin::CarryPlan& plan, const CarryOptions&
             {"preferEdited", plan.preferEdited},
             {"rows", std::move(rows)}};
 }
+
+namespace {
 
 // OUT replaces its file only once complete, but it must not be one of the
 // skins read: a slip of the arguments would lose the modified skin.

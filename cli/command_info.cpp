@@ -60,6 +60,9 @@ void printText(const skin::SkinScan& scan) {
 }  // namespace
 
 int runInfo(const InfoOptions& options) {
+#ifdef ZORM_MOD_PACKS
+    if (IsModPack(options.skin)) return runPackInfo(options);
+#endif
     skin::SkinScan scan;
     ProgressBar progress("Loading");
     const std::exception_ptr failure =

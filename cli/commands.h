@@ -69,6 +69,30 @@ struct CarryOptions {
 };
 int runCarry(const CarryOptions& options);
 
+struct PackOptions {
+    std::string base;
+    std::string edited;
+    std::string pack;  // the .gcfmod written
+    std::string note;
+    bool pairById = false;
+};
+int runPack(const PackOptions& options);
+
+struct ApplyOptions {
+    std::string pack;
+    std::string skin;
+    std::string out;  // may be empty with dryRun
+    bool dryRun = false;
+    bool json = false;
+    bool strict = false;
+    bool preferPack = false;
+};
+int runApply(const ApplyOptions& options);
+
+// gcftool info on a mod pack: its note, pairing and pictures.
+bool IsModPack(const std::string& path);
+int runPackInfo(const InfoOptions& options);
+
 // Called by a command once OUT holds what it wrote: a failure after that
 // (standard output that cannot be written) then says that OUT was written.
 void NoteWritten(const std::string& path);

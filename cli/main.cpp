@@ -31,7 +31,12 @@ constexpr const char* kUsage =
     "       gcftool export SKIN [FOLDER]\n"
     "       gcftool import SKIN FOLDER [OUT] [--as-is] [--strict] [--dry-run] [--json]\n"
     "       gcftool diff A B [--json] [--images DIR] [--pair-by id]\n"
-    "       gcftool carry BASE EDITED NEW [OUT] [--dry-run] [--json] [--strict] [--prefer-edited] [--pair-by id]\n";
+    "       gcftool carry BASE EDITED NEW [OUT] [--dry-run] [--json] [--strict] [--prefer-edited] [--pair-by id]\n"
+#ifdef ZORM_MOD_PACKS
+    "       gcftool pack BASE EDITED PACK [--note TEXT] [--pair-by id]\n"
+    "       gcftool apply PACK SKIN [OUT] [--dry-run] [--json] [--strict] [--prefer-pack]\n"
+#endif
+    ;
 
 int usageFailure(const std::string& message) {
     std::fprintf(stderr, "gcftool: %s\n%s", message.c_str(), kUsage);
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
 
     InfoOptions info;
     auto* infoCommand = app.add_subcommand("info", "Show the skin's size, counts and pictures");
-    infoCommand->add_option("SKIN", info.skin, "Skin file")->required();
+    infoCommand->add_option("SKIN", info.skin, "Skin file, or mod pack (.gcfmod)")->required();
     infoCommand->add_flag("--json", info.json, "Print one JSON object");
     infoCommand->callback([&] { command = [&] { return runInfo(info); }; });
 
@@ -197,6 +202,32 @@ int main(int argc, char** argv) {
                            "Where NEW changed a picture too, or the sizes differ, use EDITED's (default: keep NEW's)");
     addPairBy(carryCommand, carry.pairById);
     carryCommand->callback([&] { command = [&] { return runCarry(carry); }; });
+
+#ifdef ZORM_MOD_PACKS
+    PackOptions pack;
+    auto* packCommand = app.add_subcommand(
+        "pack", "Write the pictures EDITED changed against BASE as a mod pack that applies to other skins");
+    packCommand->add_option("BASE", pack.base, "The skin EDITED was made from")->required();
+    packCommand->add_option("EDITED", pack.edited, "The edited skin")->required();
+    packCommand->add_option("PACK", pack.pack, "Mod pack file (.gcfmod)")->required();
+    packCommand->add_option("--note", pack.note, "A note for the pack's users")->type_name("TEXT");
+    addPairBy(packCommand, pack.pairById);
+    packCommand->callback([&] { command = [&] { return runPack(pack); }; });
+
+    ApplyOptions apply;
+    auto* applyCommand = app.add_subcommand(
+        "apply", "Apply a mod pack's pictures to SKIN, in SKIN's stored formats, as carry does, and write OUT");
+    applyCommand->add_option("PACK", apply.pack, "Mod pack file (.gcfmod)")->required();
+    applyCommand->add_option("SKIN", apply.skin, "The skin to apply the pack to")->required();
+    applyCommand->add_option("OUT", apply.out, "New skin file (not needed with --dry-run)");
+    applyCommand->add_flag("--dry-run", apply.dryRun, "Only print the plan");
+    applyCommand->add_flag("--json", apply.json, "Print the plan as one JSON object");
+    applyCommand->add_flag("--strict", apply.strict, "Write nothing when there is a conflict or a warning");
+    applyCommand->add_flag(
+        "--prefer-pack", apply.preferPack,
+        "Where SKIN changed a picture too, or the sizes differ, use the pack's (default: keep SKIN's)");
+    applyCommand->callback([&] { command = [&] { return runApply(apply); }; });
+#endif
 
     // Stopped by Ctrl+C, a hang-up or kill, a command leaves no temporary file behind.
     skin::RemoveTemporaryFilesWhenInterrupted();

@@ -60,16 +60,17 @@ void convert(CarryRow& row, const Bitmap& from, const Bitmap& stored) {
 }
 
 // A picture of BASE found in EDITED and in NEW.
-void decide(CarryRow& row, const PictureEntry& base, const PictureEntry& edited, const PictureEntry& target,
+void decide(CarryRow& row, const CarrySource& source, const PicturePair& pair, const PictureEntry& target,
             bool preferEdited) {
-    row.edit = ComparePictures(base, edited).kind;
-    row.change = ComparePictures(base, target).kind;
+    row.edit = source.edit(pair);
+    row.change = source.change(*pair.a, target);
     const bool changedInNew = pixelsDiffer(row.change);
     if (!pixelsDiffer(row.edit)) {
         row.action = CarryAction::Unedited;
         if (changedInNew) row.reason = std::string("changed in NEW (") + DifferenceName(row.change) + ")";
         return;
     }
+    const PictureEntry& edited = source.editedEntry(*pair.b);
     if (!pixelsDiffer(ComparePictures(edited, target).kind)) {
         row.action = CarryAction::InNew;
         return;
@@ -84,6 +85,28 @@ void decide(CarryRow& row, const PictureEntry& base, const PictureEntry& edited,
     if (row.action == CarryAction::Conflict) row.reason += preferEdited ? "; EDITED's used" : "; NEW's kept";
     if (row.apply) convert(row, edited.picture, target.picture);
 }
+
+// BASE and EDITED as two loaded skins.
+class SkinsCarrySource final : public CarrySource {
+public:
+    SkinsCarrySource(const SkinDocument& base, const SkinDocument& edited, Pairing pairing)
+        : base_(base), edited_(edited), pairs_(PairPictures(base.entries(), edited.entries(), pairing)) {}
+
+    const std::vector<PictureEntry>& baseEntries() const override { return base_.entries(); }
+    const std::vector<PicturePair>& editedPairs() const override { return pairs_; }
+    PictureDifference edit(const PicturePair& pair) const override {
+        return ComparePictures(base_.entries()[*pair.a], edited_.entries()[*pair.b]).kind;
+    }
+    PictureDifference change(size_t base, const PictureEntry& target) const override {
+        return ComparePictures(base_.entries()[base], target).kind;
+    }
+    const PictureEntry& editedEntry(size_t edited) const override { return edited_.entries()[edited]; }
+
+private:
+    const SkinDocument& base_;
+    const SkinDocument& edited_;
+    std::vector<PicturePair> pairs_;
+};
 
 void missing(CarryRow& row, const std::string& why) {
     row.action = CarryAction::Missing;
@@ -129,20 +152,19 @@ size_t CarryPlan::objections() const {
     }));
 }
 
-CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const SkinDocument& target,
-                    const CarryOptions& options, SkinObserver& observer) {
-    requireLoaded(base);
-    requireLoaded(edited);
+CarryPlan PlanCarry(const CarrySource& source, const SkinDocument& target, const CarryOptions& options,
+                    SkinObserver& observer) {
     requireLoaded(target);
+    const std::vector<PictureEntry>& baseEntries = source.baseEntries();
     CarryPlan plan;
     plan.pairing = options.pairBy;
     plan.preferEdited = options.preferEdited;
     plan.pictureCount = target.entries().size();
 
     // Where each picture of BASE is in NEW.
-    std::vector<std::optional<PicturePair>> inNew(base.entries().size());
+    std::vector<std::optional<PicturePair>> inNew(baseEntries.size());
     std::vector<CarryRow> onlyInNew;
-    for (const PicturePair& pair : PairPictures(base.entries(), target.entries(), options.pairBy)) {
+    for (const PicturePair& pair : PairPictures(baseEntries, target.entries(), options.pairBy)) {
         if (pair.a) {
             inNew[*pair.a] = pair;
         } else {
@@ -152,9 +174,9 @@ CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const 
         }
     }
 
-    observer.progressRange(0, static_cast<int>(base.entries().size()), 0);
+    observer.progressRange(0, static_cast<int>(baseEntries.size()), 0);
     std::vector<CarryRow> onlyInEdited;
-    for (const PicturePair& pair : PairPictures(base.entries(), edited.entries(), options.pairBy)) {
+    for (const PicturePair& pair : source.editedPairs()) {
         CarryRow row{.base = pair.a, .edited = pair.b, .pairedBy = pair.pairedBy};
         if (!pair.a) {
             missing(row, "not in BASE");
@@ -169,7 +191,7 @@ CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const 
         if (!pair.b) {
             missing(row, "not in EDITED");
         } else if (!row.target) {
-            row.edit = ComparePictures(base.entries()[b], edited.entries()[*pair.b]).kind;
+            row.edit = source.edit(pair);
             if (pixelsDiffer(row.edit)) {
                 missing(row, "changed in EDITED, not in NEW");
             } else {
@@ -177,8 +199,7 @@ CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const 
                 row.reason = "not in NEW";
             }
         } else {
-            decide(row, base.entries()[b], edited.entries()[*pair.b], target.entries()[*row.target],
-                   options.preferEdited);
+            decide(row, source, pair, target.entries()[*row.target], options.preferEdited);
         }
         plan.rows.push_back(std::move(row));
         observer.progressPosition(static_cast<int>(b));
@@ -186,6 +207,15 @@ CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const 
     for (CarryRow& row : onlyInEdited) plan.rows.push_back(std::move(row));
     for (CarryRow& row : onlyInNew) plan.rows.push_back(std::move(row));
     return plan;
+}
+
+CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const SkinDocument& target,
+                    const CarryOptions& options, SkinObserver& observer) {
+    requireLoaded(base);
+    requireLoaded(edited);
+    requireLoaded(target);
+    const SkinsCarrySource source(base, edited, options.pairBy);
+    return PlanCarry(source, target, options, observer);
 }
 
 size_t ApplyCarry(SkinDocument& target, const CarryPlan& plan, SkinObserver& observer) {

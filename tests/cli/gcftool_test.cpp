@@ -227,12 +227,19 @@ TEST_P(GcftoolFailure, ExitsWithItsStatusAndMessage) {
     EXPECT_FALSE(std::filesystem::exists(skin.dir.file("out.gcf")));
 }
 
+// The mod pack commands, where the build has them.
+#ifdef ZORM_MOD_PACKS
+#define kPackCommands ", pack, apply"
+#else
+#define kPackCommands ""
+#endif
+
 // clang-format off
 const FailureCase kFailures[] = {
     {.name = "no_command", .arguments = {},
      .exitCode = 2, .stderrStart = "gcftool: A subcommand is required"},
     {.name = "unknown_command", .arguments = {"frobnicate"},
-     .exitCode = 2, .stderrStart = "gcftool: unknown command 'frobnicate'; the commands are info, extract, save, verify, export, import, diff, carry\n"},
+     .exitCode = 2, .stderrStart = "gcftool: unknown command 'frobnicate'; the commands are info, extract, save, verify, export, import, diff, carry" kPackCommands "\n"},
     {.name = "command_in_capitals", .arguments = {"Info", "SKIN"},
      .exitCode = 2, .stderrStart = "gcftool: unknown command 'Info'; commands are in lower case: info\n"},
     {.name = "skin_before_its_command", .arguments = {"SKIN", "info", "--json"},

@@ -85,6 +85,32 @@ struct CarryOptions {
     bool preferEdited = false;           // a conflict takes EDITED's picture instead of keeping NEW's
 };
 
+// BASE and EDITED as the carry reads them: two loaded skins, or a mod pack
+// that keeps only what EDITED changed and BASE's pictures as fingerprints.
+class CarrySource {
+public:
+    virtual ~CarrySource() = default;
+    // BASE's entries in BASE's order, paired with NEW's by PairPictures: only
+    // their identifiers are read, their pictures may be left empty.
+    virtual const std::vector<PictureEntry>& baseEntries() const = 0;
+    // BASE's pictures paired with EDITED's, as PairPictures pairs them in its
+    // order; a source may leave out pairs whose pictures show the same pixels.
+    virtual const std::vector<PicturePair>& editedPairs() const = 0;
+    // How EDITED's picture of a pair with both differs from BASE's.
+    virtual PictureDifference edit(const PicturePair& pair) const = 0;
+    // How target differs from BASE's picture base, as ComparePictures says.
+    virtual PictureDifference change(size_t base, const PictureEntry& target) const = 0;
+    // EDITED's picture of a pair whose pixels differ from BASE's.
+    virtual const PictureEntry& editedEntry(size_t edited) const = 0;
+};
+
+// Plans the carry of what source's EDITED changed against its BASE into
+// target (loaded completely, else std::invalid_argument): a row for each of
+// source's pairs, then NEW's pictures that BASE lacks. Reports the progress
+// range (BASE's pictures) and, after each pair, its BASE index.
+CarryPlan PlanCarry(const CarrySource& source, const SkinDocument& target, const CarryOptions& options = {},
+                    SkinObserver& observer = silentObserver());
+
 // Plans the carry of what edited changed against base into target. Each of
 // the three must have loaded completely (else std::invalid_argument). A
 // picture counts as changed when its pixels differ (DiffSkins' pixels,

@@ -1,0 +1,76 @@
+// gcftool apply PACK SKIN OUT: a mod pack's pictures carried into SKIN as
+// carry carries EDITED's into NEW (the pack stands for BASE and EDITED), and
+// written to OUT through the same writer. The plan is printed first, in the
+// carry's words: EDITED is the pack's picture, NEW is SKIN's.
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "carry_output.h"
+#include "command_failure.h"
+#include "commands.h"
+#include "json_output.h"
+#include "open_skin.h"
+#include "progress_bar.h"
+#include "skin/failure.h"
+#include "skin/utf8_path.h"
+#include "skin_pack/pack_carry.h"
+#include "skin_pack/pack_file.h"
+#include "write_edited.h"
+
+namespace gcftool {
+
+namespace {
+
+// OUT replaces its file only once complete, but it must not be a file read.
+void requireOtherFile(const ApplyOptions& options) {
+    std::error_code error;
+    const std::filesystem::path out = skin::PathFromUtf8(options.out);
+    if (std::filesystem::equivalent(out, skin::PathFromUtf8(options.skin), error))
+        throw skin::cannotCreate(options.out, "it is the skin being read");
+    if (std::filesystem::equivalent(out, skin::PathFromUtf8(options.pack), error))
+        throw skin::cannotCreate(options.out, "it is the mod pack being read");
+}
+
+}  // namespace
+
+int runApply(const ApplyOptions& options) {
+    if (options.out.empty() && !options.dryRun) throw UsageError("apply needs OUT unless --dry-run is given");
+    if (!options.dryRun) requireOtherFile(options);
+
+    const skin::pack::ModPack pack = skin::pack::ReadPack(options.pack);
+    skin::SkinDocument target;
+    loadNamingSkin(target, options.skin);
+    ProgressBar comparing("Comparing");
+    const skin::CarryPlan plan = skin::pack::PlanPackCarry(
+        pack, target, {.pairBy = pack.pairing, .preferEdited = options.preferPack}, comparing);
+    comparing.finish();
+
+    const std::string refused = refusal(plan, options.strict);
+    const bool write = refused.empty() && !options.dryRun;
+    if (options.json) {
+        nlohmann::ordered_json out = {{"pack", options.pack}, {"note", pack.note}};
+        // The carry's plan, with the pack in place of BASE and EDITED.
+        CarryOptions names;
+        names.target = options.skin;
+        const nlohmann::ordered_json carried = planJson(plan, names);
+        for (auto it = carried.begin(); it != carried.end(); ++it)
+            if (it.key() != "base" && it.key() != "edited") out[it.key()] = it.value();
+        out["out"] = write ? nlohmann::ordered_json(options.out) : nullptr;
+        out["carrying"] = write ? plan.applied() : 0;
+        PrintJson(out);
+    } else {
+        if (!pack.note.empty()) std::printf("%s\n\n", pack.note.c_str());
+        printTable(plan);
+        std::fflush(stdout);
+    }
+    if (!ProceedToWrite(refused, options.dryRun, options.json)) return kExitOk;
+    const size_t carried = skin::ApplyCarry(target, plan);
+    WriteEdited(target, options.out, options.json, carried, "carried");
+    return kExitOk;
+}
+
+}  // namespace gcftool
