@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts the Windows window (build-windows/bin/zorm-skin-manager.exe) under
 # Wine on a virtual X server with a skin open (examples/sample.gcf unless
-# another is given), answers the box that says the skin opened, opens View >
-# Overview, and saves the two windows side by side as
+# another is given), answers the box that says the skin opened, walks the
+# list down to the second picture and back up to the first with the keyboard
+# (the first's values painted over the second's, which are shorter in the
+# sample), opens View > Overview, and saves the two windows side by side as
 # docs/windows-window.png (or OUT).
 # With --compare OTHER it chooses File > Compare with... and OTHER instead,
 # opens the fifth picture side by side and saves the overview in compare
@@ -167,6 +169,10 @@ if [ $mode = import ]; then
   grab "$picture" "$work/picture.png"
   save_side_by_side "$work/review.png" "$work/picture.png"
 fi
+xdotool key --window "$main" Down
+sleep 1
+xdotool key --window "$main" Up
+sleep 1
 grab "$main" "$work/main.png"
 xdotool key --window "$main" ctrl+t
 overview=$(window_titled 'Overview')

@@ -5,6 +5,7 @@
 #include <shobjidl.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "com_ref.h"
 #include "import_dialog.h"
@@ -68,6 +69,26 @@ std::optional<std::string> browseForFolder(HWND owner, const std::wstring& start
     if (!named) return std::nullopt;
     path.resize(wcslen(path.c_str()));
     return Narrow(path);
+}
+
+// Disables the shown, enabled top-level windows of this thread other than
+// owner; the ones disabled.
+std::vector<HWND> disableOtherWindows(HWND owner) {
+    struct Walk {
+        HWND owner;
+        std::vector<HWND> found;
+    } walk{owner, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& found = *reinterpret_cast<Walk*>(data);
+            if (window != found.owner && IsWindowVisible(window) && IsWindowEnabled(window))
+                found.found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    for (const HWND window : walk.found) EnableWindow(window, FALSE);
+    return walk.found;
 }
 
 }  // namespace
@@ -172,10 +193,28 @@ bool Win32UserInteraction::askYesNo(const std::string& text, const std::string& 
 }
 
 void Win32UserInteraction::showFailure(const std::string& text) {
-    // Without an owner, MB_TASKMODAL disables every window of this thread
-    // (the main window, About, the overview) while the box is up.
-    MessageBoxW(nullptr, Widen(text).c_str(), Widen(window::text::kApplicationTitle).c_str(),
-                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    const std::wstring shown = Widen(text);
+    const std::wstring title = Widen(window::text::kApplicationTitle);
+    if (owner_ == nullptr || !IsWindow(owner_)) {
+        // Before the main window exists: a box of its own over the whole thread.
+        MessageBoxW(nullptr, shown.c_str(), title.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+        return;
+    }
+    // Owned by the main window, which the box disables and activates again as
+    // it closes: after an ownerless box no window is active, and keys reach
+    // none until a click. The program's other windows are disabled with it.
+    const HWND active = GetActiveWindow();
+    const HWND focus = GetFocus();
+    const std::vector<HWND> disabled = disableOtherWindows(owner_);
+    MessageBoxW(owner_, shown.c_str(), title.c_str(), MB_OK | MB_ICONSTOP | MB_APPLMODAL);
+    for (const HWND window : disabled)
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+    // Back to the window the failure came from (the overview, say), with the
+    // keyboard focus where it was.
+    if (active != nullptr && IsWindow(active) && IsWindowVisible(active) && IsWindowEnabled(active)) {
+        SetActiveWindow(active);
+        if (focus != nullptr && IsWindow(focus) && (focus == active || IsChild(active, focus))) SetFocus(focus);
+    }
 }
 
 }  // namespace win32

@@ -4,8 +4,8 @@
 // that does not exist, the save dialog neither asks before replacing a file
 // nor adds an extension; each keeps the folder last chosen in it), the folder
 // dialog, the import plan's dialog, and message boxes owned by the main
-// window. The failure box is task-modal: every window of the program is
-// disabled while it is shown.
+// window. The failure box is owned by the main window too, and every window
+// of the program is disabled while it is shown.
 
 #include <windows.h>
 

@@ -189,6 +189,57 @@ TEST_F(DialogsTest, theFailureBoxHasTheStopIconTheTitleAndDisablesTheWindows) {
     EXPECT_TRUE(IsWindowEnabled(window())) << "and enabled again afterwards";
 }
 
+TEST_F(DialogsTest, afterTheFailureBoxTheKeyboardReachesTheWindowAgain) {
+    SetForegroundWindow(window());
+    SetFocus(control("ListBox1"));
+    pump();
+    ASSERT_EQ(GetActiveWindow(), window());
+    Watcher watcher(window(), [](HWND box) { pressButton(box, IDOK); });
+    dialogs.showFailure("Stream read error.");
+    EXPECT_EQ(watcher.seen().owner, window()) << "owned by the main window";
+    pump();
+    EXPECT_EQ(GetActiveWindow(), window());
+    EXPECT_EQ(GetForegroundWindow(), window());
+    EXPECT_EQ(GetFocus(), control("ListBox1"));
+    // F1 typed on the keyboard opens About.
+    INPUT keys[2]{};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_F1;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+    pump();
+    EXPECT_TRUE(IsWindowVisible(form->about().handle())) << "F1 after the box";
+    form->manager().AboutOkClick();
+}
+
+TEST_F(DialogsTest, theFailureBoxDisablesTheOverviewAndGivesItBackTheKeyboard) {
+    openSample();
+    menu("Overview1");
+    const HWND overview = form->overview().handle();
+    ASSERT_NE(overview, nullptr);
+    SetForegroundWindow(overview);
+    SetFocus(form->overview().filterBox());
+    pump();
+    ASSERT_EQ(GetActiveWindow(), overview);
+    std::atomic<bool> overviewEnabled{true};
+    Watcher watcher(window(), [&](HWND box) {
+        overviewEnabled = IsWindowEnabled(overview) != FALSE;
+        pressButton(box, IDOK);
+    });
+    dialogs.showFailure("Stream read error.");
+    const Seen seen = watcher.seen();
+    ASSERT_TRUE(watcher.found());
+    EXPECT_FALSE(seen.mainEnabled);
+    EXPECT_FALSE(overviewEnabled) << "every window of the program is disabled while it is shown";
+    pump();
+    EXPECT_TRUE(IsWindowEnabled(overview));
+    EXPECT_TRUE(IsWindowEnabled(window()));
+    EXPECT_EQ(GetActiveWindow(), overview);
+    EXPECT_EQ(GetFocus(), form->overview().filterBox());
+}
+
 TEST_F(DialogsTest, theOpenDialogTakesATypedNameOfAFileThatDoesNotExist) {
     const std::string missing = dir.file("typed.gcf");
     Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, missing); });
