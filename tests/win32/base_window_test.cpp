@@ -37,9 +37,11 @@ private:
     }
 };
 
+// Dispatches what is waiting; a window that asks to be painted again and
+// again stops it after a while.
 void dispatchAll() {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    for (int count = 0; count < 100 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++count) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ std::vector<uint32_t> pixelsOf(HWND label, bool fresh) {
     return pixels;
 }
 
+// How many pixels of two captures of one label differ.
+size_t differing(const std::vector<uint32_t>& painted, const std::vector<uint32_t>& fresh) {
+    if (painted.size() != fresh.size()) return std::max(painted.size(), fresh.size());
+    size_t count = 0;
+    for (size_t i = 0; i < painted.size(); ++i) count += painted[i] != fresh[i] ? 1 : 0;
+    return count;
+}
+
 class LabelPaint : public MainWindowTest {
 protected:
     // Each picture value label shows on the screen what it would draw afresh.
@@ -56,8 +65,9 @@ protected:
             const HWND label = control(name);
             const std::vector<uint32_t> painted = pixelsOf(label, false);
             ASSERT_FALSE(painted.empty()) << name << " after " << step;
-            EXPECT_EQ(painted, pixelsOf(label, true))
-                << name << " \"" << TextOf(label) << "\" is not painted whole after " << step;
+            EXPECT_EQ(differing(painted, pixelsOf(label, true)), 0u)
+                << "pixels of " << name << " \"" << TextOf(label) << "\" differ from the label drawn afresh after "
+                << step;
         }
     }
 };
