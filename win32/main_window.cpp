@@ -58,16 +58,6 @@ std::string_view menuItemName(window::MenuCommand item) {
     return {};
 }
 
-// The File and Edit menus' items under their enabling rules, by name.
-std::optional<window::MenuCommand> ruledItem(std::string_view name) {
-    for (const window::MenuCommand item :
-         {window::MenuCommand::Open, window::MenuCommand::SaveAs, window::MenuCommand::ExtractAll,
-          window::MenuCommand::ImportFolder, window::MenuCommand::ExportAllPng, window::MenuCommand::CompareWith,
-          window::MenuCommand::Undo, window::MenuCommand::Redo, window::MenuCommand::RevertPicture})
-        if (menuItemName(item) == name) return item;
-    return std::nullopt;
-}
-
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, window::UserInteraction& interaction)
@@ -272,28 +262,8 @@ void TForm1::overviewMarkChanged() {
 // Events
 
 void TForm1::menuCommand(const window::form::MenuEntry& entry, bool shortcut) {
-    window::SkinManager& manager = *manager_;
-    const std::optional<window::MenuCommand> ruled = ruledItem(entry.name);
-    // A File or Edit menu shortcut activates its menu first, as opening it
-    // would, and acts only when its item is enabled then.
-    if (shortcut && entry.parent == "File1") {
-        if (ruled && !manager.fileItemEnabled(*ruled)) return;
-        if (!ruled) manager.File1Click();
-    }
-    if (shortcut && entry.parent == "Edit1" && ruled && !manager.editItemEnabled(*ruled)) return;
-    const std::string_view name = entry.name;
-    if (name == "Open1") manager.Open1Click();
-    else if (name == "SaveGCFas") manager.SaveGCFasClick();
-    else if (name == "ExtractAllBMP") manager.ExtractAllBMPClick();
-    else if (name == "ImportFolder") manager.ImportFolderClick();
-    else if (name == "ExportAllPNG") manager.ExportAllPNGClick();
-    else if (name == "CompareWith1") manager.CompareWith1Click();
-    else if (name == "N3") manager.N3Click();
-    else if (name == "Undo1") manager.Undo1Click();
-    else if (name == "Redo1") manager.Redo1Click();
-    else if (name == "RevertPicture1") manager.RevertPicture1Click();
-    else if (name == "Overview1") manager.Overview1Click();
-    else if (name == "N5") manager.N5Click();
+    // The manager applies the File and Edit menus' rules to a shortcut first.
+    manager_->runMenuItem(entry.name, shortcut ? window::Activation::Shortcut : window::Activation::Menu);
 }
 
 void TForm1::command(UINT id, UINT notification, HWND from) {

@@ -10,6 +10,7 @@
 #include "com_ref.h"
 #include "import_dialog.h"
 #include "wide_text.h"
+#include "window/names.h"
 #include "window/texts.h"
 
 namespace win32 {
@@ -93,11 +94,12 @@ std::vector<HWND> disableOtherWindows(HWND owner) {
 
 }  // namespace
 
-std::optional<Win32UserInteraction::Chosen> Win32UserInteraction::runFileDialog(bool save,
+std::optional<Win32UserInteraction::Chosen> Win32UserInteraction::runFileDialog(bool save, const std::string& title,
                                                                                 const std::vector<std::string>& filters,
                                                                                 const std::string& initialName,
                                                                                 std::wstring& folder) {
     const std::wstring filter = filterList(filters);
+    const std::wstring caption = Widen(title);
     std::wstring file = Widen(initialName);
     if (file.size() >= kPathCapacity) file.clear();
     file.resize(kPathCapacity, L'\0');
@@ -106,6 +108,7 @@ std::optional<Win32UserInteraction::Chosen> Win32UserInteraction::runFileDialog(
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner_;
     dialog.hInstance = instance_;
+    dialog.lpstrTitle = caption.c_str();
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
@@ -127,28 +130,33 @@ std::optional<Win32UserInteraction::Chosen> Win32UserInteraction::runFileDialog(
     return Chosen{Narrow(name), type};
 }
 
-std::optional<std::string> Win32UserInteraction::openFileName(const std::string& filter,
+std::optional<std::string> Win32UserInteraction::openFileName(const std::string& title, const std::string& filter,
                                                               const std::string& initialName) {
-    const std::optional<Chosen> chosen = runFileDialog(false, {filter}, initialName, openFolder_);
+    const std::optional<Chosen> chosen = runFileDialog(false, title, {filter}, initialName, openFolder_);
     if (!chosen) return std::nullopt;
     return chosen->name;
 }
 
-std::optional<std::string> Win32UserInteraction::saveFileName(const std::string& filter,
+std::optional<std::string> Win32UserInteraction::saveFileName(const std::string& title, const std::string& filter,
                                                               const std::string& initialName) {
-    const std::optional<Chosen> chosen = runFileDialog(true, {filter}, initialName, saveFolder_);
+    const std::optional<Chosen> chosen = runFileDialog(true, title, {filter}, initialName, saveFolder_);
     if (!chosen) return std::nullopt;
     return chosen->name;
 }
 
-std::optional<window::SaveChoice> Win32UserInteraction::saveFileNameOfType(const std::string& filter,
+std::optional<window::SaveChoice> Win32UserInteraction::saveFileNameOfType(const std::string& title,
+                                                                           const std::string& filter,
                                                                            const std::vector<std::string>& otherTypes,
                                                                            const std::string& initialName) {
     std::vector<std::string> filters{filter};
     filters.insert(filters.end(), otherTypes.begin(), otherTypes.end());
-    const std::optional<Chosen> chosen = runFileDialog(true, filters, initialName, saveFolder_);
+    const std::optional<Chosen> chosen = runFileDialog(true, title, filters, initialName, saveFolder_);
     if (!chosen) return std::nullopt;
-    return window::SaveChoice{chosen->name, filters[chosen->type < filters.size() ? chosen->type : 0]};
+    const std::string& type = filters[chosen->type < filters.size() ? chosen->type : 0];
+    // The name's extension follows the type picked. Taken as the dialog
+    // closes: a hook that changed the name box at once would cost the
+    // system's current dialog its looks.
+    return window::SaveChoice{window::NameForType(chosen->name, filter, type), type};
 }
 
 std::optional<std::string> Win32UserInteraction::folderName(const std::string& initialFolder) {
@@ -187,8 +195,10 @@ void Win32UserInteraction::message(const std::string& text, const std::string& c
     MessageBoxW(owner_, Widen(text).c_str(), Widen(caption).c_str(), MB_OK);
 }
 
-bool Win32UserInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
-    const UINT style = MB_YESNO | (icon == window::QuestionIcon::Question ? MB_ICONQUESTION : 0);
+bool Win32UserInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon,
+                                    window::Answer defaultAnswer) {
+    const UINT style = MB_YESNO | (icon == window::QuestionIcon::Question ? MB_ICONQUESTION : 0) |
+                       (defaultAnswer == window::Answer::No ? MB_DEFBUTTON2 : MB_DEFBUTTON1);
     return MessageBoxW(owner_, Widen(text).c_str(), Widen(caption).c_str(), style) == IDYES;
 }
 

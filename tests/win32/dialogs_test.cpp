@@ -164,7 +164,9 @@ TEST_F(DialogsTest, aQuestionIsAYesNoBoxWithoutIconOrWithTheQuestionIcon) {
     for (const window::QuestionIcon icon : {window::QuestionIcon::None, window::QuestionIcon::Question}) {
         for (const bool yes : {true, false}) {
             Watcher watcher(window(), [yes](HWND box) { pressButton(box, yes ? IDYES : IDNO); });
-            EXPECT_EQ(dialogs.askYesNo("Are you sure?\nDestination folder: C:\\a\\b", "Extract All Files", icon), yes);
+            EXPECT_EQ(dialogs.askYesNo("Are you sure?\nDestination folder: C:\\a\\b", "Extract All Files", icon,
+                                       window::Answer::Yes),
+                      yes);
             const Seen seen = watcher.seen();
             EXPECT_EQ(seen.caption, "Extract All Files");
             EXPECT_EQ(seen.buttons, (std::vector<std::string>{"&Yes", "&No"}));
@@ -174,6 +176,21 @@ TEST_F(DialogsTest, aQuestionIsAYesNoBoxWithoutIconOrWithTheQuestionIcon) {
             }
             EXPECT_EQ(seen.owner, window());
         }
+    }
+}
+
+TEST_F(DialogsTest, EnterInAQuestionGivesItsDefaultAnswer) {
+    for (const window::Answer answer : {window::Answer::Yes, window::Answer::No}) {
+        Watcher watcher(window(), [](HWND box) {
+            // Enter, pressed where the box put the keyboard focus.
+            GUITHREADINFO info{};
+            info.cbSize = sizeof(info);
+            GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
+            PostMessageW(info.hwndFocus != nullptr ? info.hwndFocus : box, WM_KEYDOWN, VK_RETURN, 0);
+        });
+        EXPECT_EQ(dialogs.askYesNo("Quit anyway?", "ZORM Skin Manager v1.1", window::QuestionIcon::Question, answer),
+                  answer == window::Answer::Yes);
+        EXPECT_TRUE(watcher.found());
     }
 }
 
@@ -243,36 +260,41 @@ TEST_F(DialogsTest, theFailureBoxDisablesTheOverviewAndGivesItBackTheKeyboard) {
 TEST_F(DialogsTest, theOpenDialogTakesATypedNameOfAFileThatDoesNotExist) {
     const std::string missing = dir.file("typed.gcf");
     Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, missing); });
-    EXPECT_EQ(dialogs.openFileName("*.gcf", ""), missing);
-    EXPECT_EQ(watcher.seen().owner, window());
+    EXPECT_EQ(dialogs.openFileName("Open", "*.gcf", ""), missing);
+    const Seen seen = watcher.seen();
+    EXPECT_EQ(seen.owner, window());
+    EXPECT_EQ(seen.caption, "Open");
 }
 
 TEST_F(DialogsTest, theSaveDialogReplacesAnExistingFileWithoutAQuestionAndAddsNoExtension) {
     const std::string existing = bmpFile("existing", 2, 2);  // no extension
     Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, existing); });
-    EXPECT_EQ(dialogs.saveFileName("*.gcf", ""), existing);
+    EXPECT_EQ(dialogs.saveFileName("Save As", "*.gcf", ""), existing);
+    EXPECT_EQ(watcher.seen().caption, "Save As");
 }
 
-TEST_F(DialogsTest, theSaveDialogOfTwoTypesReportsTheTypeLeftSelected) {
-    const std::string name = dir.file("Img-3");
-    {
-        Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, name); });
-        const std::optional<window::SaveChoice> chosen = dialogs.saveFileNameOfType("*.bmp", {"*.png"}, "Img-3.bmp");
-        ASSERT_TRUE(chosen);
-        EXPECT_EQ(chosen->type, "*.bmp");
-    }
-    {
-        Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, name, 1); });
-        const std::optional<window::SaveChoice> chosen = dialogs.saveFileNameOfType("*.bmp", {"*.png"}, "Img-3.bmp");
-        ASSERT_TRUE(chosen);
-        EXPECT_EQ(chosen->name, name);
-        EXPECT_EQ(chosen->type, "*.png");
+TEST_F(DialogsTest, theSaveDialogOfTwoTypesReportsTheTypeLeftSelectedAndTheNameFollowsIt) {
+    struct Case {
+        std::string typed;
+        int type;
+        std::string name;
+        std::string filter;
+    };
+    for (const Case& test : {Case{"Img-3", 0, "Img-3", "*.bmp"}, Case{"Img-3", 1, "Img-3", "*.png"},
+                             Case{"Img-3.bmp", 0, "Img-3.bmp", "*.bmp"}, Case{"Img-3.bmp", 1, "Img-3.png", "*.png"},
+                             Case{"Img-3.BMP", 1, "Img-3.png", "*.png"}, Case{"pic.txt", 1, "pic.txt", "*.png"}}) {
+        Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, dir.file(test.typed), test.type); });
+        const std::optional<window::SaveChoice> chosen =
+            dialogs.saveFileNameOfType("Save As", "*.bmp", {"*.png"}, "Img-3.bmp");
+        ASSERT_TRUE(chosen) << test.typed;
+        EXPECT_EQ(chosen->name, dir.file(test.name)) << test.typed << " as type " << test.type;
+        EXPECT_EQ(chosen->type, test.filter) << test.typed << " as type " << test.type;
     }
 }
 
 TEST_F(DialogsTest, aCancelledDialogAnswersNothing) {
     Watcher watcher(window(), [](HWND dialog) { pressButton(dialog, IDCANCEL); });
-    EXPECT_EQ(dialogs.openFileName("*.bmp", ""), std::nullopt);
+    EXPECT_EQ(dialogs.openFileName("Open", "*.bmp", ""), std::nullopt);
 }
 
 }  // namespace
