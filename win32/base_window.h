@@ -37,7 +37,9 @@ protected:
     virtual ~BaseWindow();
 
     // Registers windowClass (once per kind) and creates a window of it that
-    // this object serves; throws "Cannot create the <what> window".
+    // this object serves, at place's left and top with place's right and
+    // bottom as its width and height (CreateWindowExW's four numbers);
+    // throws "Cannot create the <what> window".
     void create(HINSTANCE instance, const WindowClass& windowClass, const std::string& what, DWORD exStyle,
                 const std::wstring& title, DWORD style, RECT place, HWND parent, HMENU menuOrId);
     // No message reaches this object any more; the window stays.
