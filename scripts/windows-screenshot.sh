@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts the Windows window (build-windows/bin/zorm-skin-manager.exe) under
 # Wine on a virtual X server with a skin open (examples/sample.gcf unless
-# another is given), answers the box that says the skin opened, opens View >
-# Overview, and saves the two windows side by side as
+# another is given), answers the box that says the skin opened, walks the
+# list down to the second picture and back up to the first with the keyboard
+# (the first's values painted over the second's, which are shorter in the
+# sample), opens View > Overview, and saves the two windows side by side as
 # docs/windows-window.png (or OUT).
 # With --compare OTHER it chooses File > Compare with... and OTHER instead,
 # opens the fifth picture side by side and saves the overview in compare
@@ -82,20 +84,13 @@ sleep 1.5
 # A path as Wine's dialogs take it: the root of the Linux file system is Z:.
 windows_path() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 
-# Chooses the File menu's item $1 places up from its end: the menu bar from
-# the keyboard, File opened, and up from its first item (which wraps round
-# to the last).
-file_menu_item_from_end() {
+# Chooses the File menu's item whose access key is $1: Alt+F opens the
+# menu, the key chooses the item.
+file_menu_item() {
   xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
-  xdotool key F10
+  xdotool key alt+f
   sleep 0.5
-  xdotool key Down
-  for _ in $(seq 1 "$1"); do
-    sleep 0.5
-    xdotool key Up
-  done
-  sleep 0.5
-  xdotool key Return
+  xdotool key "$1"
 }
 
 # Types $chosen into the dialog titled $1 and confirms it.
@@ -116,9 +111,9 @@ save_side_by_side() {
 }
 
 if [ $mode = compare ]; then
-  # File > Compare with... is the File menu's last item.
-  file_menu_item_from_end 1
-  choose_in_dialog 'Open'
+  # File > Compare with...
+  file_menu_item c
+  choose_in_dialog 'Compare with'
   overview=$(window_titled "Overview: compared with $(basename "$chosen")")
   sleep 2
   # Moved clear of where the file dialog was: nothing repaints what a closed
@@ -136,8 +131,8 @@ if [ $mode = compare ]; then
   save_side_by_side "$work/overview.png" "$work/picture.png"
 fi
 if [ $mode = import ]; then
-  # File > Import Folder... is third from the File menu's end.
-  file_menu_item_from_end 3
+  # File > Import Folder...
+  file_menu_item i
   choose_in_dialog 'Select Folder'
   review=$(window_titled 'Import Folder')
   sleep 2
@@ -167,6 +162,10 @@ if [ $mode = import ]; then
   grab "$picture" "$work/picture.png"
   save_side_by_side "$work/review.png" "$work/picture.png"
 fi
+xdotool key --window "$main" Down
+sleep 1
+xdotool key --window "$main" Up
+sleep 1
 grab "$main" "$work/main.png"
 xdotool key --window "$main" ctrl+t
 overview=$(window_titled 'Overview')

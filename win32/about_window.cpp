@@ -5,8 +5,6 @@
 #include "wide_text.h"
 #include "window/main_form.h"
 #include "window/texts.h"
-#include "window_class.h"
-#include "window_instance.h"
 
 namespace win32 {
 
@@ -27,26 +25,20 @@ HFONT createTitleFont(UINT dpi) {
 
 }  // namespace
 
-TForm2::TForm2(HINSTANCE instance, HWND owner, std::function<void()> ok) : instance_(instance), ok_(std::move(ok)) {
-    RegisterWindowClass(
-        instance, {.name = kClassName, .procedure = &TForm2::procedure, .dialogBackground = true, .programIcon = false},
-        "About");
-    window_ = CreateWindowExW(kExStyle, kClassName, Widen(window::text::kAboutCaption).c_str(), kStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, window::form::kAboutClientWidth, window::form::kAboutClientHeight, owner,
-                              nullptr, instance, this);
-    if (window_ == nullptr) throw LastErrorFailure("Cannot create the About window");
-    controls_ = std::make_unique<FormControls>(instance, window_, std::span(window::form::kAboutControls),
-                                               kFirstControlId, "Button1");
+TForm2::TForm2(HINSTANCE instance, HWND owner, std::function<void()> ok, window::UserInteraction& failures)
+    : BaseWindow(failures), instance_(instance), ok_(std::move(ok)) {
+    create(instance, {.name = kClassName, .dialogBackground = true, .programIcon = false}, "About", kExStyle,
+           Widen(window::text::kAboutCaption), kStyle,
+           {CW_USEDEFAULT, CW_USEDEFAULT, window::form::kAboutClientWidth, window::form::kAboutClientHeight}, owner,
+           nullptr);
+    controls_ = std::make_unique<FormControls>(instance, handle(), std::span(window::form::kAboutControls),
+                                               kFirstControlId, failures, "Button1");
     FormCreate();
-    applyDpi(DpiOf(window_));
+    applyDpi(DpiOf(handle()));
 }
 
-TForm2::~TForm2() {
-    if (window_ != nullptr && IsWindow(window_)) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
-}
+// The window goes before its controls' objects.
+TForm2::~TForm2() { destroy(); }
 
 void TForm2::FormCreate() { controls_->setText("Label2", Widen(window::text::kAboutDescription)); }
 
@@ -70,29 +62,29 @@ void TForm2::fitAndCentre() {
                                           Scaled(window::form::kAboutClientHeight, dpi_), kStyle, kExStyle, dpi_);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+    GetMonitorInfoW(MonitorFromWindow(handle(), MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& screen = monitor.rcMonitor;
     const int left = screen.left + (screen.right - screen.left - size.cx) / 2;
     const int top = screen.top + (screen.bottom - screen.top - size.cy) / 2;
-    SetWindowPos(window_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle(), nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm2::show() {
     fitAndCentre();
-    ShowWindow(window_, SW_SHOW);
-    SetForegroundWindow(window_);
+    ShowWindow(handle(), SW_SHOW);
+    SetForegroundWindow(handle());
     SetFocus(control("Button1"));
 }
 
-void TForm2::hide() { ShowWindow(window_, SW_HIDE); }
+void TForm2::hide() { ShowWindow(handle(), SW_HIDE); }
 
 bool TForm2::translate(MSG& message) {
-    if (!IsWindowVisible(window_)) return false;
-    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
-    return IsDialogMessageW(window_, &message) != FALSE;
+    if (!IsWindowVisible(handle())) return false;
+    if (message.hwnd != handle() && !IsChild(handle(), message.hwnd)) return false;
+    return IsDialogMessageW(handle(), &message) != FALSE;
 }
 
-LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         // Ok, Enter (IDOK) and Esc (IDCANCEL).
@@ -111,14 +103,7 @@ LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED: applyDpi(HIWORD(wParam)); return 0;
     default: break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TForm2::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = InstanceOf<TForm2>(window, message, lParam);
-    if (message == WM_NCCREATE && form != nullptr) form->window_ = window;
-    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    return form->handle(message, wParam, lParam);
+    return unhandled(message, wParam, lParam);
 }
 
 }  // namespace win32

@@ -12,19 +12,17 @@
 #include <memory>
 #include <string_view>
 
+#include "base_window.h"
 #include "dpi_scaling.h"
 #include "form_controls.h"
 
 namespace win32 {
 
-class TForm2 {
+class TForm2 final : public BaseWindow {
 public:
-    TForm2(HINSTANCE instance, HWND owner, std::function<void()> ok);
-    ~TForm2();
-    TForm2(const TForm2&) = delete;
-    TForm2& operator=(const TForm2&) = delete;
-
-    HWND handle() const { return window_; }
+    // A failure in the window is shown by failures.
+    TForm2(HINSTANCE instance, HWND owner, std::function<void()> ok, window::UserInteraction& failures);
+    ~TForm2() override;
     HWND control(std::string_view name) const { return (*controls_)[name]; }
     const FormControls& controls() const { return *controls_; }
 
@@ -35,15 +33,14 @@ public:
     bool translate(MSG& message);
 
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool ready() const override { return controls_ != nullptr; }
     void FormCreate();
     void applyDpi(UINT dpi);
     void fitAndCentre();
 
     HINSTANCE instance_;
     std::function<void()> ok_;
-    HWND window_ = nullptr;
     std::unique_ptr<FormControls> controls_;
     UINT dpi_ = kDefaultDpi;
     FontHandle font_;

@@ -20,7 +20,7 @@ struct ControlClass {
 ControlClass classOf(Kind kind) {
     switch (kind) {
     case Kind::Frame: return {L"BUTTON", BS_GROUPBOX, 0};
-    case Kind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+    case Kind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};  // a label that fits its text: see below
     case Kind::List:
         return {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
                 WS_EX_CLIENTEDGE};
@@ -31,6 +31,8 @@ ControlClass classOf(Kind kind) {
     return {L"STATIC", 0, 0};
 }
 
+bool fitsText(const window::form::Control& control) { return control.kind == Kind::Label && control.width == 0; }
+
 std::wstring textOf(HWND control) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
@@ -40,17 +42,21 @@ std::wstring textOf(HWND control) {
 }  // namespace
 
 FormControls::FormControls(HINSTANCE instance, HWND window, std::span<const window::form::Control> table, int firstId,
-                           std::string_view defaultButton)
+                           window::UserInteraction& failures, std::string_view defaultButton)
     : window_(window), table_(table), firstId_(firstId) {
     for (size_t i = 0; i < table.size(); ++i) {
         const window::form::Control& control = table[i];
         int id = firstId + static_cast<int>(i);
         HWND handle = nullptr;
         if (control.kind == Kind::Picture) {
-            pictures_.push_back(std::make_unique<PictureView>(instance, window, id, control.width, control.height));
+            pictures_.push_back(
+                std::make_unique<PictureView>(instance, window, id, control.width, control.height, failures));
             handle = pictures_.back()->handle();
         } else {
             ControlClass kind = classOf(control.kind);
+            // A label that fits its text is one line: were it ever a pixel
+            // short, wrapping would drop its last word, clipping drops a pixel.
+            if (fitsText(control)) kind.style = (kind.style & ~SS_TYPEMASK) | SS_LEFTNOWORDWRAP;
             if (control.kind == Kind::Button && control.name == defaultButton) {
                 kind.style = WS_TABSTOP | BS_DEFPUSHBUTTON;
                 id = IDOK;
@@ -91,6 +97,11 @@ PictureView* FormControls::picture(std::string_view name) const {
 }
 
 RECT FormControls::placeOf(const window::form::Control& control, UINT dpi) const {
+    const Made* made = find(control.name);
+    return placeOf(control, dpi, made == nullptr ? std::wstring() : textOf(made->handle));
+}
+
+RECT FormControls::placeOf(const window::form::Control& control, UINT dpi, const std::wstring& text) const {
     int left = control.left;
     int top = control.top;
     if (!control.parent.empty()) {
@@ -101,18 +112,20 @@ RECT FormControls::placeOf(const window::form::Control& control, UINT dpi) const
         }
     }
     int width = Scaled(control.width, dpi);
-    if (control.kind == Kind::Label && control.width == 0) {
+    if (fitsText(control)) {
         const Made* made = find(control.name);
         const HFONT font = made != nullptr && made->font != nullptr ? made->font : font_;
-        width = made == nullptr ? 0 : static_cast<int>(TextExtent(made->handle, font, textOf(made->handle)).cx);
+        width = made == nullptr ? 0 : static_cast<int>(TextExtent(made->handle, font, text).cx);
     }
     const int x = Scaled(left, dpi);
     const int y = Scaled(top, dpi);
     return {x, y, x + width, y + Scaled(control.height, dpi)};
 }
 
-void FormControls::place(const Made& made) const {
-    const RECT rect = placeOf(*made.control, dpi_);
+void FormControls::place(const Made& made) const { place(made, textOf(made.handle)); }
+
+void FormControls::place(const Made& made, const std::wstring& text) const {
+    const RECT rect = placeOf(*made.control, dpi_, text);
     SetWindowPos(made.handle, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -139,8 +152,12 @@ void FormControls::setFont(std::string_view name, HFONT font) {
 void FormControls::setText(std::string_view name, const std::wstring& text) {
     const Made* made = find(name);
     if (made == nullptr) return;
+    // Fitted to the new text before it is set: a static control draws its
+    // text as soon as it is set, wrapped at the width it has then, and a
+    // wider label repaints only the strip it gained.
+    place(*made, text);
     SetWindowTextW(made->handle, text.c_str());
-    place(*made);
+    RedrawWindow(made->handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void FormControls::arrange(std::initializer_list<std::string_view> tabOrder) {

@@ -24,9 +24,9 @@ class FormControls {
 public:
     // Creates every control of table, in order, with ids from firstId by
     // table index; a button named in defaultButton gets IDOK and is the
-    // default button.
+    // default button. A picture's failure to paint is shown by failures.
     FormControls(HINSTANCE instance, HWND window, std::span<const window::form::Control> table, int firstId,
-                 std::string_view defaultButton = {});
+                 window::UserInteraction& failures, std::string_view defaultButton = {});
     FormControls(const FormControls&) = delete;
     FormControls& operator=(const FormControls&) = delete;
 
@@ -55,7 +55,10 @@ private:
         HFONT font;  // its own font, or nullptr for the form's
     };
     const Made* find(std::string_view name) const;
+    // The place for the label's text as it is, or as it will be.
+    RECT placeOf(const window::form::Control& control, UINT dpi, const std::wstring& text) const;
     void place(const Made& made) const;
+    void place(const Made& made, const std::wstring& text) const;
 
     HWND window_;
     std::span<const window::form::Control> table_;

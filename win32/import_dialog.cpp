@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base_window.h"
 #include "dpi_scaling.h"
 #include "side_by_side_window.h"
 #include "thumbnails.h"
@@ -83,25 +84,24 @@ class ImportDialog;
 // The dialog while it is up, for tests.
 ImportDialog* shownDialog = nullptr;
 
-class ImportDialog {
+class ImportDialog final : public BaseWindow {
 public:
     ImportDialog(HINSTANCE instance, window::ImportReview& review, window::UserInteraction& interaction)
-        : instance_(instance), review_(review), interaction_(interaction) {}
-    ~ImportDialog() {
+        : BaseWindow(interaction), instance_(instance), review_(review), interaction_(interaction) {}
+    ~ImportDialog() override {
         if (icons_ != nullptr) ImageList_Destroy(icons_);
     }
-    ImportDialog(const ImportDialog&) = delete;
-    ImportDialog& operator=(const ImportDialog&) = delete;
 
-    static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     // The failure that ended the dialog, if any.
     std::exception_ptr failure() const { return failure_; }
-    HWND handle() const { return dialog_; }
     int thumbnailsMade() const { return thumbnails_.made(); }
     HWND sideBySide() const { return sideBySide_; }
 
 private:
-    INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Nothing crosses the dialog's message loop: a failure ends the dialog
+    // and is raised again once the loop is left.
+    LRESULT failed() override;
     void initialise();
     HWND control(DWORD exStyle, const wchar_t* windowClass, const std::wstring& text, DWORD style, int id);
     void applyDpi(UINT dpi);
@@ -450,9 +450,12 @@ INT_PTR ImportDialog::notify(const NMHDR& header) {
     }
 }
 
-INT_PTR ImportDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ImportDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: initialise(); return FALSE;  // the focus is set
+    case WM_INITDIALOG:
+        dialog_ = handle();
+        initialise();
+        return FALSE;  // the focus is set
     case WM_SIZE: layout(); return TRUE;
     case WM_GETMINMAXINFO: {
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
@@ -489,23 +492,10 @@ INT_PTR ImportDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-INT_PTR CALLBACK ImportDialog::procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        auto* self = reinterpret_cast<ImportDialog*>(lParam);
-        self->dialog_ = dialog;
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    }
-    auto* self = reinterpret_cast<ImportDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (self == nullptr) return FALSE;
-    // Nothing crosses the dialog's message loop: a failure ends the dialog
-    // and is raised again once the loop is left.
-    try {
-        return self->handle(message, wParam, lParam);
-    } catch (...) {
-        if (!self->failure_) self->failure_ = std::current_exception();
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
+LRESULT ImportDialog::failed() {
+    if (!failure_) failure_ = std::current_exception();
+    EndDialog(dialog_, IDCANCEL);
+    return TRUE;
 }
 
 }  // namespace
@@ -519,7 +509,8 @@ bool RunImportDialog(HINSTANCE instance, HWND owner, window::ImportReview& revie
     } forget;
     const std::vector<WORD> layout = dialogTemplate();
     const INT_PTR result = DialogBoxIndirectParamW(instance, reinterpret_cast<const DLGTEMPLATE*>(layout.data()), owner,
-                                                   &ImportDialog::procedure, reinterpret_cast<LPARAM>(&dialog));
+                                                   &BaseWindow::DialogProcedure,
+                                                   reinterpret_cast<LPARAM>(static_cast<BaseWindow*>(&dialog)));
     if (dialog.failure()) std::rethrow_exception(dialog.failure());
     if (result == -1) throw LastErrorFailure("Cannot show the import dialog");
     return result == IDOK;

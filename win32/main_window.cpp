@@ -10,8 +10,6 @@
 #include "window/failure_display.h"
 #include "window/main_form.h"
 #include "window/texts.h"
-#include "window_class.h"
-#include "window_instance.h"
 
 namespace win32 {
 
@@ -60,77 +58,62 @@ std::string_view menuItemName(window::MenuCommand item) {
     return {};
 }
 
-// The File and Edit menus' items under their enabling rules, by name.
-std::optional<window::MenuCommand> ruledItem(std::string_view name) {
-    for (const window::MenuCommand item :
-         {window::MenuCommand::Open, window::MenuCommand::SaveAs, window::MenuCommand::ExtractAll,
-          window::MenuCommand::ImportFolder, window::MenuCommand::ExportAllPng, window::MenuCommand::CompareWith,
-          window::MenuCommand::Undo, window::MenuCommand::Redo, window::MenuCommand::RevertPicture})
-        if (menuItemName(item) == name) return item;
-    return std::nullopt;
-}
-
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, window::UserInteraction& interaction)
-    : instance_(instance), interaction_(interaction) {
+    : BaseWindow(interaction), instance_(instance), interaction_(interaction) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&classes);
-    RegisterWindowClass(
-        instance, {.name = kClassName, .procedure = &TForm1::procedure, .dialogBackground = true, .programIcon = true},
-        "main");
     menu_ = std::make_unique<MenuBar>(instance);
-    window_ = CreateWindowExW(kExStyle, kClassName, Widen(window::text::kApplicationTitle).c_str(), kStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, window::form::kClientWidth, window::form::kClientHeight,
-                              nullptr, menu_->handle(), instance, this);
-    if (window_ == nullptr) throw LastErrorFailure("Cannot create the main window");
-    controls_ = std::make_unique<FormControls>(instance, window_, std::span(kControls), kFirstControlId);
+    create(instance, {.name = kClassName, .dialogBackground = true, .programIcon = true}, "main", kExStyle,
+           Widen(window::text::kApplicationTitle), kStyle,
+           {CW_USEDEFAULT, CW_USEDEFAULT, window::form::kClientWidth, window::form::kClientHeight}, nullptr,
+           menu_->handle());
+    controls_ = std::make_unique<FormControls>(instance, handle(), std::span(kControls), kFirstControlId, interaction_);
     // Tab goes from the list to Download and then to Upload, whatever the table's order.
     controls_->arrange({"ListBox1", "Button1", "Button2"});
     SetWindowSubclass(control("ListBox1"), &TForm1::listProcedure, kListSubclass, reinterpret_cast<DWORD_PTR>(this));
     SendMessageW(control("ProgressBar"), PBM_SETRANGE32, 0, 100);
     focus_ = control("ListBox1");
-    applyDpi(DpiOf(window_));
+    applyDpi(DpiOf(handle()));
     fitClientArea(nullptr);
 
     manager_ = std::make_unique<window::SkinManager>(*this, interaction_);
-    overview_ = std::make_unique<OverviewWindow>(instance, window_, *manager_);
-    about_ = std::make_unique<TForm2>(instance, window_, [this] { manager_->AboutOkClick(); });
-    DragAcceptFiles(window_, TRUE);
+    overview_ = std::make_unique<OverviewWindow>(instance, handle(), *manager_);
+    about_ = std::make_unique<TForm2>(
+        instance, handle(), [this] { manager_->AboutOkClick(); }, interaction_);
+    DragAcceptFiles(handle(), TRUE);
     manager_->FormCreate();
 }
 
 TForm1::~TForm1() {
     overview_.reset();
     about_.reset();
-    if (window_ != nullptr && IsWindow(window_)) {
-        // The menu is the MenuBar's, and a closing window is no longer shown to.
-        SetMenu(window_, nullptr);
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    // The menu is the MenuBar's, and a closing window is no longer shown to.
+    if (handle() != nullptr && IsWindow(handle())) SetMenu(handle(), nullptr);
+    destroy();
 }
 
 void TForm1::show(int showCommand) {
     fitClientArea(nullptr);
-    ShowWindow(window_, showCommand);
-    UpdateWindow(window_);
-    SetForegroundWindow(window_);
+    ShowWindow(handle(), showCommand);
+    UpdateWindow(handle());
+    SetForegroundWindow(handle());
     SetFocus(focus_);
 }
 
 void TForm1::openAtStartup(const std::string& path) {
     startupSkins_.push_back(path);
-    PostMessageW(window_, kOpenAtStartup, 0, 0);
+    PostMessageW(handle(), kOpenAtStartup, 0, 0);
 }
 
 bool TForm1::translate(MSG& message) {
     if (about_ && about_->translate(message)) return true;
     if (message.hwnd == nullptr) return false;
     const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    if (root == window_) {
-        if (IsWindowEnabled(window_) && TranslateAcceleratorW(window_, menu_->accelerators(), &message)) return true;
-        return IsDialogMessageW(window_, &message) != FALSE;
+    if (root == handle()) {
+        if (IsWindowEnabled(handle()) && TranslateAcceleratorW(handle(), menu_->accelerators(), &message)) return true;
+        return IsDialogMessageW(handle(), &message) != FALSE;
     }
     if (overview_ && overview_->handle() != nullptr && root == overview_->handle())
         return IsDialogMessageW(root, &message) != FALSE;
@@ -143,7 +126,7 @@ void TForm1::applyDpi(UINT dpi) {
     controls_->layout(dpi, font_.get());
     SendMessageW(control("ListBox1"), LB_SETITEMHEIGHT, 0, Scaled(window::form::kListRowHeight, dpi));
     menu_->setDpi(dpi);
-    DrawMenuBar(window_);
+    DrawMenuBar(handle());
 }
 
 void TForm1::fitClientArea(const POINT* topLeft) {
@@ -151,16 +134,16 @@ void TForm1::fitClientArea(const POINT* topLeft) {
     const int height = Scaled(window::form::kClientHeight, dpi_);
     SIZE outer = WindowSizeForClient(width, height, kStyle, kExStyle, dpi_);
     outerSize_ = outer;
-    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The menu bar's height is measured rather than assumed: the client area
     // comes out exactly the form's size whatever the frame and menu take.
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(handle(), &client);
     if (client.right != width || client.bottom != height) {
         outer.cx += width - client.right;
         outer.cy += height - client.bottom;
         outerSize_ = outer;
-        SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     POINT place;
     if (topLeft != nullptr) {
@@ -168,12 +151,12 @@ void TForm1::fitClientArea(const POINT* topLeft) {
     } else {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof(monitor);
-        GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        GetMonitorInfoW(MonitorFromWindow(handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
         const RECT& screen = monitor.rcMonitor;
         place = {screen.left + (screen.right - screen.left - outer.cx) / 2,
                  screen.top + (screen.bottom - screen.top - outer.cy) / 2};
     }
-    SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // window::WindowView
@@ -182,7 +165,7 @@ void TForm1::setLabel(window::ValueLabel label, const std::string& text) {
     const std::string_view name = labelName(label);
     controls_->setText(name, Widen(text));
     // Shown at once: a long load shows the size and counts before its pictures.
-    UpdateWindow(window_);
+    UpdateWindow(handle());
     UpdateWindow(control(name));
 }
 
@@ -222,7 +205,7 @@ void TForm1::setProgressPosition(int position, bool paintNow) {
         // thousands of steps would cost more than the work it reports. Between
         // the paints asked for, the position waits; it is shown at the latest
         // when the event loop runs again (after a failure, say).
-        if (!pendingProgress_) PostMessageW(window_, kShowProgress, 0, 0);
+        if (!pendingProgress_) PostMessageW(handle(), kShowProgress, 0, 0);
         pendingProgress_ = position;
         return;
     }
@@ -244,7 +227,7 @@ void TForm1::enableMenuItem(window::MenuCommand item, bool enabled) {
     }
 }
 
-void TForm1::setMainWindowEnabled(bool enabled) { EnableWindow(window_, enabled ? TRUE : FALSE); }
+void TForm1::setMainWindowEnabled(bool enabled) { EnableWindow(handle(), enabled ? TRUE : FALSE); }
 
 void TForm1::showAbout() { about_->show(); }
 
@@ -253,7 +236,7 @@ void TForm1::hideAbout() { about_->hide(); }
 void TForm1::endRun() {
     if (overview_) overview_->close();
     // WM_DESTROY leaves the event loop; About goes with its owner.
-    DestroyWindow(window_);
+    DestroyWindow(handle());
 }
 
 void TForm1::showOverview() { overview_->show(); }
@@ -264,7 +247,7 @@ void TForm1::overviewChanged() {
 
 void TForm1::showSideBySide(const window::SideBySide& shown) {
     // Owned by the overview, whose items open it; closed with it.
-    HWND owner = overview_ && overview_->handle() != nullptr ? overview_->handle() : window_;
+    HWND owner = overview_ && overview_->handle() != nullptr ? overview_->handle() : handle();
     ShowSideBySide(instance_, owner, shown, manager_->interaction());
 }
 
@@ -279,28 +262,8 @@ void TForm1::overviewMarkChanged() {
 // Events
 
 void TForm1::menuCommand(const window::form::MenuEntry& entry, bool shortcut) {
-    window::SkinManager& manager = *manager_;
-    const std::optional<window::MenuCommand> ruled = ruledItem(entry.name);
-    // A File or Edit menu shortcut activates its menu first, as opening it
-    // would, and acts only when its item is enabled then.
-    if (shortcut && entry.parent == "File1") {
-        if (ruled && !manager.fileItemEnabled(*ruled)) return;
-        if (!ruled) manager.File1Click();
-    }
-    if (shortcut && entry.parent == "Edit1" && ruled && !manager.editItemEnabled(*ruled)) return;
-    const std::string_view name = entry.name;
-    if (name == "Open1") manager.Open1Click();
-    else if (name == "SaveGCFas") manager.SaveGCFasClick();
-    else if (name == "ExtractAllBMP") manager.ExtractAllBMPClick();
-    else if (name == "ImportFolder") manager.ImportFolderClick();
-    else if (name == "ExportAllPNG") manager.ExportAllPNGClick();
-    else if (name == "CompareWith1") manager.CompareWith1Click();
-    else if (name == "N3") manager.N3Click();
-    else if (name == "Undo1") manager.Undo1Click();
-    else if (name == "Redo1") manager.Redo1Click();
-    else if (name == "RevertPicture1") manager.RevertPicture1Click();
-    else if (name == "Overview1") manager.Overview1Click();
-    else if (name == "N5") manager.N5Click();
+    // The manager applies the File and Edit menus' rules to a shortcut first.
+    manager_->runMenuItem(entry.name, shortcut ? window::Activation::Shortcut : window::Activation::Menu);
 }
 
 void TForm1::command(UINT id, UINT notification, HWND from) {
@@ -341,10 +304,10 @@ void TForm1::drop(HDROP files) {
     // not kept waiting by a question.
     if (!manager_->acceptsDrop(dropped.paths, dropped.overPanel)) return;
     drops_.push_back(std::move(dropped));
-    PostMessageW(window_, kDropped, 0, 0);
+    PostMessageW(handle(), kDropped, 0, 0);
 }
 
-LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
     case WM_INITMENUPOPUP:
@@ -356,13 +319,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (manager_->closeRequested()) endRun();
         return 0;
     case WM_DESTROY:
-        SetMenu(window_, nullptr);
+        SetMenu(handle(), nullptr);
         PostQuitMessage(0);
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             const HWND focus = GetFocus();
-            if (focus != nullptr && IsChild(window_, focus)) focus_ = focus;
+            if (focus != nullptr && IsChild(handle(), focus)) focus_ = focus;
         } else if (HIWORD(wParam) == 0) {
             SetFocus(focus_);
         }
@@ -406,18 +369,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     default: break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TForm1::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = InstanceOf<TForm1>(window, message, lParam);
-    if (message == WM_NCCREATE && form != nullptr) form->window_ = window;
-    // Until the window's parts exist, and while it is taken down, the system handles everything.
-    if (form == nullptr || !form->manager_) return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    // The window's one exception boundary: nothing crosses the event loop.
-    window::Guarded(form->interaction_, [&] { result = form->handle(message, wParam, lParam); });
-    return result;
+    return unhandled(message, wParam, lParam);
 }
 
 LRESULT CALLBACK TForm1::listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -434,7 +386,7 @@ LRESULT CALLBACK TForm1::listProcedure(HWND list, UINT message, WPARAM wParam, L
         const bool onRow = HIWORD(hit) == 0;
         const int before = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
         const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
-        if (onRow && row == before) form->manager_->ListBox1Click(row);
+        if (onRow && row == before) form->guarded([&] { form->manager_->ListBox1Click(row); });
         return result;
     }
     return DefSubclassProc(list, message, wParam, lParam);

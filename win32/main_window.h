@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "about_window.h"
+#include "base_window.h"
 #include "dpi_scaling.h"
 #include "form_controls.h"
 #include "menu_bar.h"
@@ -28,7 +29,7 @@
 
 namespace win32 {
 
-class TForm1 final : public window::WindowView {
+class TForm1 final : public BaseWindow, public window::WindowView {
 public:
     // Creates the main window (hidden) and the hidden About window.
     TForm1(HINSTANCE instance, window::UserInteraction& interaction);
@@ -36,7 +37,7 @@ public:
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    HWND handle() const { return window_; }
+    using BaseWindow::handle;
     window::SkinManager& manager() { return *manager_; }
     // A control of the form by its name in window::form::kControls.
     HWND control(std::string_view name) const { return (*controls_)[name]; }
@@ -80,10 +81,11 @@ private:
         bool overPanel;
     };
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                           DWORD_PTR data);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Until the window's parts exist, and while it is taken down, the system handles everything.
+    bool ready() const override { return manager_ != nullptr; }
     void command(UINT id, UINT notification, HWND from);
     void menuCommand(const window::form::MenuEntry& entry, bool shortcut);
     void drop(HDROP files);
@@ -93,7 +95,6 @@ private:
 
     HINSTANCE instance_;
     window::UserInteraction& interaction_;
-    HWND window_ = nullptr;
     UINT dpi_ = kDefaultDpi;
     SIZE outerSize_{0, 0};  // the window's size for the form's client area
     FontHandle font_;

@@ -25,8 +25,9 @@ int entryIndex(std::string_view name) {
 
 bool isSeparator(const window::form::MenuEntry& entry) { return entry.caption == "-"; }
 
+// The caption with its access key marked (shown underlined), then the shortcut.
 std::wstring itemText(const window::form::MenuEntry& entry) {
-    std::wstring text = Widen(entry.caption);
+    std::wstring text = Widen(window::form::CaptionWithAccessKey(entry));
     if (!entry.shortcut.empty()) text += L'\t' + Widen(entry.shortcut);
     return text;
 }
@@ -94,8 +95,7 @@ MenuBar::MenuBar(HINSTANCE instance) : instance_(instance), popups_(kMenu.size()
         const window::form::MenuEntry& entry = kMenu[i];
         if (entry.parent.empty()) {
             popups_[i] = CreatePopupMenu();
-            AppendMenuW(bar_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popups_[i]),
-                        Widen(entry.caption).c_str());
+            AppendMenuW(bar_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popups_[i]), itemText(entry).c_str());
             continue;
         }
         HMENU parent = popup(entry.parent);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base_window.h"
 #include "dpi_scaling.h"
 #include "skin/picture_table.h"
 #include "thumbnails.h"
@@ -12,8 +13,6 @@
 #include "window/overview.h"
 #include "window/skin_manager.h"
 #include "window/texts.h"
-#include "window_class.h"
-#include "window_instance.h"
 
 namespace win32 {
 
@@ -51,14 +50,15 @@ std::wstring windowText(HWND window) {
 
 }  // namespace
 
-struct OverviewWindow::State {
+// Made again by show() after each close: the object outlives its windows.
+struct OverviewWindow::State final : BaseWindow {
     State(HINSTANCE instanceIn, HWND ownerIn, window::SkinManager& managerIn)
-        : instance(instanceIn), owner(ownerIn), manager(managerIn) {}
+        : BaseWindow(managerIn.interaction()), instance(instanceIn), owner(ownerIn), manager(managerIn) {}
 
     HINSTANCE instance;
     HWND owner;
     window::SkinManager& manager;
-    HWND window = nullptr;
+    HWND window = nullptr;  // handle(), kept for the parts that outlive a message
     HWND filterLabel = nullptr;
     HWND filterBox = nullptr;
     HWND countLabel = nullptr;
@@ -68,7 +68,7 @@ struct OverviewWindow::State {
     HWND focus = nullptr;
     // Set once the window is made: the grid is filled once, at its final size
     // and font, since each arrangement of thousands of items costs.
-    bool ready = false;
+    bool filled = false;
     UINT dpi = kDefaultDpi;
     FontHandle font;
     ThumbnailCache thumbnails;
@@ -86,19 +86,16 @@ struct OverviewWindow::State {
     void choose(int row);
     LRESULT notify(const NMHDR& header);
     void gridItem(LVITEMW& item);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void destroyed() override;
 };
 
 void OverviewWindow::State::create() {
-    RegisterWindowClass(
-        instance, {.name = kClassName, .procedure = &State::procedure, .dialogBackground = true, .programIcon = false},
-        "overview");
-    const std::wstring caption = Widen(window::text::kOverviewCaption);
     // Made at the default size first; its own DPI is known only once it is on a monitor.
-    HWND made = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, this);
-    if (made == nullptr) throw LastErrorFailure("Cannot create the overview window");
+    BaseWindow::create(instance, {.name = kClassName, .dialogBackground = true, .programIcon = false}, "overview",
+                       kExStyle, Widen(window::text::kOverviewCaption), kStyle,
+                       {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, owner, nullptr);
+    window = handle();
     // The owner's icons, so the window reads as part of the program.
     if (owner != nullptr) {
         for (const WPARAM kind : {WPARAM{ICON_SMALL}, WPARAM{ICON_BIG}}) {
@@ -112,7 +109,7 @@ void OverviewWindow::State::create() {
     applyDpi(DpiOf(window));
     const SIZE size = WindowSizeForClient(Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi), kStyle, kExStyle, dpi);
     SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ready = true;
+    filled = true;
     fill();
     focus = filterBox;
 }
@@ -263,7 +260,7 @@ LRESULT OverviewWindow::State::notify(const NMHDR& header) {
     }
 }
 
-LRESULT OverviewWindow::State::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT OverviewWindow::State::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE: layout(); return 0;
     case WM_GETMINMAXINFO: {
@@ -279,11 +276,14 @@ LRESULT OverviewWindow::State::handle(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == kFilterBoxId && HIWORD(wParam) == EN_CHANGE && ready) {
+        if (LOWORD(wParam) == kFilterBoxId && HIWORD(wParam) == EN_CHANGE && filled) {
             overview().setQuery(Narrow(windowText(filterBox)));
             fill();
         } else if (LOWORD(wParam) == kEndComparisonId && HIWORD(wParam) == BN_CLICKED) {
             manager.endComparison();
+        } else if (LOWORD(wParam) == IDCANCEL) {
+            // Esc, when the message loop treats the window as a dialog: closed as by its close box.
+            SendMessageW(window, WM_CLOSE, 0, 0);
         } else if (LOWORD(wParam) == IDOK && GetFocus() == grid) {
             // Enter on the grid when the message loop treats the window as a dialog.
             choose(ListView_GetNextItem(grid, -1, LVNI_FOCUSED));
@@ -296,7 +296,7 @@ LRESULT OverviewWindow::State::handle(UINT message, WPARAM wParam, LPARAM lParam
             HWND had = GetFocus();
             if (had != nullptr && IsChild(window, had)) focus = had;
         }
-        return DefWindowProcW(window, message, wParam, lParam);
+        return unhandled(message, wParam, lParam);
     case WM_SETFOCUS:
         if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
         return 0;
@@ -306,27 +306,15 @@ LRESULT OverviewWindow::State::handle(UINT message, WPARAM wParam, LPARAM lParam
         ShowWindow(window, SW_HIDE);
         manager.endComparison();
         return 0;
-    default: return DefWindowProcW(window, message, wParam, lParam);
+    default: return unhandled(message, wParam, lParam);
     }
 }
 
-LRESULT CALLBACK OverviewWindow::State::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = InstanceOf<State>(window, message, lParam);
-    if (message == WM_NCCREATE && state != nullptr) state->window = window;
-    if (state == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        // Destroyed by close() or with its owner: the next show() makes it again.
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        state->window = state->filterLabel = state->filterBox = state->countLabel = state->grid = state->focus =
-            state->endComparison = nullptr;
-        state->thumbnails.clear();
-        state->ready = false;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // Nothing crosses the event loop: a failure is shown and the window goes on.
-    LRESULT result = 0;
-    window::Guarded(state->manager.interaction(), [&] { result = state->handle(message, wParam, lParam); });
-    return result;
+void OverviewWindow::State::destroyed() {
+    // Destroyed by close() or with its owner: the next show() makes it again.
+    window = filterLabel = filterBox = countLabel = grid = focus = endComparison = nullptr;
+    thumbnails.clear();
+    filled = false;
 }
 
 OverviewWindow::OverviewWindow(HINSTANCE instance, HWND owner, window::SkinManager& manager)
@@ -339,7 +327,7 @@ void OverviewWindow::show() {
         try {
             state_->create();
         } catch (...) {
-            if (state_->window != nullptr) DestroyWindow(state_->window);
+            if (state_->handle() != nullptr) DestroyWindow(state_->handle());
             throw;
         }
     }
@@ -374,7 +362,8 @@ void OverviewWindow::markChanged() {
 }
 
 void OverviewWindow::close() {
-    if (state_->window != nullptr) DestroyWindow(state_->window);
+    // Its last messages still reach the state, which forgets the window's parts.
+    if (state_->handle() != nullptr) DestroyWindow(state_->handle());
 }
 
 HWND OverviewWindow::handle() const { return state_->window; }

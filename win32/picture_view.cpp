@@ -1,8 +1,6 @@
 #include "picture_view.h"
 
 #include "dpi_scaling.h"
-#include "window_class.h"
-#include "window_instance.h"
 
 namespace win32 {
 
@@ -12,19 +10,13 @@ constexpr wchar_t kClassName[] = L"ZormPictureView";
 
 }  // namespace
 
-PictureView::PictureView(HINSTANCE instance, HWND parent, int id, int width, int height)
-    : width_(width), height_(height) {
-    RegisterWindowClass(
-        instance,
-        {.name = kClassName, .procedure = &PictureView::procedure, .dialogBackground = false, .programIcon = false},
-        "picture view");
-    window_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width, height, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
-    if (window_ == nullptr) throw LastErrorFailure("Cannot create the picture view");
-}
-
-PictureView::~PictureView() {
-    if (window_ != nullptr && IsWindow(window_)) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+PictureView::PictureView(HINSTANCE instance, HWND parent, int id, int width, int height,
+                         window::UserInteraction& failures)
+    : BaseWindow(failures), width_(width), height_(height) {
+    // A child: destroyed with its parent window.
+    create(instance, {.name = kClassName, .dialogBackground = false, .programIcon = false}, "picture view", 0, L"",
+           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {0, 0, width, height}, parent,
+           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
 void PictureView::setPicture(const skin::Bitmap& picture) {
@@ -33,14 +25,14 @@ void PictureView::setPicture(const skin::Bitmap& picture) {
     picture_ = picture;
     pixels_ = std::move(pixels);
     drawnAt_ = 1;
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(handle(), nullptr, FALSE);
 }
 
 void PictureView::setPixels(Pixels pixels, int drawnAt) {
     picture_ = skin::Bitmap();
     pixels_ = std::move(pixels);
     drawnAt_ = drawnAt < 1 ? 1 : drawnAt;
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(handle(), nullptr, FALSE);
 }
 
 window::PictureRect PictureView::shownRect(UINT dpi) const {
@@ -72,33 +64,45 @@ void PictureView::paint(HDC dc, const RECT& client, UINT dpi) const {
                   pixels_.values.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-LRESULT CALLBACK PictureView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* view = InstanceOf<PictureView>(window, message, lParam);
-    if (view == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+void PictureView::paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(handle(), &ps);
+    // Ended however the drawing ends: a failure leaves no paint half open.
+    struct EndPainting {
+        HWND window;
+        PAINTSTRUCT* ps;
+        ~EndPainting() { EndPaint(window, ps); }
+    } end{handle(), &ps};
+    RECT client;
+    GetClientRect(handle(), &client);
+    // Drawn off screen first, so the picture never flashes the background.
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP buffer = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    struct Release {
+        HDC memory;
+        HBITMAP buffer;
+        HGDIOBJ old = nullptr;
+        ~Release() {
+            if (old != nullptr) SelectObject(memory, old);
+            if (buffer != nullptr) DeleteObject(buffer);
+            if (memory != nullptr) DeleteDC(memory);
+        }
+    } release{memory, buffer};
+    const UINT dpi = DpiOf(handle());
+    if (memory != nullptr && buffer != nullptr) {
+        release.old = SelectObject(memory, buffer);
+        paint(memory, client, dpi);
+        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    } else {
+        paint(dc, client, dpi);
+    }
+}
+
+LRESULT PictureView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT, without flicker
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        RECT client;
-        GetClientRect(window, &client);
-        // Drawn off screen first, so the picture never flashes the background.
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP buffer = CreateCompatibleBitmap(dc, client.right, client.bottom);
-        if (memory != nullptr && buffer != nullptr) {
-            HGDIOBJ old = SelectObject(memory, buffer);
-            view->paint(memory, client, DpiOf(window));
-            BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, old);
-        } else {
-            view->paint(dc, client, DpiOf(window));
-        }
-        if (buffer != nullptr) DeleteObject(buffer);
-        if (memory != nullptr) DeleteDC(memory);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    default: return DefWindowProcW(window, message, wParam, lParam);
+    case WM_PAINT: paint(); return 0;
+    default: return unhandled(message, wParam, lParam);
     }
 }
 

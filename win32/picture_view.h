@@ -8,21 +8,18 @@
 
 #include <windows.h>
 
+#include "base_window.h"
 #include "resource_pictures.h"
 #include "skin/bitmap.h"
 #include "window/picture_fit.h"
 
 namespace win32 {
 
-class PictureView {
+class PictureView final : public BaseWindow {
 public:
-    // Creates the view as a child of parent at its 96-dpi size; place() puts it.
-    PictureView(HINSTANCE instance, HWND parent, int id, int width, int height);
-    ~PictureView();
-    PictureView(const PictureView&) = delete;
-    PictureView& operator=(const PictureView&) = delete;
-
-    HWND handle() const { return window_; }
+    // Creates the view as a child of parent at its 96-dpi size; place() puts
+    // it. A failure while painting is shown by failures.
+    PictureView(HINSTANCE instance, HWND parent, int id, int width, int height, window::UserInteraction& failures);
 
     // Shows picture (a copy of it); the empty picture clears the view.
     void setPicture(const skin::Bitmap& picture);
@@ -38,10 +35,10 @@ public:
     window::PictureRect shownRect(UINT dpi) const;
 
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void paint();
     void paint(HDC dc, const RECT& client, UINT dpi) const;
 
-    HWND window_ = nullptr;
     int width_;  // at 96 dpi
     int height_;
     skin::Bitmap picture_;

@@ -3,15 +3,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base_window.h"
 #include "dpi_scaling.h"
 #include "wide_text.h"
-#include "window/failure_display.h"
 #include "window/picture_fit.h"
-#include "window_class.h"
-#include "window_instance.h"
 
 namespace win32 {
 
@@ -24,13 +23,13 @@ constexpr int kMinimumWidth = 360;
 constexpr int kMinimumHeight = 120;
 enum ControlId : int { kPanelsId = 4001, kDescriptionId };
 
-struct State {
-    State(window::UserInteraction& interactionIn, const window::SideBySide& shownIn)
-        : interaction(interactionIn), shown(shownIn) {}
+// Lives as long as its window: deleted when the window is destroyed.
+struct State final : BaseWindow {
+    State(window::UserInteraction& interaction, const window::SideBySide& shownIn)
+        : BaseWindow(interaction), shown(shownIn) {}
 
-    window::UserInteraction& interaction;
     window::SideBySide shown;
-    HWND window = nullptr;
+    HWND window = nullptr;  // handle()
     HWND panels = nullptr;
     HWND description = nullptr;
     UINT dpi = kDefaultDpi;
@@ -41,8 +40,9 @@ struct State {
     int pictureTop() const { return Scaled(kMargin, dpi) * 3 + 2 * textHeight(); }
     void layout();
     void paint();
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void destroyed() override { delete this; }
+    void make(HINSTANCE instance, HWND owner);
 };
 
 void State::layout() {
@@ -58,6 +58,12 @@ void State::layout() {
 void State::paint() {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window, &ps);
+    // Ended however the drawing ends: a failure leaves no paint half open.
+    struct EndPainting {
+        HWND window;
+        PAINTSTRUCT* ps;
+        ~EndPainting() { EndPaint(window, ps); }
+    } end{window, &ps};
     RECT client{};
     GetClientRect(window, &client);
     const int top = pictureTop();
@@ -85,10 +91,9 @@ void State::paint() {
                       static_cast<int>(picture.width), static_cast<int>(picture.height), picture.pixels.data(), &info,
                       DIB_RGB_COLORS, SRCCOPY);
     }
-    EndPaint(window, &ps);
 }
 
-LRESULT State::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT State::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE: layout(); return 0;
     case WM_PAINT: paint(); return 0;
@@ -107,39 +112,25 @@ LRESULT State::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) DestroyWindow(window);
         return 0;
-    default: return DefWindowProcW(window, message, wParam, lParam);
+    default: return unhandled(message, wParam, lParam);
     }
 }
 
-LRESULT CALLBACK State::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = InstanceOf<State>(window, message, lParam);
-    if (message == WM_NCCREATE && state != nullptr) state->window = window;
-    if (state == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete state;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    LRESULT result = 0;
-    window::Guarded(state->interaction, [&] { result = state->handle(message, wParam, lParam); });
-    return result;
+void State::make(HINSTANCE instance, HWND owner) {
+    create(instance, {.name = kClassName, .dialogBackground = false, .programIcon = false}, "side-by-side", 0,
+           Widen(shown.caption), kStyle, {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}, owner, nullptr);
+    window = handle();
 }
 
 }  // namespace
 
 HWND ShowSideBySide(HINSTANCE instance, HWND owner, const window::SideBySide& shown,
                     window::UserInteraction& interaction) {
-    RegisterWindowClass(
-        instance, {.name = kClassName, .procedure = &State::procedure, .dialogBackground = false, .programIcon = false},
-        "side-by-side");
-    auto* state = new State(interaction, shown);
-    const std::wstring caption = Widen(shown.caption);
-    HWND made = CreateWindowExW(0, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, owner, nullptr, instance, state);
-    if (made == nullptr) {
-        delete state;
-        throw LastErrorFailure("Cannot create the side-by-side window");
-    }
+    auto owned = std::make_unique<State>(interaction, shown);
+    owned->make(instance, owner);
+    // From here the window owns its state.
+    State* state = owned.release();
+    const HWND made = state->handle();
     state->dpi = DpiOf(made);
     state->font.reset(CreateDialogFont(state->dpi));
     for (const auto& [slot, text, id] : {std::tuple{&state->panels, &shown.panels, kPanelsId},
@@ -168,7 +159,7 @@ HWND ShowSideBySide(HINSTANCE instance, HWND owner, const window::SideBySide& sh
 }
 
 SIZE SideBySideImageSize(HWND window) {
-    const auto* state = reinterpret_cast<const State*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    const auto* state = dynamic_cast<const State*>(BaseWindow::Of(window));
     if (state == nullptr || !state->shown.picture) return {0, 0};
     return {static_cast<LONG>(state->shown.picture->width) * state->zoom,
             static_cast<LONG>(state->shown.picture->height) * state->zoom};

@@ -5,10 +5,12 @@
 #include <shobjidl.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "com_ref.h"
 #include "import_dialog.h"
 #include "wide_text.h"
+#include "window/names.h"
 #include "window/texts.h"
 
 namespace win32 {
@@ -70,13 +72,34 @@ std::optional<std::string> browseForFolder(HWND owner, const std::wstring& start
     return Narrow(path);
 }
 
+// Disables the shown, enabled top-level windows of this thread other than
+// owner; the ones disabled.
+std::vector<HWND> disableOtherWindows(HWND owner) {
+    struct Walk {
+        HWND owner;
+        std::vector<HWND> found;
+    } walk{owner, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& found = *reinterpret_cast<Walk*>(data);
+            if (window != found.owner && IsWindowVisible(window) && IsWindowEnabled(window))
+                found.found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    for (const HWND window : walk.found) EnableWindow(window, FALSE);
+    return walk.found;
+}
+
 }  // namespace
 
-std::optional<Win32UserInteraction::Chosen> Win32UserInteraction::runFileDialog(bool save,
+std::optional<Win32UserInteraction::Chosen> Win32UserInteraction::runFileDialog(bool save, const std::string& title,
                                                                                 const std::vector<std::string>& filters,
                                                                                 const std::string& initialName,
                                                                                 std::wstring& folder) {
     const std::wstring filter = filterList(filters);
+    const std::wstring caption = Widen(title);
     std::wstring file = Widen(initialName);
     if (file.size() >= kPathCapacity) file.clear();
     file.resize(kPathCapacity, L'\0');
@@ -85,6 +108,7 @@ std::optional<Win32UserInteraction::Chosen> Win32UserInteraction::runFileDialog(
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner_;
     dialog.hInstance = instance_;
+    dialog.lpstrTitle = caption.c_str();
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
@@ -106,28 +130,33 @@ std::optional<Win32UserInteraction::Chosen> Win32UserInteraction::runFileDialog(
     return Chosen{Narrow(name), type};
 }
 
-std::optional<std::string> Win32UserInteraction::openFileName(const std::string& filter,
+std::optional<std::string> Win32UserInteraction::openFileName(const std::string& title, const std::string& filter,
                                                               const std::string& initialName) {
-    const std::optional<Chosen> chosen = runFileDialog(false, {filter}, initialName, openFolder_);
+    const std::optional<Chosen> chosen = runFileDialog(false, title, {filter}, initialName, openFolder_);
     if (!chosen) return std::nullopt;
     return chosen->name;
 }
 
-std::optional<std::string> Win32UserInteraction::saveFileName(const std::string& filter,
+std::optional<std::string> Win32UserInteraction::saveFileName(const std::string& title, const std::string& filter,
                                                               const std::string& initialName) {
-    const std::optional<Chosen> chosen = runFileDialog(true, {filter}, initialName, saveFolder_);
+    const std::optional<Chosen> chosen = runFileDialog(true, title, {filter}, initialName, saveFolder_);
     if (!chosen) return std::nullopt;
     return chosen->name;
 }
 
-std::optional<window::SaveChoice> Win32UserInteraction::saveFileNameOfType(const std::string& filter,
+std::optional<window::SaveChoice> Win32UserInteraction::saveFileNameOfType(const std::string& title,
+                                                                           const std::string& filter,
                                                                            const std::vector<std::string>& otherTypes,
                                                                            const std::string& initialName) {
     std::vector<std::string> filters{filter};
     filters.insert(filters.end(), otherTypes.begin(), otherTypes.end());
-    const std::optional<Chosen> chosen = runFileDialog(true, filters, initialName, saveFolder_);
+    const std::optional<Chosen> chosen = runFileDialog(true, title, filters, initialName, saveFolder_);
     if (!chosen) return std::nullopt;
-    return window::SaveChoice{chosen->name, filters[chosen->type < filters.size() ? chosen->type : 0]};
+    const std::string& type = filters[chosen->type < filters.size() ? chosen->type : 0];
+    // The name's extension follows the type picked. Taken as the dialog
+    // closes: a hook that changed the name box at once would cost the
+    // system's current dialog its looks.
+    return window::SaveChoice{window::NameForType(chosen->name, filter, type), type};
 }
 
 std::optional<std::string> Win32UserInteraction::folderName(const std::string& initialFolder) {
@@ -166,16 +195,36 @@ void Win32UserInteraction::message(const std::string& text, const std::string& c
     MessageBoxW(owner_, Widen(text).c_str(), Widen(caption).c_str(), MB_OK);
 }
 
-bool Win32UserInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
-    const UINT style = MB_YESNO | (icon == window::QuestionIcon::Question ? MB_ICONQUESTION : 0);
+bool Win32UserInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon,
+                                    window::Answer defaultAnswer) {
+    const UINT style = MB_YESNO | (icon == window::QuestionIcon::Question ? MB_ICONQUESTION : 0) |
+                       (defaultAnswer == window::Answer::No ? MB_DEFBUTTON2 : MB_DEFBUTTON1);
     return MessageBoxW(owner_, Widen(text).c_str(), Widen(caption).c_str(), style) == IDYES;
 }
 
 void Win32UserInteraction::showFailure(const std::string& text) {
-    // Without an owner, MB_TASKMODAL disables every window of this thread
-    // (the main window, About, the overview) while the box is up.
-    MessageBoxW(nullptr, Widen(text).c_str(), Widen(window::text::kApplicationTitle).c_str(),
-                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    const std::wstring shown = Widen(text);
+    const std::wstring title = Widen(window::text::kApplicationTitle);
+    if (owner_ == nullptr || !IsWindow(owner_)) {
+        // Before the main window exists: a box of its own over the whole thread.
+        MessageBoxW(nullptr, shown.c_str(), title.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+        return;
+    }
+    // Owned by the main window, which the box disables and activates again as
+    // it closes: after an ownerless box no window is active, and keys reach
+    // none until a click. The program's other windows are disabled with it.
+    const HWND active = GetActiveWindow();
+    const HWND focus = GetFocus();
+    const std::vector<HWND> disabled = disableOtherWindows(owner_);
+    MessageBoxW(owner_, shown.c_str(), title.c_str(), MB_OK | MB_ICONSTOP | MB_APPLMODAL);
+    for (const HWND window : disabled)
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+    // Back to the window the failure came from (the overview, say), with the
+    // keyboard focus where it was.
+    if (active != nullptr && IsWindow(active) && IsWindowVisible(active) && IsWindowEnabled(active)) {
+        SetActiveWindow(active);
+        if (focus != nullptr && IsWindow(focus) && (focus == active || IsChild(active, focus))) SetFocus(focus);
+    }
 }
 
 }  // namespace win32

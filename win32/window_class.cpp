@@ -4,13 +4,14 @@
 
 namespace win32 {
 
-void RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass, const std::string& what) {
+void RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass, WNDPROC procedure,
+                         const std::string& what) {
     WNDCLASSEXW registered{};
     registered.cbSize = sizeof(registered);
     if (GetClassInfoExW(instance, windowClass.name, &registered)) return;
     registered = {};
     registered.cbSize = sizeof(registered);
-    registered.lpfnWndProc = windowClass.procedure;
+    registered.lpfnWndProc = procedure;
     registered.hInstance = instance;
     if (windowClass.programIcon) {
         // Resource 1; the tests have none and get the default.

@@ -11,13 +11,13 @@ namespace win32 {
 
 struct WindowClass {
     const wchar_t* name;
-    WNDPROC procedure;
     bool dialogBackground;  // the dialog face behind the controls; else the window paints all of itself
     bool programIcon;       // the program's icon (resource 1) in the frame and the task bar
 };
 
-// Registers windowClass unless it is already. Throws "Cannot register the
+// Registers windowClass with procedure unless it is already. Throws "Cannot register the
 // <what> window" with the system's reason when it cannot be.
-void RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass, const std::string& what);
+void RegisterWindowClass(HINSTANCE instance, const WindowClass& windowClass, WNDPROC procedure,
+                         const std::string& what);
 
 }  // namespace win32

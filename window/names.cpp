@@ -125,6 +125,24 @@ std::string WithExtension(const std::string& name, const std::string& upperExten
     return name + lower;
 }
 
+std::string NameForType(const std::string& name, const std::string& fromType, const std::string& toType) {
+    // A type is one pattern "*.ext"; its extension is what follows the '*'.
+    const auto extensionOf = [](const std::string& type) {
+        return type.starts_with("*.") ? type.substr(1) : std::string();
+    };
+    const std::string from = extensionOf(fromType);
+    const std::string to = extensionOf(toType);
+    if (from.empty() || to.empty() || name.size() <= from.size()) return name;
+    // The extensions are ASCII, so comparing the last bytes ASCII-wise never
+    // splits a character that matches.
+    const size_t stem = name.size() - from.size();
+    for (size_t i = 0; i < from.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(name[stem + i]) != lower(from[i])) return name;
+    }
+    return name.substr(0, stem) + to;
+}
+
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
 
 }  // namespace window

@@ -1,6 +1,8 @@
 #include "window/skin_manager.h"
 
 #include <chrono>
+#include <optional>
+#include <utility>
 
 #include "skin/edit_history.h"
 #include "skin/extractor.h"
@@ -16,6 +18,7 @@
 #include "skin_png/png_codec.h"
 #include "window/failure_display.h"
 #include "window/import_review.h"
+#include "window/main_form.h"
 #include "window/names.h"
 #include "window/texts.h"
 
@@ -25,6 +28,13 @@ namespace {
 std::string str(std::string_view text) { return std::string(text); }
 }  // namespace
 
+// What the progress bar shows: its range and position as last set.
+struct ProgressBarState {
+    int minimum = 0;
+    int maximum = 100;  // the bar's design range
+    int position = 0;
+};
+
 // Shows the core's reports in the window: the skin size and counts in the
 // labels at once, the progress in the bar, and the listed names in the list,
 // gathered and appended in one step when the operation ends, so a large skin
@@ -32,8 +42,10 @@ std::string str(std::string_view text) { return std::string(text); }
 class ViewObserver final : public skin::SkinObserver {
 public:
     // progressOnly: only the bar shows the reports (loading the skin compared
-    // with, whose figures are not the open skin's).
-    explicit ViewObserver(WindowView& view, bool progressOnly = false) : view_(view), progressOnly_(progressOnly) {}
+    // with, whose figures are not the open skin's). bar: the bar's state,
+    // shared by every observer that moves it.
+    ViewObserver(WindowView& view, ProgressBarState& bar, ProgressClock clock, bool progressOnly = false)
+        : view_(view), bar_(bar), clock_(std::move(clock)), progressOnly_(progressOnly) {}
 
     void skinSize(int64_t bytes) override {
         if (!progressOnly_) view_.setLabel(ValueLabel::SkinSize, std::to_string(bytes));
@@ -47,15 +59,18 @@ public:
     void progressRange(int minimum, int maximum, int position) override {
         // An empty range would make some progress bars busy indicators: show it empty.
         if (maximum <= minimum) maximum = minimum + 1;
-        minimum_ = minimum;
         steps_ = static_cast<int64_t>(maximum) - minimum;
+        bar_ = {minimum, maximum, position};
         view_.setProgressRange(minimum, maximum, position);
-        lastPaint_ = Clock::now();
+        lastPaint_ = clock_();
     }
     void pictureListed(const std::string& displayName) override {
         if (!progressOnly_) pending_.push_back(displayName);
     }
-    void progressPosition(int position) override { view_.setProgressPosition(position, paintNow()); }
+    void progressPosition(int position) override {
+        bar_.position = position;
+        view_.setProgressPosition(position, paintNow());
+    }
 
     // The names listed so far go to the view's list.
     int flushNames() {
@@ -64,36 +79,49 @@ public:
         pending_.clear();
         return added;
     }
-    void resetProgress() { view_.setProgressPosition(minimum_, true); }
+    void resetProgress() { showPosition(bar_.minimum); }
+    // The operation went through: the bar shows it full, whatever step the
+    // core reported last.
+    void fillProgress() { showPosition(bar_.maximum); }
+    // The bar shows state again, painted at once.
+    void restore(const ProgressBarState& state) {
+        bar_ = state;
+        view_.setProgressRange(state.minimum, state.maximum, state.position);
+    }
 
 private:
-    using Clock = std::chrono::steady_clock;
     // Ranges up to this many steps repaint on every step; longer ones at most
     // once per interval, so painting never dominates a long operation.
     static constexpr int64_t kPaintEveryStepUpTo = 100;
     static constexpr std::chrono::milliseconds kPaintInterval{30};
 
+    void showPosition(int position) {
+        bar_.position = position;
+        view_.setProgressPosition(position, true);
+    }
     bool paintNow() {
         if (steps_ <= kPaintEveryStepUpTo) return true;
-        const Clock::time_point now = Clock::now();
+        const std::chrono::steady_clock::time_point now = clock_();
         if (now - lastPaint_ < kPaintInterval) return false;
         lastPaint_ = now;
         return true;
     }
 
     WindowView& view_;
+    ProgressBarState& bar_;
+    ProgressClock clock_;
     bool progressOnly_ = false;
     std::vector<std::string> pending_;
-    int minimum_ = 0;
     int64_t steps_ = 100;
-    Clock::time_point lastPaint_{};
+    std::chrono::steady_clock::time_point lastPaint_{};
 };
 
-SkinManager::SkinManager(WindowView& view, UserInteraction& interaction)
+SkinManager::SkinManager(WindowView& view, UserInteraction& interaction, ProgressClock clock)
     : view_(view),
       interaction_(interaction),
-      observer_(std::make_unique<ViewObserver>(view)),
-      progress_(std::make_unique<ViewObserver>(view, true)),
+      bar_(std::make_unique<ProgressBarState>()),
+      observer_(std::make_unique<ViewObserver>(view, *bar_, clock)),
+      progress_(std::make_unique<ViewObserver>(view, *bar_, clock, true)),
       overview_(
           doc_, [this](int index) { selectPicture(index); }, [this](int item) { showDifference(item); }) {}
 
@@ -131,43 +159,114 @@ bool SkinManager::fileItemEnabled(MenuCommand item) {
     return item == MenuCommand::Open ? doc_.empty() : !doc_.empty();
 }
 
+namespace {
+// The File and Edit menus' items whose enabling the menus' rules decide.
+std::optional<MenuCommand> ruledItem(std::string_view name) {
+    static constexpr std::pair<std::string_view, MenuCommand> kRuled[] = {
+        {"Open1", MenuCommand::Open},
+        {"SaveGCFas", MenuCommand::SaveAs},
+        {"ExtractAllBMP", MenuCommand::ExtractAll},
+        {"ImportFolder", MenuCommand::ImportFolder},
+        {"ExportAllPNG", MenuCommand::ExportAllPng},
+        {"CompareWith1", MenuCommand::CompareWith},
+        {"Undo1", MenuCommand::Undo},
+        {"Redo1", MenuCommand::Redo},
+        {"RevertPicture1", MenuCommand::RevertPicture},
+    };
+    for (const auto& [itemName, command] : kRuled)
+        if (itemName == name) return command;
+    return std::nullopt;
+}
+}  // namespace
+
+void SkinManager::runMenuItem(std::string_view name, Activation how) {
+    const form::MenuEntry* entry = form::FindMenuEntry(name);
+    if (entry == nullptr) return;
+    if (how == Activation::Shortcut) {
+        // The key activates the item's menu first, as opening it would; the
+        // item acts only if the rule leaves it enabled. Exit, never disabled,
+        // still activates the File menu.
+        const std::optional<MenuCommand> ruled = ruledItem(name);
+        if (ruled) {
+            if (!menuItemEnabled(*ruled)) return;
+        } else if (entry->parent == "File1") {
+            File1Click();
+        } else if (entry->parent == "Edit1") {
+            Edit1Click();
+        }
+    }
+    if (name == "Open1") Open1Click();
+    else if (name == "SaveGCFas") SaveGCFasClick();
+    else if (name == "ExtractAllBMP") ExtractAllBMPClick();
+    else if (name == "ImportFolder") ImportFolderClick();
+    else if (name == "ExportAllPNG") ExportAllPNGClick();
+    else if (name == "CompareWith1") CompareWith1Click();
+    else if (name == "N3") N3Click();
+    else if (name == "Undo1") Undo1Click();
+    else if (name == "Redo1") Redo1Click();
+    else if (name == "RevertPicture1") RevertPicture1Click();
+    else if (name == "Overview1") Overview1Click();
+    else if (name == "N5") N5Click();
+}
+
 void SkinManager::Open1Click() {
     Guarded(interaction_, [&] {
-        const std::optional<std::string> chosen = interaction_.openFileName(str(text::kGcfFilter), {});
+        const std::optional<std::string> chosen =
+            interaction_.openFileName(str(text::kOpenTitle), str(text::kGcfFilter), {});
         if (!chosen) return;
         openSkin(*chosen);
     });
 }
 
 void SkinManager::openSkin(const std::string& path) {
+    const ProgressBarState barBefore = *bar_;
+    const bool noSkinBefore = doc_.empty();
+    bool loadedNothing = false;
     Guarded(interaction_, [&] {
         clearSkinLabels();
         skin::LoadResult result{};
         try {
-            // The document records the path first: whatever follows, this run's skin is chosen.
+            // The document records the path first: the load that follows is this run's skin.
             result = skin::LoadSkin(doc_, path, *observer_);
         } catch (...) {
             // The list keeps the names added before the failure.
             listed_ += observer_->flushNames();
+            loadedNothing = noSkinBefore && doc_.entries().empty();
             throw;
         }
         listed_ += observer_->flushNames();
         switch (result) {
         case skin::LoadResult::TooManyPictures:
+            loadedNothing = noSkinBefore;
             interaction_.message(str(skin::kTooManyPicturesText) + str(text::kMailToDeveloper), str(text::kError));
             return;
-        case skin::LoadResult::CannotOpen: interaction_.message(str(text::kCannotOpen), str(text::kError)); return;
+        case skin::LoadResult::CannotOpen:
+            loadedNothing = noSkinBefore;
+            interaction_.message(str(text::kCannotOpen), str(text::kError));
+            return;
         case skin::LoadResult::Loaded: break;
         }
+        // Every picture is in: the bar is full while the message is up.
+        observer_->fillProgress();
         interaction_.message(str(text::kOpened), str(text::kInfo));
         observer_->resetProgress();
         // The first picture is shown exactly as a click on it would show it.
         if (listed_ > 0) selectPicture(0);
     });
+    // Nothing was loaded: another Open (or a dropped skin) may try again.
+    if (loadedNothing) forgetFailedOpen(barBefore);
     // Whatever the outcome, the overview shows what was listed.
     overview_.reload();
     overview_.follow(selected_);
     view_.overviewChanged();
+}
+
+void SkinManager::forgetFailedOpen(const ProgressBarState& barBefore) {
+    doc_ = skin::SkinDocument{};
+    listed_ = 0;
+    selected_ = -1;
+    clearSkinLabels();
+    observer_->restore(barBefore);
 }
 
 const skin::PictureEntry& SkinManager::entryAt(int index) const {
@@ -217,8 +316,8 @@ void SkinManager::Button1Click() {
         if (selected_ < 0) throw skin::listIndexOutOfBounds(selected_);
         const std::string suggestion = skin::DisplayName(static_cast<size_t>(selected_)) + ".bmp";
         // BMP stays the first type and the one selected; PNG is offered after it.
-        const std::optional<SaveChoice> chosen =
-            interaction_.saveFileNameOfType(str(text::kBmpFilter), {str(text::kPngFilter)}, suggestion);
+        const std::optional<SaveChoice> chosen = interaction_.saveFileNameOfType(
+            str(text::kSaveAsTitle), str(text::kBmpFilter), {str(text::kPngFilter)}, suggestion);
         if (!chosen) return;
         if (chosen->type == text::kPngFilter) {
             skinpng::WritePngFile(WithExtension(chosen->name, ".PNG"), skin::ToRgba(shown_));
@@ -231,7 +330,8 @@ void SkinManager::Button1Click() {
 void SkinManager::Button2Click() {
     Guarded(interaction_, [&] {
         if (selected_ < 0) return;
-        const std::optional<std::string> chosen = interaction_.openFileName(str(text::kBmpFilter), {});
+        const std::optional<std::string> chosen =
+            interaction_.openFileName(str(text::kOpenTitle), str(text::kBmpFilter), {});
         if (!chosen) return;
         replaceSelected(*chosen);
     });
@@ -355,8 +455,8 @@ int SkinManager::unsavedReplacements() const { return static_cast<int>(doc_.unsa
 
 void SkinManager::SaveGCFasClick() {
     Guarded(interaction_, [&] {
-        const std::optional<std::string> chosen =
-            interaction_.saveFileName(str(text::kGcfFilter), skin::SuggestedSaveName(doc_.path()));
+        const std::optional<std::string> chosen = interaction_.saveFileName(
+            str(text::kSaveAsTitle), str(text::kGcfFilter), skin::SuggestedSaveName(doc_.path()));
         if (!chosen) return;
         const std::string target = WithExtension(*chosen, ".GCF");
         if (SameNameIgnoringCase(doc_.path(), target)) {
@@ -375,7 +475,7 @@ void SkinManager::ExtractAllBMPClick() {
         {
             skin::FileStream skinFile(doc_.path(), skin::FileStream::Mode::Read);
             if (!interaction_.askYesNo(str(text::kExtractQuestion) + folder, str(text::kExtractCaption),
-                                       QuestionIcon::None))
+                                       QuestionIcon::None, Answer::Yes))
                 return;
             skin::ExtractAllPictures(doc_, skinFile, folder, *observer_);
         }  // the skin file is closed before the message
@@ -419,7 +519,8 @@ void SkinManager::ExportAllPNGClick() {
 
 void SkinManager::CompareWith1Click() {
     Guarded(interaction_, [&] {
-        const std::optional<std::string> chosen = interaction_.openFileName(str(text::kGcfFilter), {});
+        const std::optional<std::string> chosen =
+            interaction_.openFileName(str(text::kCompareWithTitle), str(text::kGcfFilter), {});
         if (!chosen) return;
         auto other = std::make_unique<skin::SkinDocument>();
         skin::LoadResult result{};
@@ -472,7 +573,8 @@ bool SkinManager::mayEndRun() {
     if (unsaved == 0) return true;
     const std::string question =
         unsaved == 1 ? str(text::kExitOne) : std::to_string(unsaved) + str(text::kExitSeveralTail);
-    return interaction_.askYesNo(question, str(text::kApplicationTitle), QuestionIcon::Question);
+    // Yes loses the replacements: Enter keeps them.
+    return interaction_.askYesNo(question, str(text::kApplicationTitle), QuestionIcon::Question, Answer::No);
 }
 
 void SkinManager::N3Click() {
@@ -527,7 +629,7 @@ void SkinManager::dropFiles(const std::vector<std::string>& paths, bool overPane
     }
     Guarded(interaction_, [&] {
         if (!interaction_.askYesNo(ReplaceQuestion(selected_, file.path), str(text::kApplicationTitle),
-                                   QuestionIcon::Question))
+                                   QuestionIcon::Question, Answer::Yes))
             return;
         replaceSelected(DroppedPictureAsBmp(file.path));
     });

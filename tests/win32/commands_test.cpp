@@ -42,7 +42,7 @@ std::string sizeOf(const skin::PictureEntry& entry) {
 
 TEST_F(MainWindowTest, openingTheSampleShowsItsSummaryItsListAndItsFirstPicture) {
     const std::string path = openSample();
-    EXPECT_EQ(ui.dialogs(), (std::vector<Shown>{{.kind = Shown::OpenDialog, .filter = "*.gcf"}}));
+    EXPECT_EQ(ui.dialogs(), (std::vector<Shown>{{.kind = Shown::OpenDialog, .filter = "*.gcf", .title = "Open"}}));
     EXPECT_EQ(ui.boxes(), (std::vector<Shown>{MessageShown("Done. File was opened!", "Info")}));
 
     const skin::SkinDocument doc = loaded(path);
@@ -62,6 +62,22 @@ TEST_F(MainWindowTest, openingTheSampleShowsItsSummaryItsListAndItsFirstPicture)
     EXPECT_EQ(SendMessageW(control("ProgressBar"), PBM_GETPOS, 0, 0), 0);
 }
 
+TEST_F(MainWindowTest, anOpenThatLoadsNothingLeavesTheWindowAsItWasAndOpenEnabled) {
+    ui.fileAnswers.push_back(dir.file("typed-name.gcf"));
+    menu("Open1");
+    EXPECT_EQ(ui.boxes(), (std::vector<Shown>{MessageShown("Can't open file!", "Error")}));
+    EXPECT_TRUE(fileItemEnabled("Open1"));
+    EXPECT_TRUE(listNames().empty());
+    for (const char* label : {"Label4", "Label5", "Label6", "Label11", "Label12", "Label14"})
+        EXPECT_EQ(text(label), "") << label;
+    // The next Open loads its skin.
+    ui.shown.clear();
+    openSample();
+    EXPECT_EQ(ui.boxes(), (std::vector<Shown>{MessageShown("Done. File was opened!", "Info")}));
+    EXPECT_EQ(listNames().size(), 7u);
+    EXPECT_FALSE(fileItemEnabled("Open1"));
+}
+
 TEST_F(MainWindowTest, selectingARowShowsThatPicture) {
     const skin::SkinDocument doc = loaded(openSample());
     select(3);
@@ -78,9 +94,11 @@ TEST_F(MainWindowTest, downloadWritesTheShownPicture) {
     ui.shown.clear();
     ui.fileAnswers.push_back(dir.file("button"));
     click("Button1");
-    EXPECT_EQ(ui.dialogs(),
-              (std::vector<Shown>{
-                  {.kind = Shown::SaveDialog, .filter = "*.bmp", .initial = "Img-2.bmp", .otherTypes = {"*.png"}}}));
+    EXPECT_EQ(ui.dialogs(), (std::vector<Shown>{{.kind = Shown::SaveDialog,
+                                                 .filter = "*.bmp",
+                                                 .initial = "Img-2.bmp",
+                                                 .otherTypes = {"*.png"},
+                                                 .title = "Save As"}}));
     EXPECT_TRUE(ui.boxes().empty());
     const skin::Bitmap written = skin::Bitmap::decodeFile(dir.file("button.bmp"));
     EXPECT_EQ(written.toRgb32(), doc.entries().at(1).picture.toRgb32());
@@ -195,9 +213,11 @@ TEST_F(MainWindowTest, saveAsWritesASkinThatLoadsWithTheReplacement) {
     ui.fileAnswers.push_back(dir.file("edited"));
     menu("SaveGCFas");
     const std::string target = dir.file("edited.gcf");
-    EXPECT_EQ(ui.shown, (std::vector<Shown>{
-                            {.kind = Shown::SaveDialog, .filter = "*.gcf", .initial = skin::SuggestedSaveName(path)},
-                            MessageShown("File was saved!\n" + target, "Info")}));
+    EXPECT_EQ(ui.shown, (std::vector<Shown>{{.kind = Shown::SaveDialog,
+                                             .filter = "*.gcf",
+                                             .initial = skin::SuggestedSaveName(path),
+                                             .title = "Save As"},
+                                            MessageShown("File was saved!\n" + target, "Info")}));
     const skin::SkinDocument saved = loaded(target);
     const skin::SkinDocument original = loaded(path);
     ASSERT_EQ(saved.entries().size(), original.entries().size());
@@ -231,7 +251,7 @@ protected:
     int barMaximum() const { return static_cast<int>(SendMessageW(control("ProgressBar"), PBM_GETRANGE, FALSE, 0)); }
 };
 
-TEST_F(LongLoad, theBarShowsTheLastPictureWhileTheOutcomeIsAnnounced) {
+TEST_F(LongLoad, theBarIsFullWhileTheOutcomeIsAnnounced) {
     const std::string path = windowtest::SkinOfPictures(150).writeTo(dir.file("long.gcf"));
     int shownDuringBox = -1;
     ui.whileShown = [&](const Shown&) {
@@ -242,7 +262,7 @@ TEST_F(LongLoad, theBarShowsTheLastPictureWhileTheOutcomeIsAnnounced) {
     menu("Open1");
     EXPECT_EQ(ui.boxes(), (std::vector<Shown>{MessageShown("Done. File was opened!", "Info")}));
     EXPECT_EQ(barMaximum(), 150);
-    EXPECT_EQ(shownDuringBox, 149);
+    EXPECT_EQ(shownDuringBox, 150) << "every picture loaded";
     EXPECT_EQ(barPosition(), 0);
 }
 

@@ -164,7 +164,9 @@ TEST_F(DialogsTest, aQuestionIsAYesNoBoxWithoutIconOrWithTheQuestionIcon) {
     for (const window::QuestionIcon icon : {window::QuestionIcon::None, window::QuestionIcon::Question}) {
         for (const bool yes : {true, false}) {
             Watcher watcher(window(), [yes](HWND box) { pressButton(box, yes ? IDYES : IDNO); });
-            EXPECT_EQ(dialogs.askYesNo("Are you sure?\nDestination folder: C:\\a\\b", "Extract All Files", icon), yes);
+            EXPECT_EQ(dialogs.askYesNo("Are you sure?\nDestination folder: C:\\a\\b", "Extract All Files", icon,
+                                       window::Answer::Yes),
+                      yes);
             const Seen seen = watcher.seen();
             EXPECT_EQ(seen.caption, "Extract All Files");
             EXPECT_EQ(seen.buttons, (std::vector<std::string>{"&Yes", "&No"}));
@@ -174,6 +176,21 @@ TEST_F(DialogsTest, aQuestionIsAYesNoBoxWithoutIconOrWithTheQuestionIcon) {
             }
             EXPECT_EQ(seen.owner, window());
         }
+    }
+}
+
+TEST_F(DialogsTest, EnterInAQuestionGivesItsDefaultAnswer) {
+    for (const window::Answer answer : {window::Answer::Yes, window::Answer::No}) {
+        Watcher watcher(window(), [](HWND box) {
+            // Enter, pressed where the box put the keyboard focus.
+            GUITHREADINFO info{};
+            info.cbSize = sizeof(info);
+            GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
+            PostMessageW(info.hwndFocus != nullptr ? info.hwndFocus : box, WM_KEYDOWN, VK_RETURN, 0);
+        });
+        EXPECT_EQ(dialogs.askYesNo("Quit anyway?", "ZORM Skin Manager v1.1", window::QuestionIcon::Question, answer),
+                  answer == window::Answer::Yes);
+        EXPECT_TRUE(watcher.found());
     }
 }
 
@@ -189,39 +206,95 @@ TEST_F(DialogsTest, theFailureBoxHasTheStopIconTheTitleAndDisablesTheWindows) {
     EXPECT_TRUE(IsWindowEnabled(window())) << "and enabled again afterwards";
 }
 
+TEST_F(DialogsTest, afterTheFailureBoxTheKeyboardReachesTheWindowAgain) {
+    SetForegroundWindow(window());
+    SetFocus(control("ListBox1"));
+    pump();
+    ASSERT_EQ(GetActiveWindow(), window());
+    Watcher watcher(window(), [](HWND box) { pressButton(box, IDOK); });
+    dialogs.showFailure("Stream read error.");
+    EXPECT_EQ(watcher.seen().owner, window()) << "owned by the main window";
+    pump();
+    EXPECT_EQ(GetActiveWindow(), window());
+    EXPECT_EQ(GetForegroundWindow(), window());
+    EXPECT_EQ(GetFocus(), control("ListBox1"));
+    // F1 typed on the keyboard opens About.
+    INPUT keys[2]{};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_F1;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+    pump();
+    EXPECT_TRUE(IsWindowVisible(form->about().handle())) << "F1 after the box";
+    form->manager().AboutOkClick();
+}
+
+TEST_F(DialogsTest, theFailureBoxDisablesTheOverviewAndGivesItBackTheKeyboard) {
+    openSample();
+    menu("Overview1");
+    const HWND overview = form->overview().handle();
+    ASSERT_NE(overview, nullptr);
+    SetForegroundWindow(overview);
+    SetFocus(form->overview().filterBox());
+    pump();
+    ASSERT_EQ(GetActiveWindow(), overview);
+    std::atomic<bool> overviewEnabled{true};
+    Watcher watcher(window(), [&](HWND box) {
+        overviewEnabled = IsWindowEnabled(overview) != FALSE;
+        pressButton(box, IDOK);
+    });
+    dialogs.showFailure("Stream read error.");
+    const Seen seen = watcher.seen();
+    ASSERT_TRUE(watcher.found());
+    EXPECT_FALSE(seen.mainEnabled);
+    EXPECT_FALSE(overviewEnabled) << "every window of the program is disabled while it is shown";
+    pump();
+    EXPECT_TRUE(IsWindowEnabled(overview));
+    EXPECT_TRUE(IsWindowEnabled(window()));
+    EXPECT_EQ(GetActiveWindow(), overview);
+    EXPECT_EQ(GetFocus(), form->overview().filterBox());
+}
+
 TEST_F(DialogsTest, theOpenDialogTakesATypedNameOfAFileThatDoesNotExist) {
     const std::string missing = dir.file("typed.gcf");
     Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, missing); });
-    EXPECT_EQ(dialogs.openFileName("*.gcf", ""), missing);
-    EXPECT_EQ(watcher.seen().owner, window());
+    EXPECT_EQ(dialogs.openFileName("Open", "*.gcf", ""), missing);
+    const Seen seen = watcher.seen();
+    EXPECT_EQ(seen.owner, window());
+    EXPECT_EQ(seen.caption, "Open");
 }
 
 TEST_F(DialogsTest, theSaveDialogReplacesAnExistingFileWithoutAQuestionAndAddsNoExtension) {
     const std::string existing = bmpFile("existing", 2, 2);  // no extension
     Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, existing); });
-    EXPECT_EQ(dialogs.saveFileName("*.gcf", ""), existing);
+    EXPECT_EQ(dialogs.saveFileName("Save As", "*.gcf", ""), existing);
+    EXPECT_EQ(watcher.seen().caption, "Save As");
 }
 
-TEST_F(DialogsTest, theSaveDialogOfTwoTypesReportsTheTypeLeftSelected) {
-    const std::string name = dir.file("Img-3");
-    {
-        Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, name); });
-        const std::optional<window::SaveChoice> chosen = dialogs.saveFileNameOfType("*.bmp", {"*.png"}, "Img-3.bmp");
-        ASSERT_TRUE(chosen);
-        EXPECT_EQ(chosen->type, "*.bmp");
-    }
-    {
-        Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, name, 1); });
-        const std::optional<window::SaveChoice> chosen = dialogs.saveFileNameOfType("*.bmp", {"*.png"}, "Img-3.bmp");
-        ASSERT_TRUE(chosen);
-        EXPECT_EQ(chosen->name, name);
-        EXPECT_EQ(chosen->type, "*.png");
+TEST_F(DialogsTest, theSaveDialogOfTwoTypesReportsTheTypeLeftSelectedAndTheNameFollowsIt) {
+    struct Case {
+        std::string typed;
+        int type;
+        std::string name;
+        std::string filter;
+    };
+    for (const Case& test : {Case{"Img-3", 0, "Img-3", "*.bmp"}, Case{"Img-3", 1, "Img-3", "*.png"},
+                             Case{"Img-3.bmp", 0, "Img-3.bmp", "*.bmp"}, Case{"Img-3.bmp", 1, "Img-3.png", "*.png"},
+                             Case{"Img-3.BMP", 1, "Img-3.png", "*.png"}, Case{"pic.txt", 1, "pic.txt", "*.png"}}) {
+        Watcher watcher(window(), [&](HWND dialog) { chooseFile(dialog, dir.file(test.typed), test.type); });
+        const std::optional<window::SaveChoice> chosen =
+            dialogs.saveFileNameOfType("Save As", "*.bmp", {"*.png"}, "Img-3.bmp");
+        ASSERT_TRUE(chosen) << test.typed;
+        EXPECT_EQ(chosen->name, dir.file(test.name)) << test.typed << " as type " << test.type;
+        EXPECT_EQ(chosen->type, test.filter) << test.typed << " as type " << test.type;
     }
 }
 
 TEST_F(DialogsTest, aCancelledDialogAnswersNothing) {
     Watcher watcher(window(), [](HWND dialog) { pressButton(dialog, IDCANCEL); });
-    EXPECT_EQ(dialogs.openFileName("*.bmp", ""), std::nullopt);
+    EXPECT_EQ(dialogs.openFileName("Open", "*.bmp", ""), std::nullopt);
 }
 
 }  // namespace

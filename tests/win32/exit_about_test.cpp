@@ -47,14 +47,18 @@ TEST_P(EndingTheRun, asksBeforeAnUnsavedReplacementIsLost) {
     ui.shown.clear();
     ui.yesNoAnswers.push_back(false);
     end();
-    EXPECT_EQ(ui.boxes(), (std::vector<Shown>{QuestionShown(kExitOne, kTitle, window::QuestionIcon::Question)}));
+    EXPECT_EQ(
+        ui.boxes(),
+        (std::vector<Shown>{QuestionShown(kExitOne, kTitle, window::QuestionIcon::Question, window::Answer::No)}));
     EXPECT_FALSE(ended()) << "No keeps the window";
     EXPECT_EQ(text("Label6"), "3 x 3");
 
     ui.shown.clear();
     ui.yesNoAnswers.push_back(true);
     end();
-    EXPECT_EQ(ui.boxes(), (std::vector<Shown>{QuestionShown(kExitOne, kTitle, window::QuestionIcon::Question)}));
+    EXPECT_EQ(
+        ui.boxes(),
+        (std::vector<Shown>{QuestionShown(kExitOne, kTitle, window::QuestionIcon::Question, window::Answer::No)}));
     EXPECT_TRUE(ended()) << "Yes ends the run";
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base_window.h"
 #include "import_dialog.h"
 #include "recording_view.h"
 #include "scripted_dialogs.h"
@@ -218,6 +219,7 @@ TEST_F(PlanImportDialogTest, showsThePlanModallyOverItsOwner) {
     bool ran = false;
     const bool applied = runDialog(owner, shown, [&](HWND dialog) {
         ran = true;
+        EXPECT_NE(win32::BaseWindow::Of(dialog), nullptr) << "served by the program's one procedure";
         EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
         EXPECT_FALSE(IsWindowEnabled(owner));
         HWND list = planList(dialog);

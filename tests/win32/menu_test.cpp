@@ -2,6 +2,9 @@
 // icons, the File and Edit menus' enabling rules when a menu opens and when
 // one of its shortcuts is pressed, and the other shortcuts.
 
+#include <atomic>
+#include <thread>
+
 #include "menu_bar.h"
 #include "wide_text.h"
 #include "win32_fixture.h"
@@ -24,14 +27,16 @@ TEST_F(MainWindowTest, menuShowsTheFormsItemsWithShortcutsAndIcons) {
     ASSERT_EQ(bar, form->menu().handle());
     std::vector<std::string> tops;
     for (int i = 0; i < GetMenuItemCount(bar); ++i) tops.push_back(menuText(bar, static_cast<UINT>(i), MF_BYPOSITION));
-    EXPECT_EQ(tops, (std::vector<std::string>{"File", "Edit", "View", "Help"}));
+    // Alt+F, Alt+E, Alt+V and Alt+H open them.
+    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&Edit", "&View", "&Help"}));
 
     for (const window::form::MenuEntry& entry : kMenu) {
         if (entry.parent.empty()) continue;
         const HMENU popup = form->menu().popup(entry.parent);
         ASSERT_NE(popup, nullptr) << entry.name;
         if (entry.caption == "-") continue;
-        std::string shown(entry.caption);
+        // The caption with its access key marked, which is shown underlined.
+        std::string shown = window::form::CaptionWithAccessKey(entry);
         if (!entry.shortcut.empty()) shown.append("\t").append(entry.shortcut);
         EXPECT_EQ(menuText(popup, win32::MenuItemId(entry.name), MF_BYCOMMAND), shown) << entry.name;
 
@@ -46,8 +51,11 @@ TEST_F(MainWindowTest, menuShowsTheFormsItemsWithShortcutsAndIcons) {
         EXPECT_EQ(icon.bmWidth, 16) << entry.name;
         EXPECT_EQ(icon.bmBitsPixel, 32) << entry.name << ": drawn with its alpha";
     }
-    // Open, Save as, Extract All Images, -, Exit, -, Import Folder..., Export All as PNG..., Compare with...
-    EXPECT_EQ(GetMenuItemCount(form->menu().popup("File1")), 9);
+    // Open, Save as, Extract All Images, -, Import Folder..., Export All as PNG..., Compare with..., -, Exit.
+    const HMENU file = form->menu().popup("File1");
+    ASSERT_EQ(GetMenuItemCount(file), 9);
+    EXPECT_EQ(GetMenuItemID(file, 8), win32::MenuItemId("N3")) << "Exit is last";
+    EXPECT_EQ(GetMenuState(file, 7, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
     // Undo, Redo, -, Revert Picture.
     const HMENU edit = form->menu().popup("Edit1");
     ASSERT_EQ(GetMenuItemCount(edit), 4);
@@ -55,6 +63,42 @@ TEST_F(MainWindowTest, menuShowsTheFormsItemsWithShortcutsAndIcons) {
     EXPECT_EQ(GetMenuItemID(edit, 1), win32::MenuItemId("Redo1"));
     EXPECT_EQ(GetMenuState(edit, 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
     EXPECT_EQ(GetMenuItemID(edit, 3), win32::MenuItemId("RevertPicture1"));
+}
+
+// The popup menu that Alt+key opens in the main window's menu bar, closed
+// again once seen; nullptr when none opens.
+HMENU openedByAlt(HWND main, wchar_t key) {
+    std::atomic<HMENU> opened{nullptr};
+    const DWORD thread = GetCurrentThreadId();
+    std::thread watcher([&] {
+        for (int tries = 0; tries < 250 && opened == nullptr; ++tries) {
+            EnumThreadWindows(
+                thread,
+                [](HWND window, LPARAM data) -> BOOL {
+                    wchar_t name[16] = {};
+                    GetClassNameW(window, name, 16);
+                    if (!IsWindowVisible(window) || lstrcmpW(name, L"#32768") != 0) return TRUE;
+                    *reinterpret_cast<std::atomic<HMENU>*>(data) =
+                        reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&opened));
+            if (opened == nullptr) Sleep(20);
+        }
+        PostMessageW(main, WM_CANCELMODE, 0, 0);  // closes the menu, as EndMenu does
+    });
+    // What the system does with Alt+key; back once the menu is closed.
+    SendMessageW(main, WM_SYSCOMMAND, SC_KEYMENU, key);
+    watcher.join();
+    return opened;
+}
+
+TEST_F(MainWindowTest, altAndAMenusAccessKeyOpensIt) {
+    for (const auto& [key, menu] :
+         {std::pair{L'f', "File1"}, std::pair{L'e', "Edit1"}, std::pair{L'v', "View1"}, std::pair{L'h', "N4"}}) {
+        EXPECT_EQ(openedByAlt(window(), key), form->menu().popup(menu)) << menu;
+        pump();
+    }
 }
 
 TEST_F(MainWindowTest, acceleratorsHoldEveryShortcutOnce) {

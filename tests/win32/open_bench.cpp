@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 class TimedAnswers final : public window::DecliningInteraction {
 public:
     explicit TimedAnswers(std::string skin) : skin_(std::move(skin)) {}
-    std::optional<std::string> openFileName(const std::string&, const std::string&) override {
+    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override {
         answered = Clock::now();
         return skin_;
     }

@@ -550,4 +550,18 @@ TEST_F(MainWindowTest, theOverviewAndThePictureListFollowEachOther) {
     EXPECT_TRUE(ui.failures().empty());
 }
 
+TEST_F(OverviewWindowTest, escapeClosesTheWindowFromTheFilterOrTheGrid) {
+    open(SkinOfSizes({{2, 3}, {3, 4}}));
+    for (const bool onGrid : {false, true}) {
+        const HWND shown = show();
+        ASSERT_TRUE(IsWindowVisible(shown));
+        const HWND focus = onGrid ? grid() : overview->filterBox();
+        SetFocus(focus);
+        PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+        pump(true);
+        EXPECT_FALSE(IsWindowVisible(shown)) << (onGrid ? "from the grid" : "from the filter box");
+    }
+    EXPECT_TRUE(ui.failures().empty());
+}
+
 }  // namespace

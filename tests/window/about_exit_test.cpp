@@ -63,7 +63,9 @@ TEST_P(EndingTheRun, AsksOnlyWhenReplacementsWouldBeLost) {
         EXPECT_FALSE(view.runEnded);  // the window closes itself
     }
     std::vector<Shown> expected;
-    if (!c.question.empty()) expected.push_back(QuestionShown(c.question, kTitle, window::QuestionIcon::Question));
+    // Enter answers No: Yes would lose the replacements.
+    if (!c.question.empty())
+        expected.push_back(QuestionShown(c.question, kTitle, window::QuestionIcon::Question, window::Answer::No));
     EXPECT_EQ(ui.shown, expected);
     // No changes nothing: the replacements are still there to be saved.
     EXPECT_EQ(manager.unsavedReplacements(), unsaved);

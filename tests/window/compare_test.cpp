@@ -63,7 +63,8 @@ protected:
 TEST_F(CompareWith, MarksEveryPictureThatDiffersAndCountsThem) {
     openBoth();
     const window::Overview& overview = manager.overview();
-    EXPECT_EQ(ui.dialogs(), std::vector<Shown>({{.kind = Shown::OpenDialog, .filter = "*.gcf"}}));
+    EXPECT_EQ(ui.dialogs(),
+              std::vector<Shown>({{.kind = Shown::OpenDialog, .filter = "*.gcf", .title = "Compare with"}}));
     EXPECT_TRUE(ui.boxes().empty());
     ASSERT_TRUE(overview.comparing());
     EXPECT_EQ(view.overviewsShown, 1);

@@ -58,6 +58,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionCase{"bild.\u00e4mp", ".BMP", "bild.\u00e4mp.bmp"},
                       ExtensionCase{"pic.PNG", ".PNG", "pic.PNG"}));
 
+struct TypeSwitchCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* result;
+    friend void PrintTo(const TypeSwitchCase& c, std::ostream* out) {
+        *out << '"' << c.name << "\" " << c.from << " -> " << c.to;
+    }
+};
+
+class NameForTypeTest : public ::testing::TestWithParam<TypeSwitchCase> {};
+
+// The download dialog's name box when the user picks another file type.
+TEST_P(NameForTypeTest, TheExtensionFollowsTheChosenType) {
+    EXPECT_EQ(window::NameForType(GetParam().name, GetParam().from, GetParam().to), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameForTypeTest,
+                         ::testing::Values(TypeSwitchCase{"Img-5.bmp", "*.bmp", "*.png", "Img-5.png"},
+                                           TypeSwitchCase{"Img-5.png", "*.png", "*.bmp", "Img-5.bmp"},
+                                           TypeSwitchCase{"pic.BMP", "*.bmp", "*.png", "pic.png"},
+                                           // A name typed with another extension, or none, stays as typed.
+                                           TypeSwitchCase{"pic", "*.bmp", "*.png", "pic"},
+                                           TypeSwitchCase{"pic.gif", "*.bmp", "*.png", "pic.gif"},
+                                           TypeSwitchCase{"pic.bmp.txt", "*.bmp", "*.png", "pic.bmp.txt"},
+                                           // The extension alone is no name to keep.
+                                           TypeSwitchCase{".bmp", "*.bmp", "*.png", ".bmp"},
+                                           TypeSwitchCase{"", "*.bmp", "*.png", ""},
+                                           TypeSwitchCase{"\u043d\u043e\u0447\u044c.bmp", "*.bmp", "*.png",
+                                                          "\u043d\u043e\u0447\u044c.png"}));
+
 TEST(SameNameIgnoringCaseTest, ComparesUpperCasedNamesInEveryScript) {
     EXPECT_TRUE(window::SameNameIgnoringCase("/s/night.gcf", "/s/NIGHT.GCF"));
     EXPECT_TRUE(window::SameNameIgnoringCase("/s/\u00e4.gcf", "/s/\u00c4.GCF"));

@@ -267,9 +267,11 @@ TEST_P(SkinDrop, OpensAsTheOpenCommandDoesWithoutItsDialog) {
     else write("night.GCF", SkinOfPictures(3).bytes);
     manager.dropFiles({skinPath}, false);
     EXPECT_EQ(ui.shown, std::vector<Shown>({MessageShown(c.message, c.caption)}));
-    EXPECT_EQ(manager.document().path(), skinPath);
-    // Recorded as the Open command records it: Open is off for the rest of the run.
-    EXPECT_FALSE(manager.fileItemEnabled(window::MenuCommand::Open));
+    // Recorded as the Open command records it: Open is off for the rest of
+    // the run once a skin loaded; a drop that loaded nothing records nothing.
+    EXPECT_EQ(manager.document().path(), c.folder ? "" : skinPath);
+    EXPECT_EQ(manager.fileItemEnabled(window::MenuCommand::Open), c.folder);
+    EXPECT_EQ(manager.acceptsDrop({skinPath}, false), c.folder);
     if (!c.folder) {
         EXPECT_EQ(view.listNames, std::vector<std::string>({"Img-1", "Img-2", "Img-3"}));
         EXPECT_EQ(view.selectedRow, 0);

@@ -89,7 +89,7 @@ TEST_F(PicturePanel, UploadReplacesTheEntryInMemory) {
     forgetShown();
     upload(1, replacement);
 
-    const std::vector<Shown> dialog = {{.kind = Shown::OpenDialog, .filter = "*.bmp", .initial = ""}};
+    const std::vector<Shown> dialog = {{.kind = Shown::OpenDialog, .filter = "*.bmp", .initial = "", .title = "Open"}};
     EXPECT_EQ(ui.shown, dialog);
     EXPECT_EQ(view.pictureLabels(), std::vector<std::string>({idBefore, "958" + kByteWord, "2 x 113"}));
     EXPECT_EQ(view.picture.width(), 2);
@@ -201,8 +201,11 @@ TEST_P(Download, WritesTheSelectedPictureUnderTheNameRule) {
     if (!c.type.empty()) ui.typeAnswers.push_back(c.type);
     manager.Button1Click();
 
-    const std::vector<Shown> dialog = {
-        {.kind = Shown::SaveDialog, .filter = "*.bmp", .initial = "Img-7.bmp", .otherTypes = {"*.png"}}};
+    const std::vector<Shown> dialog = {{.kind = Shown::SaveDialog,
+                                        .filter = "*.bmp",
+                                        .initial = "Img-7.bmp",
+                                        .otherTypes = {"*.png"},
+                                        .title = "Save As"}};
     EXPECT_EQ(ui.shown, dialog);  // no message follows
     EXPECT_EQ(testsupport::listing(dir.path()), sorted({"night.gcf", c.written}));
     const std::vector<unsigned char> bytes = testsupport::readFile(path(c.written));

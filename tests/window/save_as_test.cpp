@@ -26,7 +26,8 @@ TEST_P(SaveAsSuggestion, OffersTheOpenedNameWithNew) {
     forgetShown();
     ui.fileAnswers.push_back(std::nullopt);
     manager.SaveGCFasClick();
-    const std::vector<Shown> dialog = {{.kind = Shown::SaveDialog, .filter = "*.gcf", .initial = path(c.suggested)}};
+    const std::vector<Shown> dialog = {
+        {.kind = Shown::SaveDialog, .filter = "*.gcf", .initial = path(c.suggested), .title = "Save As"}};
     EXPECT_EQ(ui.shown, dialog);
     EXPECT_EQ(testsupport::listing(dir.path()), std::vector<std::string>({c.opened}));
 }

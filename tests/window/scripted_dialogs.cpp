@@ -16,15 +16,19 @@ void PrintTo(const Shown& shown, std::ostream* out) {
     if (!shown.filter.empty()) *out << " filter \"" << shown.filter << "\"";
     if (!shown.initial.empty()) *out << " initial \"" << shown.initial << "\"";
     for (const std::string& type : shown.otherTypes) *out << " also \"" << type << "\"";
+    if (!shown.title.empty()) *out << " titled \"" << shown.title << "\"";
     if (shown.icon == window::QuestionIcon::Question) *out << " with the question icon";
+    if (shown.kind == Shown::Question)
+        *out << (shown.defaultAnswer == window::Answer::No ? " No" : " Yes") << " by default";
     *out << "}";
 }
 
 Shown MessageShown(const std::string& text, const std::string& caption) {
     return {.kind = Shown::Message, .text = text, .caption = caption};
 }
-Shown QuestionShown(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
-    return {.kind = Shown::Question, .text = text, .caption = caption, .icon = icon};
+Shown QuestionShown(const std::string& text, const std::string& caption, window::QuestionIcon icon,
+                    window::Answer defaultAnswer) {
+    return {.kind = Shown::Question, .text = text, .caption = caption, .icon = icon, .defaultAnswer = defaultAnswer};
 }
 Shown FailureShown(const std::string& text) { return {.kind = Shown::Failure, .text = text}; }
 
@@ -38,20 +42,27 @@ std::optional<std::string> ScriptedDialogs::nextFile() {
     return answer;
 }
 
-std::optional<std::string> ScriptedDialogs::openFileName(const std::string& filter, const std::string& initialName) {
-    shown.push_back({.kind = Shown::OpenDialog, .filter = filter, .initial = initialName});
+std::optional<std::string> ScriptedDialogs::openFileName(const std::string& title, const std::string& filter,
+                                                         const std::string& initialName) {
+    shown.push_back({.kind = Shown::OpenDialog, .filter = filter, .initial = initialName, .title = title});
     return nextFile();
 }
 
-std::optional<std::string> ScriptedDialogs::saveFileName(const std::string& filter, const std::string& initialName) {
-    shown.push_back({.kind = Shown::SaveDialog, .filter = filter, .initial = initialName});
+std::optional<std::string> ScriptedDialogs::saveFileName(const std::string& title, const std::string& filter,
+                                                         const std::string& initialName) {
+    shown.push_back({.kind = Shown::SaveDialog, .filter = filter, .initial = initialName, .title = title});
     return nextFile();
 }
 
-std::optional<window::SaveChoice> ScriptedDialogs::saveFileNameOfType(const std::string& filter,
+std::optional<window::SaveChoice> ScriptedDialogs::saveFileNameOfType(const std::string& title,
+                                                                      const std::string& filter,
                                                                       const std::vector<std::string>& otherTypes,
                                                                       const std::string& initialName) {
-    shown.push_back({.kind = Shown::SaveDialog, .filter = filter, .initial = initialName, .otherTypes = otherTypes});
+    shown.push_back({.kind = Shown::SaveDialog,
+                     .filter = filter,
+                     .initial = initialName,
+                     .otherTypes = otherTypes,
+                     .title = title});
     std::optional<std::string> name = nextFile();
     std::string type = filter;
     if (!typeAnswers.empty()) {
@@ -89,8 +100,9 @@ void ScriptedDialogs::box(Shown record) {
 
 void ScriptedDialogs::message(const std::string& text, const std::string& caption) { box(MessageShown(text, caption)); }
 
-bool ScriptedDialogs::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
-    box(QuestionShown(text, caption, icon));
+bool ScriptedDialogs::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon,
+                               window::Answer defaultAnswer) {
+    box(QuestionShown(text, caption, icon, defaultAnswer));
     if (yesNoAnswers.empty()) {
         ++unanswered;
         return false;

@@ -24,7 +24,9 @@ struct Shown {
     std::string filter{};                   // file dialogs: the first file type offered
     std::string initial{};                  // file dialogs: the initial name; folder and import: the folder
     std::vector<std::string> otherTypes{};  // a save dialog of several types: the others offered
+    std::string title{};                    // file dialogs: the title
     window::QuestionIcon icon = window::QuestionIcon::None;  // Question: its icon
+    window::Answer defaultAnswer = window::Answer::Yes;      // Question: the answer Enter gives
 
     friend bool operator==(const Shown&, const Shown&) = default;
 };
@@ -33,7 +35,8 @@ void PrintTo(const Shown& shown, std::ostream* out);
 // Expected records of boxes.
 Shown MessageShown(const std::string& text, const std::string& caption);
 Shown QuestionShown(const std::string& text, const std::string& caption,
-                    window::QuestionIcon icon = window::QuestionIcon::None);
+                    window::QuestionIcon icon = window::QuestionIcon::None,
+                    window::Answer defaultAnswer = window::Answer::Yes);
 Shown FailureShown(const std::string& text);
 
 class ScriptedDialogs final : public window::UserInteraction {
@@ -55,15 +58,18 @@ public:
     std::vector<Shown> shown;
     int unanswered = 0;
 
-    std::optional<std::string> openFileName(const std::string& filter, const std::string& initialName) override;
-    std::optional<std::string> saveFileName(const std::string& filter, const std::string& initialName) override;
-    std::optional<window::SaveChoice> saveFileNameOfType(const std::string& filter,
+    std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
+                                            const std::string& initialName) override;
+    std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
+                                            const std::string& initialName) override;
+    std::optional<window::SaveChoice> saveFileNameOfType(const std::string& title, const std::string& filter,
                                                          const std::vector<std::string>& otherTypes,
                                                          const std::string& initialName) override;
     std::optional<std::string> folderName(const std::string& initialFolder) override;
     bool reviewImport(window::ImportReview& review) override;
     void message(const std::string& text, const std::string& caption) override;
-    bool askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) override;
+    bool askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon,
+                  window::Answer defaultAnswer) override;
     void showFailure(const std::string& text) override;
 
     // The records of boxes only (messages, questions, failures), in order.

@@ -4,7 +4,13 @@
 
 namespace windowtest {
 
-WindowFixture::WindowFixture() : manager(view, ui) { manager.FormCreate(); }
+WindowFixture::WindowFixture()
+    : manager(view, ui, [this] {
+          clockNow += clockStep;
+          return clockNow;
+      }) {
+    manager.FormCreate();
+}
 
 std::string WindowFixture::write(const std::string& name, const std::vector<unsigned char>& bytes) const {
     const std::string target = path(name);

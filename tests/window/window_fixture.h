@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     void forgetShown() { ui.shown.clear(); }
 
     testsupport::TempDir dir;
+    // The clock the progress bar's painting is paced by: it stands still
+    // unless a test gives it a step, by which it moves each time it is read.
+    std::chrono::steady_clock::time_point clockNow{};
+    std::chrono::milliseconds clockStep{0};
     RecordingView view;
     ScriptedDialogs ui;
     window::SkinManager manager;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace window::form {
@@ -57,37 +58,49 @@ inline constexpr std::array kControls = {
 
 // The main menu, in order. A top-level menu has an empty parent; a separator
 // has the caption "-". icon is the index in the menu's image list, or -1.
-// Items below a File separator after Exit, the Edit menu and the View menu
-// are additions to the original menu.
+// accessKey is the letter of the caption that Alt (or the open menu) takes,
+// shown underlined (CaptionWithAccessKey). In the File menu the additions
+// (Import Folder..., Export All as PNG..., Compare with...) sit in a group of
+// their own above the separator before Exit, which stays last; the Edit menu
+// and the View menu are additions too.
 struct MenuEntry {
     std::string_view name;
     std::string_view parent;
     std::string_view caption;
     std::string_view shortcut;  // "Ctrl+O", "F1", or empty
     int icon;
+    char accessKey = '\0';  // a letter of caption; none for a separator
 };
 
 inline constexpr std::array kMenu = {
-    MenuEntry{"File1", "", "File", "", -1},
-    MenuEntry{"Open1", "File1", "Open", "Ctrl+O", 0},
-    MenuEntry{"SaveGCFas", "File1", "Save as...", "Ctrl+S", 1},
-    MenuEntry{"ExtractAllBMP", "File1", "Extract All Images", "Ctrl+E", 4},
-    MenuEntry{"N2", "File1", "-", "", -1},
-    MenuEntry{"N3", "File1", "Exit", "Ctrl+X", 3},
+    MenuEntry{"File1", "", "File", "", -1, 'F'},
+    MenuEntry{"Open1", "File1", "Open", "Ctrl+O", 0, 'O'},
+    MenuEntry{"SaveGCFas", "File1", "Save as...", "Ctrl+S", 1, 'S'},
+    MenuEntry{"ExtractAllBMP", "File1", "Extract All Images", "Ctrl+E", 4, 'E'},
     MenuEntry{"N6", "File1", "-", "", -1},
-    MenuEntry{"ImportFolder", "File1", "Import Folder...", "Ctrl+I", -1},
-    MenuEntry{"ExportAllPNG", "File1", "Export All as PNG...", "", -1},
-    MenuEntry{"CompareWith1", "File1", "Compare with...", "", -1},
-    MenuEntry{"Edit1", "", "Edit", "", -1},
-    MenuEntry{"Undo1", "Edit1", "Undo", "Ctrl+Z", -1},
-    MenuEntry{"Redo1", "Edit1", "Redo", "Ctrl+Y", -1},
+    MenuEntry{"ImportFolder", "File1", "Import Folder...", "Ctrl+I", -1, 'I'},
+    MenuEntry{"ExportAllPNG", "File1", "Export All as PNG...", "", -1, 'P'},
+    MenuEntry{"CompareWith1", "File1", "Compare with...", "", -1, 'C'},
+    MenuEntry{"N2", "File1", "-", "", -1},
+    MenuEntry{"N3", "File1", "Exit", "Ctrl+X", 3, 'x'},
+    MenuEntry{"Edit1", "", "Edit", "", -1, 'E'},
+    MenuEntry{"Undo1", "Edit1", "Undo", "Ctrl+Z", -1, 'U'},
+    MenuEntry{"Redo1", "Edit1", "Redo", "Ctrl+Y", -1, 'R'},
     MenuEntry{"N7", "Edit1", "-", "", -1},
-    MenuEntry{"RevertPicture1", "Edit1", "Revert Picture", "", -1},
-    MenuEntry{"View1", "", "View", "", -1},
-    MenuEntry{"Overview1", "View1", "Overview", "Ctrl+T", -1},
-    MenuEntry{"N4", "", "Help", "", -1},
-    MenuEntry{"N5", "N4", "About", "F1", 2},
+    MenuEntry{"RevertPicture1", "Edit1", "Revert Picture", "", -1, 'P'},
+    MenuEntry{"View1", "", "View", "", -1, 'V'},
+    MenuEntry{"Overview1", "View1", "Overview", "Ctrl+T", -1, 'O'},
+    MenuEntry{"N4", "", "Help", "", -1, 'H'},
+    MenuEntry{"N5", "N4", "About", "F1", 2, 'A'},
 };
+
+// The caption as both toolkits mark an access key: '&' before the first
+// occurrence of the entry's access key letter, any '&' of the caption itself
+// doubled. The shown text stays the caption.
+std::string CaptionWithAccessKey(const MenuEntry& entry);
+
+// The entry of kMenu by name, or nullptr.
+const MenuEntry* FindMenuEntry(std::string_view name);
 
 // The About window (Form2).
 inline constexpr int kAboutClientWidth = 515;

@@ -16,6 +16,12 @@ std::string UpperCase(const std::string& text);
 // then name + the extension in lower case (".bmp").
 std::string WithExtension(const std::string& name, const std::string& upperExtension);
 
+// The name in a save dialog's name box once the user picks the file type
+// toType ("*.png") instead of fromType ("*.bmp"): a name ending in fromType's
+// extension (in any letter case) takes toType's instead (Img-5.bmp becomes
+// Img-5.png); any other name stays as typed.
+std::string NameForType(const std::string& name, const std::string& fromType, const std::string& toType);
+
 // Whether two names are equal once upper-cased.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 

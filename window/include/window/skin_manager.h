@@ -7,9 +7,11 @@
 // UserInteraction. Every command runs through Guarded(): a failure is shown by
 // the failure display and the command stops where it failed.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "skin/edit_history.h"
@@ -22,10 +24,21 @@
 namespace window {
 
 class ViewObserver;
+struct ProgressBarState;
+
+// How a menu item was reached: by a click in its open menu (the menu's rule
+// ran when it opened), or by its shortcut key.
+enum class Activation { Menu, Shortcut };
+
+// The time the progress bar's painting is paced by: a steady clock in the
+// windows, a clock the test moves in the tests.
+using ProgressClock = std::function<std::chrono::steady_clock::time_point()>;
 
 class SkinManager {
 public:
-    SkinManager(WindowView& view, UserInteraction& interaction);
+    SkinManager(
+        WindowView& view, UserInteraction& interaction,
+        ProgressClock clock = [] { return std::chrono::steady_clock::now(); });
     ~SkinManager();
     SkinManager(const SkinManager&) = delete;
     SkinManager& operator=(const SkinManager&) = delete;
@@ -45,10 +58,20 @@ public:
     // shortcut and runs the item only when it is true.
     bool fileItemEnabled(MenuCommand item);
 
+    // Runs the menu item of form::kMenu named name (Open1, N3, Undo1, ...),
+    // reached as how says. A shortcut of a File or Edit item first activates
+    // its menu (File1Click, Edit1Click) and then runs the item only if it is
+    // enabled; a click runs it, its menu's rule having run when it opened.
+    // Every window sends both its menu's clicks and its shortcuts here.
+    void runMenuItem(std::string_view name, Activation how);
+
     void Open1Click();
     // Everything File > Open does once a name is chosen: record path, load
     // the skin and report the outcome. Also the start-up argument and a
-    // dropped skin come here.
+    // dropped skin come here. An Open that loaded nothing (the file could not
+    // be opened, or was refused or failed before its first picture) leaves
+    // the window as it was before it, with no skin recorded; a load that
+    // failed part-way keeps its skin recorded.
     void openSkin(const std::string& path);
     void SaveGCFasClick();
     void ExtractAllBMPClick();
@@ -133,8 +156,10 @@ private:
     // Shows what undo, redo or a revert changed: the selected picture when
     // the step changed it, otherwise the step's first picture, selected.
     void showStep(const skin::EditStep& step);
-    void resetProgress();
     bool mayEndRun();
+    // After an Open that loaded nothing: no skin recorded, labels and
+    // progress bar as before it.
+    void forgetFailedOpen(const ProgressBarState& barBefore);
     void showDifference(int item);
     // A picture is selected and stores another picture than the opened skin's.
     bool selectedDiffersFromOpened() const;
@@ -145,6 +170,7 @@ private:
     // Only a skin loaded here is edited, and only one per run: the history
     // starts empty with it and lasts the run.
     skin::EditHistory history_;
+    std::unique_ptr<ProgressBarState> bar_;
     std::unique_ptr<ViewObserver> observer_;
     std::unique_ptr<ViewObserver> progress_;  // the bar only
     Overview overview_;

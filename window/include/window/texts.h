@@ -44,8 +44,13 @@ inline constexpr std::string_view kExitSeveralTail =
 // The failure box's text for a failure that carries no message of its own.
 inline constexpr std::string_view kUnexpectedFailure = "Unexpected failure";
 
-// File dialog filters: one pattern, shown as "*.gcf (*.gcf)" or "*.gcf" as the
-// toolkit writes filters.
+// File dialog titles: the open and save dialogs', and the open dialog's
+// when it asks for the skin to compare with.
+inline constexpr std::string_view kOpenTitle = "Open";
+inline constexpr std::string_view kSaveAsTitle = "Save As";
+inline constexpr std::string_view kCompareWithTitle = "Compare with";
+
+// File dialog filters: one pattern, shown as it stands ("*.gcf").
 inline constexpr std::string_view kGcfFilter = "*.gcf";
 inline constexpr std::string_view kBmpFilter = "*.bmp";
 inline constexpr std::string_view kPngFilter = "*.png";

@@ -18,6 +18,10 @@ class ImportReview;
 // question icon.
 enum class QuestionIcon { None, Question };
 
+// The answer a Yes/No box gives to Enter: its default button. A question
+// whose Yes loses work defaults to No.
+enum class Answer { Yes, No };
+
 // A name chosen in a save dialog that offers several file types, with the
 // type left selected (one of the filters offered).
 struct SaveChoice {
@@ -28,16 +32,24 @@ struct SaveChoice {
 class UserInteraction {
 public:
     virtual ~UserInteraction() = default;
+    // Every file dialog is shown with the title, the file type (filter, a
+    // pattern such as "*.gcf", shown as it stands) and the name (empty: an
+    // empty name box) its command gives, whatever an earlier command left in
+    // a dialog.
+    //
     // A file name chosen in the open dialog, or nothing when cancelled. The
     // dialog accepts a typed name of a file that does not exist.
-    virtual std::optional<std::string> openFileName(const std::string& filter, const std::string& initialName) = 0;
+    virtual std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
+                                                    const std::string& initialName) = 0;
     // A file name chosen in the save dialog, or nothing when cancelled. The
     // dialog neither asks before an existing file is replaced nor adds an
     // extension.
-    virtual std::optional<std::string> saveFileName(const std::string& filter, const std::string& initialName) = 0;
+    virtual std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
+                                                    const std::string& initialName) = 0;
     // The save dialog offering filter first (selected at first) and then
-    // otherTypes; nothing when cancelled.
-    virtual std::optional<SaveChoice> saveFileNameOfType(const std::string& filter,
+    // otherTypes; nothing when cancelled. When the user picks another type,
+    // the name's extension follows it (NameForType, names.h).
+    virtual std::optional<SaveChoice> saveFileNameOfType(const std::string& title, const std::string& filter,
                                                          const std::vector<std::string>& otherTypes,
                                                          const std::string& initialName) = 0;
     // A folder chosen in a folder dialog that starts at initialFolder (or the
@@ -48,8 +60,10 @@ public:
     virtual bool reviewImport(ImportReview& review) = 0;
     // An OK-only box without icon, owned by the main window.
     virtual void message(const std::string& text, const std::string& caption) = 0;
-    // A Yes/No box with the given icon, owned by the main window; true for Yes.
-    virtual bool askYesNo(const std::string& text, const std::string& caption, QuestionIcon icon) = 0;
+    // A Yes/No box with the given icon and default button, owned by the main
+    // window; true for Yes.
+    virtual bool askYesNo(const std::string& text, const std::string& caption, QuestionIcon icon,
+                          Answer defaultAnswer) = 0;
     // The application's failure box: stop icon, OK, the application title as
     // caption; the application's windows are disabled while it is shown.
     virtual void showFailure(const std::string& text) = 0;
@@ -60,16 +74,20 @@ public:
 // with a failure is left to the run.
 class DecliningInteraction : public UserInteraction {
 public:
-    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return {}; }
-    std::optional<SaveChoice> saveFileNameOfType(const std::string&, const std::vector<std::string>&,
-                                                 const std::string&) override {
+    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    std::optional<SaveChoice> saveFileNameOfType(const std::string&, const std::string&,
+                                                 const std::vector<std::string>&, const std::string&) override {
         return {};
     }
     std::optional<std::string> folderName(const std::string&) override { return {}; }
     bool reviewImport(ImportReview&) override { return false; }
     void message(const std::string&, const std::string&) override {}
-    bool askYesNo(const std::string&, const std::string&, QuestionIcon) override { return false; }
+    bool askYesNo(const std::string&, const std::string&, QuestionIcon, Answer) override { return false; }
 };
 
 }  // namespace window
