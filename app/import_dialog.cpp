@@ -1,5 +1,7 @@
 #include "import_dialog.h"
 
+#include "paint_failure.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -48,8 +50,12 @@ private:
 };
 }  // namespace
 
-ImportDialog::ImportDialog(window::ImportReview& review, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::ImportDialog>()), review_(review), thumbnails_(kCacheKilobytes) {
+ImportDialog::ImportDialog(window::ImportReview& review, window::UserInteraction& interaction, QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::ImportDialog>()),
+      review_(review),
+      interaction_(interaction),
+      thumbnails_(kCacheKilobytes) {
     ui_->setupUi(this);
     ui_->FolderLabel->setText(zorm::NameOf(review_.folder()));
     ui_->PlanTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -89,7 +95,13 @@ QPixmap ImportDialog::thumbnail(int row, bool after) {
     if (const QPixmap* cached = thumbnails_.object(key)) return *cached;
     const auto index = static_cast<size_t>(row);
     if (after && !review_.rows()[index].hasFile) return {};
-    const skin::Bitmap picture = after ? review_.importedPicture(index) : review_.storedPicture(index);
+    QImage image;
+    try {
+        // The file is decoded here, while the table paints.
+        image = zorm::ImageOfPicture(after ? review_.importedPicture(index) : review_.storedPicture(index));
+    } catch (...) {
+        zorm::ShowFailureAfterPaint(interaction_, this);
+    }
     const qreal ratio = devicePixelRatioF();
     const QSize device = (QSizeF(kThumbnailSize) * ratio).toSize();
     QImage canvas(device, QImage::Format_ARGB32_Premultiplied);
@@ -99,15 +111,15 @@ QPixmap ImportDialog::thumbnail(int row, bool after) {
         painter.fillRect(QRect(QPoint(0, 0), device), kFrameColour);
         const QRect inner = QRect(QPoint(0, 0), device).adjusted(1, 1, -1, -1);
         painter.fillRect(inner, Qt::white);
-        if (!picture.empty()) {
-            const window::PictureRect r = window::FitPicture(picture.width(), picture.height(),
-                                                             kThumbnailSize.width() - 2, kThumbnailSize.height() - 2);
+        if (!image.isNull()) {
+            const window::PictureRect r = window::FitPicture(image.width(), image.height(), kThumbnailSize.width() - 2,
+                                                             kThumbnailSize.height() - 2);
             const QRect target =
                 QRectF(1 + r.left * ratio, 1 + r.top * ratio, r.width * ratio, r.height * ratio).toRect();
-            const bool ownSize = r.width == picture.width() && r.height == picture.height();
-            painter.drawImage(target.topLeft(), zorm::ImageOfPicture(picture).scaled(
-                                                    target.size(), Qt::IgnoreAspectRatio,
-                                                    ownSize ? Qt::FastTransformation : Qt::SmoothTransformation));
+            const bool ownSize = r.width == image.width() && r.height == image.height();
+            painter.drawImage(target.topLeft(),
+                              image.scaled(target.size(), Qt::IgnoreAspectRatio,
+                                           ownSize ? Qt::FastTransformation : Qt::SmoothTransformation));
         }
     }
     ++thumbnailsMade_;

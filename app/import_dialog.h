@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <memory>
 
+#include "window/user_interaction.h"
+
 namespace Ui {
 class ImportDialog;
 }
@@ -27,7 +29,9 @@ public:
     // The thumbnails' frame, in device-independent pixels.
     static constexpr QSize kThumbnailSize{64, 40};
 
-    ImportDialog(window::ImportReview& review, QWidget* parent = nullptr);
+    // A picture that fails to decode while its thumbnail is drawn is shown
+    // by interaction's failure display; its thumbnail stays an empty frame.
+    ImportDialog(window::ImportReview& review, window::UserInteraction& interaction, QWidget* parent = nullptr);
     ~ImportDialog() override;
 
     QTableWidget* table() const;
@@ -47,6 +51,7 @@ private:
 
     std::unique_ptr<Ui::ImportDialog> ui_;
     window::ImportReview& review_;
+    window::UserInteraction& interaction_;
     QCache<int, QPixmap> thumbnails_;
     int thumbnailsMade_ = 0;
 };

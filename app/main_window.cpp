@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -11,6 +12,7 @@
 #include "picture_drop.h"
 #include "side_by_side_window.h"
 #include "ui_main.h"
+#include "user_interaction.h"
 #include "window/main_form.h"
 #include "window_style.h"
 
@@ -27,8 +29,8 @@ public:
 
 }  // namespace
 
-TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()), manager_(*this, interaction) {
+TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent, window::ProgressClock clock)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()), manager_(*this, interaction, std::move(clock)) {
     zorm::InitResources();
     ui_->setupUi(this);
     zorm::UseDesignFont(this);
@@ -38,20 +40,11 @@ TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent)
     ui_->ListBox1->setItemDelegate(new FixedRowHeight(ui_->ListBox1));
     ui_->ListBox1->setUniformItemSizes(true);
 
+    arrangeMenus();
     connect(ui_->File1, &QMenu::aboutToShow, this, &TForm1::File1Click);
-    connect(ui_->Open1, &QAction::triggered, this, &TForm1::Open1Click);
-    connect(ui_->SaveGCFas, &QAction::triggered, this, &TForm1::SaveGCFasClick);
-    connect(ui_->ExtractAllBMP, &QAction::triggered, this, &TForm1::ExtractAllBMPClick);
-    connect(ui_->ImportFolder, &QAction::triggered, this, &TForm1::ImportFolderClick);
-    connect(ui_->ExportAllPNG, &QAction::triggered, this, &TForm1::ExportAllPNGClick);
-    connect(ui_->CompareWith1, &QAction::triggered, this, &TForm1::CompareWith1Click);
-    connect(ui_->N3, &QAction::triggered, this, &TForm1::N3Click);
-    connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
-    connect(ui_->Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
     connect(ui_->Edit1, &QMenu::aboutToShow, this, &TForm1::Edit1Click);
-    connect(ui_->Undo1, &QAction::triggered, this, &TForm1::Undo1Click);
-    connect(ui_->Redo1, &QAction::triggered, this, &TForm1::Redo1Click);
-    connect(ui_->RevertPicture1, &QAction::triggered, this, &TForm1::RevertPicture1Click);
+    connect(ui_->Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
+    connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
     // A row once chosen stays selected (set before the list's signals are used).
     zorm::KeepSelection(ui_->ListBox1);
     connect(ui_->ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
@@ -60,19 +53,6 @@ TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent)
     connect(ui_->ListBox1, &QListWidget::itemClicked, this, &TForm1::ListBox1Click);
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    bindRuledShortcut(ui_->Open1, window::MenuCommand::Open);
-    bindRuledShortcut(ui_->SaveGCFas, window::MenuCommand::SaveAs);
-    bindRuledShortcut(ui_->ExtractAllBMP, window::MenuCommand::ExtractAll);
-    bindRuledShortcut(ui_->ImportFolder, window::MenuCommand::ImportFolder);
-    bindRuledShortcut(ui_->Undo1, window::MenuCommand::Undo);
-    bindRuledShortcut(ui_->Redo1, window::MenuCommand::Redo);
-    // Exit is never disabled, but its key activates the File menu as the others do.
-    ui_->N3->setShortcutContext(Qt::WidgetShortcut);
-    connect(new QShortcut(ui_->N3->shortcut(), this), &QShortcut::activated, this, [this] {
-        manager_.File1Click();
-        if (ui_->N3->isEnabled()) ui_->N3->trigger();
-    });
-
     zorm::AcceptDrops(*this, {ui_->GroupBox_Image, ui_->GroupBox2});
 
     ui_->ListBox1->setFocus();
@@ -81,14 +61,53 @@ TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::bindRuledShortcut(QAction* item, window::MenuCommand command) {
-    // The item keeps its shortcut for display in the menu, but the key itself
-    // is taken by a window shortcut that runs its menu's rule first.
-    item->setShortcutContext(Qt::WidgetShortcut);
-    auto* shortcut = new QShortcut(item->shortcut(), this);
-    connect(shortcut, &QShortcut::activated, this, [this, item, command] {
-        if (manager_.menuItemEnabled(command)) item->trigger();
-    });
+void TForm1::arrangeMenus() {
+    // The menus' order, captions and access keys are the menu table's; the
+    // form file's own order does not count.
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (const window::form::MenuEntry& entry : window::form::kMenu) {
+        const QString name = zorm::TextOf(entry.name);
+        const QString caption = zorm::TextOf(window::form::CaptionWithAccessKey(entry));
+        if (entry.parent.empty()) {
+            auto* menu = findChild<QMenu*>(name);
+            menu->clear();
+            menu->setTitle(caption);
+            bar->addMenu(menu);
+            continue;
+        }
+        auto* menu = findChild<QMenu*>(zorm::TextOf(entry.parent));
+        auto* action = findChild<QAction*>(name);
+        if (entry.caption == "-") {
+            // A separator is a line only: no text drawn beside it.
+            action->setText({});
+            action->setSeparator(true);
+            menu->addAction(action);
+            continue;
+        }
+        menu->addAction(action);
+        const bool ruledMenu = entry.parent == "File1" || entry.parent == "Edit1";
+        if (!ruledMenu) {
+            action->setText(caption);
+            continue;
+        }
+        // A File or Edit item's key is registered once, as a window
+        // shortcut: the logic activates the menu first and runs the item only
+        // if the rule enables it. The item shows the key beside its caption.
+        action->setShortcut({});
+        if (entry.shortcut.empty()) {
+            action->setText(caption);
+        } else {
+            const QKeySequence key(zorm::TextOf(entry.shortcut));
+            action->setText(caption + '\t' + key.toString(QKeySequence::NativeText));
+            const std::string_view item = entry.name;
+            connect(new QShortcut(key, this), &QShortcut::activated, this,
+                    [this, item] { manager_.runMenuItem(item, window::Activation::Shortcut); });
+        }
+        const std::string_view item = entry.name;
+        connect(action, &QAction::triggered, this,
+                [this, item] { manager_.runMenuItem(item, window::Activation::Menu); });
+    }
 }
 
 void TForm1::File1Click() { manager_.File1Click(); }

@@ -22,7 +22,10 @@ class OverviewWindow;
 class TForm1 : public QMainWindow, public window::WindowView {
     Q_OBJECT
 public:
-    explicit TForm1(window::UserInteraction& interaction, QWidget* parent = nullptr);
+    // clock paces the progress bar's painting (the tests give one that stands still).
+    explicit TForm1(
+        window::UserInteraction& interaction, QWidget* parent = nullptr,
+        window::ProgressClock clock = [] { return std::chrono::steady_clock::now(); });
     ~TForm1() override;
 
     window::SkinManager& manager() { return manager_; }
@@ -73,9 +76,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A File- or Edit-menu shortcut first activates its menu, then acts only
-    // if its item is enabled afterwards.
-    void bindRuledShortcut(QAction* item, window::MenuCommand command);
+    // Builds the menus from window::form::kMenu (order, captions with their
+    // access keys) and connects the File and Edit items and their keys to
+    // SkinManager::runMenuItem.
+    void arrangeMenus();
     // The selected list row, or -1 (a current row that is not selected counts
     // as no selection).
     int selectedRow() const;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 #include "main_window.h"
@@ -19,7 +20,7 @@ OverviewWindow::OverviewWindow(TForm1& form)
       overview_(form.manager().overview()) {
     ui_->setupUi(this);
     zorm::UseDesignFont(this);
-    model_ = new zorm::PictureGridModel(form.manager().document(), overview_, this);
+    model_ = new zorm::PictureGridModel(form.manager().document(), overview_, form.manager().interaction(), this);
     ui_->PictureGrid->setModel(model_);
     model_->setDevicePixelRatio(devicePixelRatioF());
 
@@ -27,6 +28,8 @@ OverviewWindow::OverviewWindow(TForm1& form)
     connect(ui_->PictureGrid, &QListView::clicked, this, &OverviewWindow::thumbnailChosen);
     connect(ui_->PictureGrid, &QListView::activated, this, &OverviewWindow::thumbnailChosen);
     connect(ui_->EndComparison, &QPushButton::clicked, this, [this] { manager_.endComparison(); });
+    // Escape closes the overview, as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     showMode();
     followMark();
     showCount();

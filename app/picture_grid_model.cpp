@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "paint_failure.h"
 #include "picture_image.h"
 #include "skin/picture_table.h"
 #include "user_interaction.h"
@@ -22,8 +23,9 @@ const QColor kDiffersColour(0xff, 0x00, 0xff);
 
 }  // namespace
 
-PictureGridModel::PictureGridModel(const skin::SkinDocument& doc, window::Overview& overview, QObject* parent)
-    : QAbstractListModel(parent), doc_(doc), overview_(overview), cache_(kCacheKilobytes) {}
+PictureGridModel::PictureGridModel(const skin::SkinDocument& doc, window::Overview& overview,
+                                   window::UserInteraction& interaction, QObject* parent)
+    : QAbstractListModel(parent), doc_(doc), overview_(overview), interaction_(interaction), cache_(kCacheKilobytes) {}
 
 void PictureGridModel::reload() {
     beginResetModel();
@@ -90,8 +92,13 @@ QPixmap PictureGridModel::thumbnail(int picture) const {
                          differs ? kDiffersColour : (replaced ? kReplacedColour : kFrameColour));
         const QRect inner = QRect(QPoint(0, 0), device).adjusted(border, border, -border, -border);
         painter.fillRect(inner, Qt::white);
-        if (!shown.empty()) {
-            const QImage image = ImageOfPicture(shown);
+        QImage image;
+        try {
+            image = ImageOfPicture(shown);  // drawn while the grid paints
+        } catch (...) {
+            ShowFailureAfterPaint(interaction_, const_cast<PictureGridModel*>(this));
+        }
+        if (!image.isNull()) {
             // Fitted in the frame as the picture view fits it, then drawn in
             // device pixels: a picture shown at its own size is enlarged pixel
             // by pixel on a dense screen, never blurred.

@@ -8,6 +8,8 @@
 #include <QCache>
 #include <QPixmap>
 
+#include "window/user_interaction.h"
+
 namespace window {
 class Overview;
 }
@@ -30,7 +32,10 @@ public:
     // The thumbnail frame, in device-independent pixels.
     static constexpr QSize kThumbnailSize{96, 72};
 
-    PictureGridModel(const skin::SkinDocument& doc, window::Overview& overview, QObject* parent = nullptr);
+    // A thumbnail that cannot be drawn (no memory for its picture) is shown
+    // by interaction's failure display and stays an empty frame.
+    PictureGridModel(const skin::SkinDocument& doc, window::Overview& overview, window::UserInteraction& interaction,
+                     QObject* parent = nullptr);
 
     // The overview's rows changed, and its pictures with them (a skin was
     // opened, a replaced picture joined or left the kept ones).
@@ -53,6 +58,7 @@ private:
 
     const skin::SkinDocument& doc_;
     window::Overview& overview_;
+    window::UserInteraction& interaction_;
     qreal ratio_ = 1.0;
     mutable QCache<int, QPixmap> cache_;
     mutable int made_ = 0;

@@ -28,7 +28,8 @@ bool save(QWidget* shown, const QString& out) {
 }
 }  // namespace
 
-std::optional<std::string> ScreenshotInteraction::openFileName(const std::string&, const std::string&) {
+std::optional<std::string> ScreenshotInteraction::openFileName(const std::string&, const std::string&,
+                                                               const std::string&) {
     // The skin first; Compare with then asks for the other one.
     if (opened_++ == 0) return skin_;
     if (request_.compareWith.isEmpty()) return {};
@@ -41,7 +42,7 @@ std::optional<std::string> ScreenshotInteraction::folderName(const std::string&)
 }
 
 bool ScreenshotInteraction::reviewImport(window::ImportReview& review) {
-    ImportDialog dialog(review);
+    ImportDialog dialog(review, *this);
     dialog.show();
     settle();
     QWidget* shown = &dialog;

@@ -35,7 +35,7 @@ class ScreenshotInteraction final : public window::DecliningInteraction {
 public:
     ScreenshotInteraction(std::string skin, const ScreenshotRequest& request)
         : skin_(std::move(skin)), request_(request) {}
-    std::optional<std::string> openFileName(const std::string&, const std::string&) override;
+    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override;
     std::optional<std::string> folderName(const std::string&) override;
     bool reviewImport(window::ImportReview& review) override;
     void showFailure(const std::string& text) override { failures.push_back(text); }

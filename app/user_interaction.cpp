@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <memory>
 
 #include "import_dialog.h"
+#include "window/names.h"
 #include "window/texts.h"
 
 namespace zorm {
@@ -16,68 +19,72 @@ std::string Utf8Of(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace zorm
 
-namespace {
-// "*.gcf" offered as Qt writes a filter: "*.gcf (*.gcf)".
-QString typeFilter(const std::string& filter) {
-    const QString pattern = zorm::TextOf(filter);
-    return pattern + " (" + pattern + ")";
-}
-}  // namespace
-
-QFileDialog& QtUserInteraction::dialog(QPointer<QFileDialog>& slot, QFileDialog::AcceptMode mode) {
-    if (!slot) {
-        slot = new QFileDialog(owner_);
-        slot->setOption(QFileDialog::DontUseNativeDialog);
-        slot->setAcceptMode(mode);
-        if (mode == QFileDialog::AcceptOpen) {
-            // A typed name of a file that does not exist is accepted too.
-            slot->setFileMode(QFileDialog::AnyFile);
-        } else {
-            // An existing file is replaced without a question.
-            slot->setOption(QFileDialog::DontConfirmOverwrite);
-        }
+std::unique_ptr<QFileDialog> QtUserInteraction::fileDialog(QFileDialog::AcceptMode mode, const std::string& title,
+                                                           const QStringList& types, const std::string& initialName) {
+    // A dialog made for each command: nothing a command before left in it
+    // (a chosen name, a type, a title) reaches the next one but the folder.
+    auto dialog = std::make_unique<QFileDialog>(owner_);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        // A typed name of a file that does not exist is accepted too.
+        dialog->setFileMode(QFileDialog::AnyFile);
+    } else {
+        // An existing file is replaced without a question.
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
     }
-    return *slot;
+    dialog->setWindowTitle(zorm::TextOf(title));
+    const QString& folder = mode == QFileDialog::AcceptOpen ? openFolder_ : saveFolder_;
+    if (!folder.isEmpty()) dialog->setDirectory(folder);
+    // A type is one pattern ("*.gcf"), which Qt shows as it stands.
+    dialog->setNameFilters(types);
+    dialog->selectNameFilter(types.front());
+    if (!initialName.empty()) dialog->selectFile(zorm::NameOf(initialName));
+    return dialog;
 }
 
-std::optional<std::string> QtUserInteraction::run(QFileDialog& dialog, const std::string& filter,
-                                                  const std::string& initialName) {
-    dialog.setNameFilter(typeFilter(filter));
-    dialog.selectFile(zorm::NameOf(initialName));
+std::optional<std::string> QtUserInteraction::chosenName(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    (dialog.acceptMode() == QFileDialog::AcceptOpen ? openFolder_ : saveFolder_) = dialog.directory().absolutePath();
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     return zorm::PathOf(chosen.front());
 }
 
-std::optional<std::string> QtUserInteraction::openFileName(const std::string& filter, const std::string& initialName) {
-    return run(dialog(openDialog_, QFileDialog::AcceptOpen), filter, initialName);
+std::optional<std::string> QtUserInteraction::openFileName(const std::string& title, const std::string& filter,
+                                                           const std::string& initialName) {
+    return chosenName(*fileDialog(QFileDialog::AcceptOpen, title, {zorm::TextOf(filter)}, initialName));
 }
 
-std::optional<std::string> QtUserInteraction::saveFileName(const std::string& filter, const std::string& initialName) {
-    return run(dialog(saveDialog_, QFileDialog::AcceptSave), filter, initialName);
+std::optional<std::string> QtUserInteraction::saveFileName(const std::string& title, const std::string& filter,
+                                                           const std::string& initialName) {
+    return chosenName(*fileDialog(QFileDialog::AcceptSave, title, {zorm::TextOf(filter)}, initialName));
 }
 
-std::optional<window::SaveChoice> QtUserInteraction::saveFileNameOfType(const std::string& filter,
+std::optional<window::SaveChoice> QtUserInteraction::saveFileNameOfType(const std::string& title,
+                                                                        const std::string& filter,
                                                                         const std::vector<std::string>& otherTypes,
                                                                         const std::string& initialName) {
-    QFileDialog& save = dialog(saveDialog_, QFileDialog::AcceptSave);
-    QStringList filters{typeFilter(filter)};
-    for (const std::string& other : otherTypes) filters << typeFilter(other);
-    save.setNameFilters(filters);
-    save.selectNameFilter(filters.front());
-    save.selectFile(zorm::NameOf(initialName));
-    const int result = save.exec();
-    const QStringList chosen = save.selectedFiles();
-    const QString type = save.selectedNameFilter();
-    // The next plain save dialog offers its one type again.
-    save.setNameFilters({});
-    if (result != QDialog::Accepted || chosen.isEmpty()) return std::nullopt;
-    const std::string name = zorm::PathOf(chosen.front());
+    QStringList types{zorm::TextOf(filter)};
+    for (const std::string& other : otherTypes) types << zorm::TextOf(other);
+    const std::unique_ptr<QFileDialog> dialog = fileDialog(QFileDialog::AcceptSave, title, types, initialName);
+    // The name's extension follows the type the user picks.
+    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto shownType = std::make_shared<std::string>(filter);
+    QObject::connect(
+        dialog.get(), &QFileDialog::filterSelected, dialog.get(), [nameBox, shownType](const QString& type) {
+            const std::string picked = zorm::Utf8Of(type);
+            if (nameBox != nullptr)
+                nameBox->setText(zorm::TextOf(window::NameForType(zorm::Utf8Of(nameBox->text()), *shownType, picked)));
+            *shownType = picked;
+        });
+    const std::optional<std::string> name = chosenName(*dialog);
+    if (!name) return std::nullopt;
+    const std::string type = zorm::Utf8Of(dialog->selectedNameFilter());
     for (const std::string& other : otherTypes) {
-        if (type == typeFilter(other)) return window::SaveChoice{name, other};
+        if (type == other) return window::SaveChoice{*name, other};
     }
-    return window::SaveChoice{name, filter};
+    return window::SaveChoice{*name, filter};
 }
 
 std::optional<std::string> QtUserInteraction::folderName(const std::string& initialFolder) {
@@ -98,25 +105,30 @@ std::optional<std::string> QtUserInteraction::folderName(const std::string& init
 }
 
 bool QtUserInteraction::reviewImport(window::ImportReview& review) {
-    ImportDialog dialog(review, owner_);
+    ImportDialog dialog(review, *this, owner_);
     return dialog.exec() == QDialog::Accepted;
 }
 
 void QtUserInteraction::message(const std::string& text, const std::string& caption) {
     QMessageBox box(QMessageBox::NoIcon, zorm::TextOf(caption), zorm::TextOf(text), QMessageBox::Ok, owner_);
+    // Names are shown as they are, never read as markup ("skins/<b>night</b>").
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-bool QtUserInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
+bool QtUserInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon,
+                                 window::Answer defaultAnswer) {
     QMessageBox box(icon == window::QuestionIcon::Question ? QMessageBox::Question : QMessageBox::NoIcon,
                     zorm::TextOf(caption), zorm::TextOf(text), QMessageBox::Yes | QMessageBox::No, owner_);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultAnswer == window::Answer::No ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 void QtUserInteraction::showFailure(const std::string& text) {
     QMessageBox box(QMessageBox::Critical, zorm::TextOf(window::text::kApplicationTitle), zorm::TextOf(text),
                     QMessageBox::Ok, owner_);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 #include "window/user_interaction.h"
@@ -20,29 +21,35 @@ QString TextOf(std::string_view text);
 std::string Utf8Of(const QString& text);
 }  // namespace zorm
 
-// Like the window's two dialog components, each dialog keeps its folder
-// between commands.
+// The open and the save dialog each keep their folder between commands;
+// everything else (title, type, name) is what the command gives.
 class QtUserInteraction final : public window::UserInteraction {
 public:
     void setOwner(QWidget* owner) { owner_ = owner; }
 
-    std::optional<std::string> openFileName(const std::string& filter, const std::string& initialName) override;
-    std::optional<std::string> saveFileName(const std::string& filter, const std::string& initialName) override;
-    std::optional<window::SaveChoice> saveFileNameOfType(const std::string& filter,
+    std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
+                                            const std::string& initialName) override;
+    std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
+                                            const std::string& initialName) override;
+    std::optional<window::SaveChoice> saveFileNameOfType(const std::string& title, const std::string& filter,
                                                          const std::vector<std::string>& otherTypes,
                                                          const std::string& initialName) override;
     std::optional<std::string> folderName(const std::string& initialFolder) override;
     bool reviewImport(window::ImportReview& review) override;
     void message(const std::string& text, const std::string& caption) override;
-    bool askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) override;
+    bool askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon,
+                  window::Answer defaultAnswer) override;
     void showFailure(const std::string& text) override;
 
 private:
-    QFileDialog& dialog(QPointer<QFileDialog>& slot, QFileDialog::AcceptMode mode);
-    std::optional<std::string> run(QFileDialog& dialog, const std::string& filter, const std::string& initialName);
+    // Qt's own dialog (the same on every platform), made for one command.
+    std::unique_ptr<QFileDialog> fileDialog(QFileDialog::AcceptMode mode, const std::string& title,
+                                            const QStringList& types, const std::string& initialName);
+    // Runs dialog; the chosen name, or nothing when cancelled.
+    std::optional<std::string> chosenName(QFileDialog& dialog);
 
     QPointer<QWidget> owner_;
-    QPointer<QFileDialog> openDialog_;
-    QPointer<QFileDialog> saveDialog_;
+    QString openFolder_;
+    QString saveFolder_;
     QPointer<QFileDialog> folderDialog_;
 };

@@ -24,6 +24,7 @@
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
 #include "window/overview.h"
+#include "window/user_interaction.h"
 
 namespace {
 
@@ -76,7 +77,14 @@ Run runOnce(const skin::SkinDocument& doc) {
     grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     window::Overview overview(doc, [](int) {});
     overview.reload();
-    zorm::PictureGridModel model(doc, overview);
+    // No user: a thumbnail that cannot be drawn ends the run.
+    struct Unattended final : window::DecliningInteraction {
+        void showFailure(const std::string& text) override {
+            std::fprintf(stderr, "overview-bench: %s\n", text.c_str());
+            std::exit(1);
+        }
+    } interaction;
+    zorm::PictureGridModel model(doc, overview, interaction);
     run.open = bench::secondsOf([&] {
         grid->setModel(&model);
         window.show();

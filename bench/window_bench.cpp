@@ -48,7 +48,7 @@ double processCpuSeconds() {
 class AnsweringInteraction final : public window::DecliningInteraction {
 public:
     explicit AnsweringInteraction(std::string skin) : skin_(std::move(skin)) {}
-    std::optional<std::string> openFileName(const std::string&, const std::string&) override {
+    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override {
         answered = Clock::now();
         return skin_;
     }

@@ -63,10 +63,11 @@ private slots:
 
 void CompareViewTest::itemSitsLastBelowTheSeparatorAndFollowsTheFileMenuRule() {
     WindowFixture w;
-    QCOMPARE(action(w.form, "CompareWith1")->text(), QString("Compare with..."));
+    QCOMPARE(action(w.form, "CompareWith1")->text(), QString("&Compare with..."));
+    // The last addition, above the separator before Exit.
     const QList<QAction*> file = w.form.findChild<QMenu*>("File1")->actions();
-    QVERIFY(file[file.size() - 4]->isSeparator());
-    QCOMPARE(file[file.size() - 1], action(w.form, "CompareWith1"));
+    QCOMPARE(file[file.size() - 3], action(w.form, "CompareWith1"));
+    QVERIFY(file[file.size() - 2]->isSeparator());
     w.form.File1Click();
     QVERIFY(!action(w.form, "CompareWith1")->isEnabled());
     w.open(openSkin());

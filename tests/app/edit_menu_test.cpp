@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QShortcut>
 #include <QTest>
 
 #include "window_fixture.h"
@@ -40,29 +41,27 @@ void EditMenuTest::sitsBetweenFileAndViewWithItsKeys() {
     WindowFixture w;
     const QList<QAction*> bar = w.form.menuBar()->actions();
     QCOMPARE(bar.size(), 4);
-    QCOMPARE(bar[0]->text(), QString("File"));
-    QCOMPARE(bar[1]->text(), QString("Edit"));
+    QCOMPARE(bar[0]->text(), QString("&File"));
+    QCOMPARE(bar[1]->text(), QString("&Edit"));
     QCOMPARE(bar[1]->menu()->objectName(), QString("Edit1"));
-    QCOMPARE(bar[2]->text(), QString("View"));
+    QCOMPARE(bar[2]->text(), QString("&View"));
     const QList<QAction*> items = bar[1]->menu()->actions();
     QCOMPARE(items.size(), 4);
+    // The items show their keys; the keys are the window's shortcuts.
     QCOMPARE(items[0], action(w.form, "Undo1"));
-    QCOMPARE(items[0]->text(), QString("Undo"));
-    QCOMPARE(items[0]->shortcut(), QKeySequence("Ctrl+Z"));
+    QCOMPARE(items[0]->text(), QString("&Undo\tCtrl+Z"));
     QCOMPARE(items[1], action(w.form, "Redo1"));
-    QCOMPARE(items[1]->text(), QString("Redo"));
-    QCOMPARE(items[1]->shortcut(), QKeySequence("Ctrl+Y"));
+    QCOMPARE(items[1]->text(), QString("&Redo\tCtrl+Y"));
     QVERIFY(items[2]->isSeparator());
     QCOMPARE(items[3], action(w.form, "RevertPicture1"));
-    QCOMPARE(items[3]->text(), QString("Revert Picture"));
-    QVERIFY(items[3]->shortcut().isEmpty());
-    // No two items of the window share a key.
-    QSet<QKeySequence> keys;
-    for (const QAction* item : w.form.findChildren<QAction*>()) {
-        if (item->shortcut().isEmpty()) continue;
-        QVERIFY2(!keys.contains(item->shortcut()), qPrintable(item->shortcut().toString()));
-        keys.insert(item->shortcut());
-    }
+    QCOMPARE(items[3]->text(), QString("Revert &Picture"));
+    // Every key is registered once in the window: on an item or as a shortcut.
+    QList<QKeySequence> keys;
+    for (const QAction* item : w.form.findChildren<QAction*>())
+        if (!item->shortcut().isEmpty()) keys << item->shortcut();
+    for (const QShortcut* key : w.form.findChildren<QShortcut*>()) keys << key->key();
+    for (const char* key : {"Ctrl+O", "Ctrl+S", "Ctrl+E", "Ctrl+I", "Ctrl+X", "Ctrl+Z", "Ctrl+Y", "Ctrl+T", "F1"})
+        QVERIFY2(keys.count(QKeySequence(key)) == 1, key);
 }
 
 void EditMenuTest::openingTheMenuAppliesTheRule() {

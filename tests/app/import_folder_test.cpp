@@ -14,8 +14,10 @@
 #include "import_dialog.h"
 #include "overview_window.h"
 #include "picture_grid_model.h"
+#include "skin/import_plan.h"
 #include "skin/rgba_picture.h"
 #include "skin_png/png_codec.h"
+#include "window/import_review.h"
 #include "window_fixture.h"
 
 namespace {
@@ -48,22 +50,24 @@ private slots:
     void aFailingReplanIsShownInTheDialog();
     void exportWritesAPngOfEveryPicture();
     void downloadOffersPngAsASecondType();
+    void aFileThatFailsToDecodeWhileItsThumbnailIsDrawnIsShown();
 };
 
 void ImportFolderTest::itemsSitBelowASeparatorAndFollowTheFileMenuRule() {
     WindowFixture w;
-    QCOMPARE(action(w.form, "ImportFolder")->text(), QString("Import Folder..."));
-    QCOMPARE(action(w.form, "ImportFolder")->shortcut(), QKeySequence("Ctrl+I"));
-    QCOMPARE(action(w.form, "ExportAllPNG")->text(), QString("Export All as PNG..."));
+    QCOMPARE(action(w.form, "ImportFolder")->text(), QString("&Import Folder...\tCtrl+I"));
+    QCOMPARE(action(w.form, "ExportAllPNG")->text(), QString("Ex&port All as PNG..."));
+    // Below the separator after the original items, above the one before Exit.
     const QList<QAction*> file = w.form.findChild<QMenu*>("File1")->actions();
-    QVERIFY(file[file.size() - 4]->isSeparator());
-    QCOMPARE(file[file.size() - 3], action(w.form, "ImportFolder"));
-    QCOMPARE(file[file.size() - 2], action(w.form, "ExportAllPNG"));
+    QVERIFY(file[3]->isSeparator());
+    QCOMPARE(file[4], action(w.form, "ImportFolder"));
+    QCOMPARE(file[5], action(w.form, "ExportAllPNG"));
+    QVERIFY(file[7]->isSeparator());
 
     w.form.File1Click();
     QVERIFY(!action(w.form, "ImportFolder")->isEnabled());
     QVERIFY(!action(w.form, "ExportAllPNG")->isEnabled());
-    w.openPath(w.path("missing.gcf"));  // a recorded path enables them, whatever the load gave
+    w.open(SkinOfPictures(0), "missing.gcf");  // a recorded skin enables them
     w.form.File1Click();
     QVERIFY(action(w.form, "ImportFolder")->isEnabled());
     QVERIFY(action(w.form, "ExportAllPNG")->isEnabled());
@@ -239,6 +243,28 @@ void ImportFolderTest::downloadOffersPngAsASecondType() {
     const skin::RgbaPicture png = skinpng::DecodePng(ReadAll(w.path("pic.png")));
     QCOMPARE(png.pixels, w.form.manager().document().entry(1).picture.toRgb32());
     QVERIFY(!QFile::exists(w.path("pic.bmp")));
+}
+
+void ImportFolderTest::aFileThatFailsToDecodeWhileItsThumbnailIsDrawnIsShown() {
+    // A plan whose file is no picture: the After thumbnail decodes it when drawn.
+    skin::ImportPlan plan;
+    plan.folder = "/plan";
+    skin::ImportRow row;
+    row.file = "/plan/Img-1.bmp";
+    row.action = skin::ImportAction::Replace;
+    row.bmp = {'n', 'o', 't'};
+    plan.rows.push_back(row);
+    window::ImportReview review("/plan", [plan](bool) { return plan; });
+    ScriptedInteraction ui;
+    ImportDialog dialog(review, ui);
+    const QPixmap drawn = dialog.thumbnail(0, true);
+    QVERIFY(!drawn.isNull());  // the empty frame
+    QTRY_COMPARE(int(ui.failures().size()), 1);
+    QCOMPARE(ui.failures()[0].text, QString("Bitmap image is not valid."));
+    // Drawn once: painting again shows the frame and no second box.
+    dialog.thumbnail(0, true);
+    QTest::qWait(20);
+    QCOMPARE(int(ui.failures().size()), 1);
 }
 
 QTEST_MAIN(ImportFolderTest)

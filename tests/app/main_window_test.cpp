@@ -28,6 +28,10 @@ private slots:
     void shortcutsRunTheRuleFirst_data();
     void shortcutsRunTheRuleFirst();
     void keyboardFocusStartsInTheListAndTabsToTheButtons();
+    void shortcutsWorkAfterAMenuWasShownAndClosed_data();
+    void shortcutsWorkAfterAMenuWasShownAndClosed();
+    void altAndAMenusLetterOpensIt_data();
+    void altAndAMenusLetterOpensIt();
 };
 
 void MainWindowTest::startsTitledFixedAndEmpty() {
@@ -108,27 +112,35 @@ void MainWindowTest::menuItems() {
     WindowFixture w;
     QAction* item = w.form.findChild<QAction*>(name);
     QVERIFY(item);
-    QCOMPARE(item->text(), caption);
-    QCOMPARE(item->shortcut(), shortcut);
+    // The caption with its access key marked; a File item shows its key after
+    // a tab (the key itself is the window's shortcut), About holds its own.
+    const QStringList shown = item->text().split('\t');
+    QCOMPARE(QString(shown[0]).remove('&'), caption);
+    QCOMPARE(shown[0].count('&'), 1);
+    QCOMPARE(shown.size() > 1 ? QKeySequence(shown[1]) : item->shortcut(), shortcut);
+    if (menu == "File") QVERIFY(item->shortcut().isEmpty());
     QVERIFY(!item->icon().isNull());
     auto* owner = qobject_cast<QMenu*>(item->associatedObjects().value(0));
     QVERIFY(owner);
-    QCOMPARE(owner->title(), menu);
+    QCOMPARE(owner->title().remove('&'), menu);
 
-    // The menu bar holds File, Edit and View (additions) and Help; File has a
-    // separator before Exit, and the round-trip items and Compare with...
-    // follow below another separator.
+    // The menu bar holds File, Edit and View (additions) and Help, each with
+    // its access key; in File the additions sit above the separator before
+    // Exit, which is last. A separator draws no text.
     const QList<QAction*> bar = w.form.menuBar()->actions();
     QCOMPARE(bar.size(), 4);
-    QCOMPARE(bar[0]->text(), QString("File"));
-    QCOMPARE(bar[1]->text(), QString("Edit"));
-    QCOMPARE(bar[2]->text(), QString("View"));
-    QCOMPARE(bar[3]->text(), QString("Help"));
+    QCOMPARE(bar[0]->text(), QString("&File"));
+    QCOMPARE(bar[1]->text(), QString("&Edit"));
+    QCOMPARE(bar[2]->text(), QString("&View"));
+    QCOMPARE(bar[3]->text(), QString("&Help"));
     const QList<QAction*> file = bar[0]->menu()->actions();
-    QCOMPARE(file.size(), 9);
-    QVERIFY(file[3]->isSeparator());
-    QCOMPARE(file[4]->objectName(), QString("N3"));
-    QVERIFY(file[5]->isSeparator());
+    QStringList names;
+    for (const QAction* entry : file) names << (entry->isSeparator() ? QString("-") : entry->objectName());
+    QCOMPARE(names, QStringList({"Open1", "SaveGCFas", "ExtractAllBMP", "-", "ImportFolder", "ExportAllPNG",
+                                 "CompareWith1", "-", "N3"}));
+    for (const QAction* bars : bar)
+        for (const QAction* entry : bars->menu()->actions())
+            if (entry->isSeparator()) QVERIFY2(entry->text().isEmpty(), qPrintable(entry->objectName()));
 }
 
 void MainWindowTest::everyItemIsEnabledUntilTheFileMenuFirstOpens() {
@@ -146,7 +158,7 @@ void MainWindowTest::openingTheFileMenuAppliesTheRule_data() {
 void MainWindowTest::openingTheFileMenuAppliesTheRule() {
     QFETCH(bool, pathRecorded);
     WindowFixture w;
-    if (pathRecorded) w.openPath(w.path("missing.gcf"));  // records the path, then "Can't open file!"
+    if (pathRecorded) w.open(SkinOfPictures(0));
     auto* fileMenu = w.form.findChild<QMenu*>("File1");
     w.form.show();
     fileMenu->popup(w.form.mapToGlobal(QPoint(0, 0)));  // opening the menu activates "File"
@@ -204,6 +216,88 @@ void MainWindowTest::keyboardFocusStartsInTheListAndTabsToTheButtons() {
     QCOMPARE(QApplication::focusWidget(), w.form.findChild<QWidget*>("Button1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.form.findChild<QWidget*>("Button2"));
+}
+
+namespace {
+// Opens a menu of the bar with the mouse and closes it with Escape, as a
+// user who looked and changed their mind.
+void lookIntoMenu(TForm1& form, const char* name) {
+    auto* menu = form.findChild<QMenu*>(QString::fromLatin1(name));
+    QMenuBar* bar = form.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+}
+}  // namespace
+
+void MainWindowTest::shortcutsWorkAfterAMenuWasShownAndClosed_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<bool>("skinOpen");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("dialogs");    // file and folder dialogs the key opened
+    QTest::addColumn<int>("questions");  // questions the key asked
+    QTest::addColumn<int>("unsaved");    // replacements unsaved afterwards (one before)
+    QTest::newRow("File, Ctrl+O") << "File1" << false << QKeySequence("Ctrl+O") << 1 << 0 << 0;
+    QTest::newRow("File, Ctrl+S") << "File1" << true << QKeySequence("Ctrl+S") << 1 << 0 << 1;
+    QTest::newRow("File, Ctrl+E") << "File1" << true << QKeySequence("Ctrl+E") << 0 << 1 << 1;
+    QTest::newRow("File, Ctrl+I") << "File1" << true << QKeySequence("Ctrl+I") << 1 << 0 << 1;
+    QTest::newRow("File, Ctrl+X") << "File1" << true << QKeySequence("Ctrl+X") << 0 << 1 << 1;
+    QTest::newRow("Edit, Ctrl+Z") << "Edit1" << true << QKeySequence("Ctrl+Z") << 0 << 0 << 0;
+    QTest::newRow("Edit, Ctrl+Z Ctrl+Y") << "Edit1" << true << QKeySequence("Ctrl+Z, Ctrl+Y") << 0 << 0 << 1;
+}
+
+void MainWindowTest::shortcutsWorkAfterAMenuWasShownAndClosed() {
+    QFETCH(QString, menu);
+    QFETCH(bool, skinOpen);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, dialogs);
+    QFETCH(int, questions);
+    QFETCH(int, unsaved);
+    WindowFixture w;
+    if (skinOpen) {
+        w.open(SkinOfPictures(2));
+        w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(4, 4)));
+        w.form.Button2Click();  // one replacement to lose, undo and redo
+        QCOMPARE(w.form.manager().unsavedReplacements(), 1);
+    }
+    w.ui.dialogs.clear();
+    w.ui.boxes.clear();
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    lookIntoMenu(w.form, qPrintable(menu));
+    // Every key goes where the user's would: to the widget with the focus.
+    for (int i = 0; i < keys.count(); ++i) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w.form;
+        QTest::keyClick(focus, Qt::Key(keys[i].key()), keys[i].keyboardModifiers());
+    }
+    QCOMPARE(int(w.ui.dialogs.size()), dialogs);
+    int asked = 0;
+    for (const ShownBox& box : w.ui.boxes) asked += box.kind == ShownBox::Question;
+    QCOMPARE(asked, questions);
+    QVERIFY(w.ui.failures().empty());
+    if (skinOpen) QCOMPARE(w.form.manager().unsavedReplacements(), unsaved);
+}
+
+void MainWindowTest::altAndAMenusLetterOpensIt_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "File1";
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << "Edit1";
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << "View1";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "N4";
+}
+
+void MainWindowTest::altAndAMenusLetterOpensIt() {
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    WindowFixture w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    auto* opened = w.form.findChild<QMenu*>(menu);
+    QTRY_VERIFY(opened->isVisible());
+    opened->hide();
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -21,7 +21,7 @@ class OpenCommandTest : public QObject {
     Q_OBJECT
 private slots:
     void cancelRecordsNothing();
-    void missingFileIsReportedAndStaysRecorded();
+    void missingFileIsReportedAndLeavesTheWindowAsBefore();
     void outcomes_data();
     void outcomes();
     void normalSkinFillsTheWindowThenSelectsTheFirstPicture();
@@ -44,14 +44,20 @@ void OpenCommandTest::cancelRecordsNothing() {
     QVERIFY(!w.form.findChild<QAction*>("SaveGCFas")->isEnabled());
 }
 
-void OpenCommandTest::missingFileIsReportedAndStaysRecorded() {
+void OpenCommandTest::missingFileIsReportedAndLeavesTheWindowAsBefore() {
     WindowFixture w;
     const QString missing = w.path("typed-name.gcf");
     w.openPath(missing);
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Message, .text = "Can't open file!", .caption = "Error"}};
     QCOMPARE(w.ui.boxes, expected);
-    QCOMPARE(QString::fromStdString(w.form.manager().document().path()), missing);
+    QVERIFY(w.form.manager().document().path().empty());
+    // Open is usable again, and the next one loads.
+    w.form.File1Click();
+    QVERIFY(w.form.findChild<QAction*>("Open1")->isEnabled());
+    QVERIFY(!w.form.findChild<QAction*>("SaveGCFas")->isEnabled());
+    w.open(SkinOfPictures(2));
+    QCOMPARE(w.list()->count(), 2);
     QVERIFY(onlySaveAndExtractEnabled(w));
 }
 
@@ -75,24 +81,36 @@ void OpenCommandTest::outcomes() {
     testsupport::SkinBuilder builder;
     builder.objects(static_cast<uint16_t>(objects)).pictureCountField(static_cast<uint16_t>(pictures));
     const testsupport::BuiltSkin skin = builder.build();
+    QStringList summaryDuringBox;
+    w.ui.whileShown = [&](const ShownBox&) {
+        summaryDuringBox = {w.text("Label14"), w.text("Label12"), w.text("Label11")};
+    };
     w.open(skin);
 
     const std::vector<ShownBox> expected = {{.kind = ShownBox::Message, .text = message, .caption = caption}};
     QCOMPARE(w.ui.boxes, expected);
-    QCOMPARE(w.text("Label14"), QString::number(skin.bytes.size()));
-    QCOMPARE(w.text("Label12"), QString::number(pictures));
-    QCOMPARE(w.text("Label11"), QString::number(objects));
+    const QStringList summary = {QString::number(skin.bytes.size()), QString::number(pictures),
+                                 QString::number(objects)};
+    QCOMPARE(summaryDuringBox, summary);
     QCOMPARE(w.list()->count(), 0);
     for (const char* name : {"Label4", "Label5", "Label6"}) QVERIFY2(w.text(name).isEmpty(), name);
     QVERIFY(w.view()->image().isNull());
-    QVERIFY(onlySaveAndExtractEnabled(w));
+    if (pictures == 0) {
+        QCOMPARE(QStringList({w.text("Label14"), w.text("Label12"), w.text("Label11")}), summary);
+        QVERIFY(onlySaveAndExtractEnabled(w));
+    } else {
+        // Refused before its first picture: the window is as before the Open.
+        QVERIFY(w.text("Label14").isEmpty());
+        w.form.File1Click();
+        QVERIFY(w.form.findChild<QAction*>("Open1")->isEnabled());
+    }
 }
 
 void OpenCommandTest::normalSkinFillsTheWindowThenSelectsTheFirstPicture() {
     WindowFixture w;
     const testsupport::BuiltSkin skin = SkinOfPictures(3, 2);
     // While "Done. File was opened!" is up, nothing is selected yet and the
-    // bar stands at the last position the load reported.
+    // bar is full.
     int selectedDuringBox = -2;
     int progressDuringBox = -1;
     w.ui.whileShown = [&](const ShownBox&) {
@@ -105,7 +123,7 @@ void OpenCommandTest::normalSkinFillsTheWindowThenSelectsTheFirstPicture() {
         {.kind = ShownBox::Message, .text = "Done. File was opened!", .caption = "Info"}};
     QCOMPARE(w.ui.boxes, expected);
     QCOMPARE(selectedDuringBox, 0);
-    QCOMPARE(progressDuringBox, 2);
+    QCOMPARE(progressDuringBox, 3);
     QCOMPARE(w.progress()->maximum(), 3);
     QCOMPARE(w.progress()->value(), 0);
     QCOMPARE(w.text("Label14"), QString::number(skin.bytes.size()));
@@ -155,25 +173,29 @@ public:
 }  // namespace
 
 void OpenCommandTest::longLoadPaintsTheBarByTimeNotByStep() {
-    WindowFixture w;
-    w.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    // The clock stands still: no step of a long range is due for painting.
+    ScriptedInteraction ui;
+    TForm1 form(ui, nullptr, [] { return std::chrono::steady_clock::time_point{}; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCoreApplication::processEvents();
     testsupport::SkinBuilder builder;
     for (int i = 0; i < 600; ++i) builder.addPicture({});
+    auto* bar = form.findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
     PaintCounter counter;
-    w.progress()->installEventFilter(&counter);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    w.open(builder.build());
-    const qint64 ms = elapsed.elapsed();
+    bar->installEventFilter(&counter);
+    testsupport::TempDir dir;
+    const std::string skin = dir.file("long.gcf");
+    testsupport::writeFile(skin, builder.build().bytes);
+    ui.fileAnswers.push_back(QString::fromStdString(skin));
+    form.Open1Click();
     // Left to itself the bar paints whenever it has visibly grown (about 80
-    // times for these 600 steps); a range longer than 100 steps is painted at
-    // most every 30 ms, and once more for the range and for the reset to 0.
-    QVERIFY2(counter.paints <= ms / 30 + 4, qPrintable(QString("%1 paints in %2 ms").arg(counter.paints).arg(ms)));
-    QCOMPARE(w.progress()->maximum(), 600);
-    QCOMPARE(w.progress()->value(), 0);
-    QCOMPARE(w.list()->count(), 600);
+    // times for these 600 steps); here it is painted for the range, the full
+    // bar and the reset to 0, each perhaps with the update Qt schedules itself.
+    QVERIFY2(counter.paints <= 6, qPrintable(QString("%1 paints").arg(counter.paints)));
+    QCOMPARE(bar->maximum(), 600);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(form.findChild<QListWidget*>(QStringLiteral("ListBox1"))->count(), 600);
 }
 
 QTEST_MAIN(OpenCommandTest)

@@ -55,6 +55,7 @@ class OverviewTest : public QObject {
 private slots:
     void opensFromTheViewMenuWithEveryPicture();
     void followsASkinOpenedAfterwards();
+    void escapeClosesIt();
     void clickingAThumbnailSelectsThePicture();
     void filter_data();
     void filter();
@@ -70,10 +71,10 @@ void OverviewTest::opensFromTheViewMenuWithEveryPicture() {
     // A View menu between Edit and Help.
     const QList<QAction*> bar = w.form.menuBar()->actions();
     QCOMPARE(bar.size(), 4);
-    QCOMPARE(bar[2]->text(), QString("View"));
+    QCOMPARE(bar[2]->text(), QString("&View"));
     QAction* item = w.form.findChild<QAction*>("Overview1");
     QCOMPARE(bar[2]->menu()->actions(), QList<QAction*>{item});
-    QCOMPARE(item->text(), QString("Overview"));
+    QCOMPARE(item->text(), QString("&Overview"));
     QCOMPARE(item->shortcut(), QKeySequence("Ctrl+T"));
 
     w.form.show();
@@ -103,6 +104,24 @@ void OverviewTest::followsASkinOpenedAfterwards() {
     w.open(SkinOfPictures(2));
     QCOMPARE(shownNames(overview), QStringList({"Img-1", "Img-2"}));
     QCOMPARE(overview->grid()->currentIndex().row(), 0);
+}
+
+void OverviewTest::escapeClosesIt() {
+    WindowFixture w;
+    w.open(SkinOfPictures(2));
+    OverviewWindow* overview = openOverview(w);
+    QVERIFY(overview);
+    overview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    // From the grid and from the filter box alike.
+    QTest::keyClick(overview->grid(), Qt::Key_Escape);
+    QTRY_VERIFY(!overview->isVisible());
+    overview = openOverview(w);
+    overview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    overview->filterBox()->setFocus();
+    QTest::keyClick(overview->filterBox(), Qt::Key_Escape);
+    QTRY_VERIFY(!overview->isVisible());
 }
 
 void OverviewTest::clickingAThumbnailSelectsThePicture() {

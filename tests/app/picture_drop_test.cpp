@@ -251,10 +251,12 @@ void PictureDropTest::skinOnTheWindow() {
     const std::vector<ShownBox> expected = {{ShownBox::Message, message, caption}};
     QCOMPARE(w.ui.boxes, expected);
     QVERIFY(w.ui.dialogs.empty());
-    // Recorded as the Open command records it: Open is off for the rest of the run.
-    QCOMPARE(QString::fromStdString(w.form.manager().document().path()), skin);
+    // Recorded as the Open command records it: Open is off for the rest of
+    // the run once the skin loaded; a drop that loaded nothing records nothing.
+    const bool loaded = kind == "sound";
+    QCOMPARE(QString::fromStdString(w.form.manager().document().path()), loaded ? skin : QString());
     w.form.File1Click();
-    QVERIFY(!w.form.findChild<QAction*>("Open1")->isEnabled());
+    QCOMPARE(w.form.findChild<QAction*>("Open1")->isEnabled(), !loaded);
     if (kind == "sound") {
         QCOMPARE(w.names(), QStringList({"Img-1", "Img-2", "Img-3"}));
         QCOMPARE(w.form.manager().selectedPicture(), 0);

@@ -24,17 +24,17 @@ std::optional<std::string> ScriptedInteraction::nextFile(DialogRequest request) 
     return zorm::PathOf(chosen);
 }
 
-std::optional<std::string> ScriptedInteraction::openFileName(const std::string& filter,
+std::optional<std::string> ScriptedInteraction::openFileName(const std::string&, const std::string& filter,
                                                              const std::string& initialName) {
     return nextFile({.kind = DialogRequest::Open, .filter = TextOf(filter), .initialName = NameOf(initialName)});
 }
 
-std::optional<std::string> ScriptedInteraction::saveFileName(const std::string& filter,
+std::optional<std::string> ScriptedInteraction::saveFileName(const std::string&, const std::string& filter,
                                                              const std::string& initialName) {
     return nextFile({.kind = DialogRequest::Save, .filter = TextOf(filter), .initialName = NameOf(initialName)});
 }
 
-std::optional<window::SaveChoice> ScriptedInteraction::saveFileNameOfType(const std::string& filter,
+std::optional<window::SaveChoice> ScriptedInteraction::saveFileNameOfType(const std::string&, const std::string& filter,
                                                                           const std::vector<std::string>& otherTypes,
                                                                           const std::string& initialName) {
     QStringList others;
@@ -62,7 +62,7 @@ bool ScriptedInteraction::reviewImport(window::ImportReview& review) {
         ++unanswered;
         return false;
     }
-    ImportDialog dialog(review);
+    ImportDialog dialog(review, *this);
     return importScript(dialog);
 }
 
@@ -75,8 +75,13 @@ void ScriptedInteraction::message(const std::string& text, const std::string& ca
     show({.kind = ShownBox::Message, .text = TextOf(text), .caption = TextOf(caption)});
 }
 
-bool ScriptedInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) {
-    show({.kind = ShownBox::Question, .text = TextOf(text), .caption = TextOf(caption), .icon = icon});
+bool ScriptedInteraction::askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon,
+                                   window::Answer defaultAnswer) {
+    show({.kind = ShownBox::Question,
+          .text = TextOf(text),
+          .caption = TextOf(caption),
+          .icon = icon,
+          .defaultAnswer = defaultAnswer});
     if (yesNoAnswers.empty()) {
         ++unanswered;
         return false;

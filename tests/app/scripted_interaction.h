@@ -21,6 +21,7 @@ struct ShownBox {
     QString text;
     QString caption;
     window::QuestionIcon icon = window::QuestionIcon::None;  // Question: its icon
+    window::Answer defaultAnswer = window::Answer::Yes;      // Question: the answer Enter gives
 };
 
 struct DialogRequest {
@@ -50,15 +51,18 @@ public:
     // Dialogs or questions that found no scripted answer.
     int unanswered = 0;
 
-    std::optional<std::string> openFileName(const std::string& filter, const std::string& initialName) override;
-    std::optional<std::string> saveFileName(const std::string& filter, const std::string& initialName) override;
-    std::optional<window::SaveChoice> saveFileNameOfType(const std::string& filter,
+    std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
+                                            const std::string& initialName) override;
+    std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
+                                            const std::string& initialName) override;
+    std::optional<window::SaveChoice> saveFileNameOfType(const std::string& title, const std::string& filter,
                                                          const std::vector<std::string>& otherTypes,
                                                          const std::string& initialName) override;
     std::optional<std::string> folderName(const std::string& initialFolder) override;
     bool reviewImport(window::ImportReview& review) override;
     void message(const std::string& text, const std::string& caption) override;
-    bool askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon) override;
+    bool askYesNo(const std::string& text, const std::string& caption, window::QuestionIcon icon,
+                  window::Answer defaultAnswer) override;
     void showFailure(const std::string& text) override;
 
     std::vector<ShownBox> failures() const;

@@ -140,10 +140,12 @@ void StartupTest::skinOpensAsThroughTheOpenDialog() {
     QCOMPARE(got.currentRow, currentRow);
     QCOMPARE(got.currentRow, want.currentRow);
     QCOMPARE(got.progress, want.progress);
-    QCOMPARE(got.recordedPath, path);
-    // Whatever the outcome, the skin is recorded: Open is off, Save as on.
-    QVERIFY(!got.openEnabled);
-    QVERIFY(got.saveEnabled);
+    // A skin that loaded is recorded: Open is off, Save as on; one that loaded
+    // nothing leaves the window as before.
+    const bool loaded = kind == "sound";
+    QCOMPARE(got.recordedPath, loaded ? path : QString());
+    QCOMPARE(got.openEnabled, !loaded);
+    QCOMPARE(got.saveEnabled, loaded);
     QCOMPARE(got.openEnabled, want.openEnabled);
     QCOMPARE(got.saveEnabled, want.saveEnabled);
     if (kind == "sound") QCOMPARE(atStartup.text("Label6"), QString("2 x 3"));

@@ -167,8 +167,7 @@ TEST(MenuTable, CaptionWithAccessKeyMarksTheFirstLetterInAnyCaseAndDoublesAmpers
     using window::form::MenuEntry;
     EXPECT_EQ(window::form::CaptionWithAccessKey(MenuEntry{"N3", "File1", "Exit", "", -1, 'x'}), "E&xit");
     EXPECT_EQ(window::form::CaptionWithAccessKey(MenuEntry{"A", "File1", "Export All", "", -1, 'P'}), "Ex&port All");
-    EXPECT_EQ(window::form::CaptionWithAccessKey(MenuEntry{"B", "File1", "Cut & Paste", "", -1, 'P'}),
-              "Cut && &Paste");
+    EXPECT_EQ(window::form::CaptionWithAccessKey(MenuEntry{"B", "File1", "Cut & Paste", "", -1, 'P'}), "Cut && &Paste");
     EXPECT_EQ(window::form::CaptionWithAccessKey(MenuEntry{"C", "File1", "Undo", "", -1}), "Undo");
 }
 
