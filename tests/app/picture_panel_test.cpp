@@ -33,7 +33,6 @@ private slots:
     void downloadName();
     void downloadCancelledWritesNothing();
     void uploadReplacesTheEntryInMemory();
-    void uploadOfAnEmptyFileGivesAnEmptyPicture();
     void uploadFailure_data();
     void uploadFailure();
     void entryThatNeverDecodedShowsAnEmptyPicture();
@@ -232,20 +231,6 @@ void PicturePanelTest::uploadReplacesTheEntryInMemory() {
     QCOMPARE(w.text("Label5"), "958 bytes");
 }
 
-void PicturePanelTest::uploadOfAnEmptyFileGivesAnEmptyPicture() {
-    WindowFixture w;
-    w.open(SkinOfPictures(2));
-    w.ui.fileAnswers.push_back(w.writeFile("empty.bmp", {}));
-    w.form.Button2Click();
-    QVERIFY(w.ui.failures().empty());
-    QCOMPARE(w.text("Label5"), "0" + kByteWord);
-    QCOMPARE(w.text("Label6"), QString("0 x 0"));
-    QVERIFY(w.view()->image().isNull());
-    const skin::PictureEntry& entry = w.form.manager().document().entries()[0];
-    QCOMPARE(entry.recordLength, uint32_t(4));
-    QVERIFY(entry.picture.empty());
-}
-
 void PicturePanelTest::uploadFailure_data() {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("content");
@@ -253,6 +238,8 @@ void PicturePanelTest::uploadFailure_data() {
     QTest::addColumn<qint64>("sparseSize");  // the file is extended to this size (0: as written)
     QTest::newRow("not a BMP") << true << QByteArray("PK\x03\x04 not a picture at all, not at all")
                                << "Bitmap image is not valid." << qint64(0);
+    // An empty picture saved into a skin leaves its place on the screen blank.
+    QTest::newRow("empty file") << true << QByteArray() << "Bitmap image is not valid." << qint64(0);
     QTest::newRow("typed name of a missing file") << false << QByteArray() << "Cannot open file %1." << qint64(0);
     // Refused from its size alone, before any byte is read.
     QTest::newRow("longer than a record") << true << QByteArray("BM") << "Picture file too large for a skin record: %1."

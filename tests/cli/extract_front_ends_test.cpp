@@ -69,20 +69,23 @@ struct SkinCase {
     Bytes (*bytes)();  // built per test: GCC 12 misjudges static vectors in a table
     size_t files;      // both front ends write this many files (and always the folder)
     bool damaged;      // the load fails or is refused: gcftool ends with status 1
+    // The window's Open loaded nothing (the file is refused before its first
+    // picture), so the window is left as before it: no skin to extract from.
+    bool windowLoadsNothing = false;
 };
 
 // clang-format off
 const SkinCase kSkins[] = {
     {.name = "sound_with_a_shared_record", .bytes = [] { return damagedThird({.bmp = makeBmp({.seed = 3})}); },
      .files = 5, .damaged = false},
-    {.name = "empty_file", .bytes = [] { return Bytes{}; }, .files = 0, .damaged = true},
+    {.name = "empty_file", .bytes = [] { return Bytes{}; }, .files = 0, .damaged = true, .windowLoadsNothing = true},
     {.name = "header_cut_short", .bytes = [] { Bytes b = sample(); b.resize(30); return b; },
-     .files = 0, .damaged = true},
+     .files = 0, .damaged = true, .windowLoadsNothing = true},
     {.name = "too_many_pictures", .bytes = [] { return SkinBuilder().pictureCountField(4097).build().bytes; },
-     .files = 0, .damaged = true},
+     .files = 0, .damaged = true, .windowLoadsNothing = true},
     {.name = "a_png_named_gcf",
      .bytes = [] { return skinpng::EncodePng({.width = 3, .height = 3, .pixels = std::vector<uint32_t>(9, 0xFF102030u)}); },
-     .files = 0, .damaged = true},
+     .files = 0, .damaged = true, .windowLoadsNothing = true},
     {.name = "sample_cut_in_the_directory", .bytes = [] { Bytes b = sample(); b.resize(130); return b; },
      .files = 0, .damaged = true},
     {.name = "sample_cut_in_a_record_header", .bytes = [] { return sampleCutInRecord(6, 5); },
@@ -137,11 +140,11 @@ const SkinCase kSkins[] = {
     {.name = "data_start_past_the_end", .bytes = [] { return fuzzSeed("corpus/load_skin/huge_skin_data_start.gcf"); },
      .files = 0, .damaged = true},
     {.name = "directory_past_the_end",
-     .bytes = [] { return fuzzSeed("corpus/load_skin/huge_skin_object_count_65535.gcf"); }, .files = 0, .damaged = true},
+     .bytes = [] { return fuzzSeed("corpus/load_skin/huge_skin_object_count_65535.gcf"); }, .files = 0, .damaged = true, .windowLoadsNothing = true},
     {.name = "picture_count_4096_of_one",
      .bytes = [] { return fuzzSeed("corpus/load_skin/huge_skin_picture_count_4096.gcf"); }, .files = 2, .damaged = true},
     {.name = "picture_count_65535",
-     .bytes = [] { return fuzzSeed("corpus/load_skin/huge_skin_picture_count_65535.gcf"); }, .files = 0, .damaged = true},
+     .bytes = [] { return fuzzSeed("corpus/load_skin/huge_skin_picture_count_65535.gcf"); }, .files = 0, .damaged = true, .windowLoadsNothing = true},
     {.name = "record_length_huge", .bytes = [] { return fuzzSeed("corpus/load_skin/huge_skin_record_length.gcf"); },
      .files = 0, .damaged = true},
     {.name = "claims_8192_square", .bytes = [] { return fuzzSeed("corpus/load_skin/huge_skin_claims_8192_square.gcf"); },
@@ -176,8 +179,7 @@ TEST_P(ExtractFrontEnds, GcftoolWritesWhatTheWindowWrites) {
     windowtest::WindowFixture window;
     window.openPath(window.write("night.gcf", skin));
     window.ui.yesNoAnswers.push_back(true);
-    window.manager.ExtractAllBMPClick();
-    EXPECT_TRUE(window.ui.scriptFinished());
+    window.manager.runMenuItem("ExtractAllBMP", window::Activation::Shortcut);
     const auto byWindow = contents(skin::PathFromUtf8(window.path("night")));
 
     // gcftool, on the same bytes under the same name, into its default folder.
@@ -187,6 +189,15 @@ TEST_P(ExtractFrontEnds, GcftoolWritesWhatTheWindowWrites) {
     EXPECT_EQ(outcome.exitCode, GetParam().damaged ? 1 : 0) << outcome.err;
     const auto byGcftool = contents(skin::PathFromUtf8(dir.file("night")));
 
+    if (GetParam().windowLoadsNothing) {
+        // Extract All Images is disabled: no question, no folder; gcftool
+        // refuses the skin before its first picture and writes no file.
+        EXPECT_FALSE(window.ui.scriptFinished());
+        EXPECT_FALSE(byWindow) << "the window made a folder";
+        EXPECT_TRUE(!byGcftool || byGcftool->empty()) << "gcftool wrote files";
+        return;
+    }
+    EXPECT_TRUE(window.ui.scriptFinished());
     ASSERT_TRUE(byWindow) << "the window made no folder";
     ASSERT_TRUE(byGcftool) << "gcftool made no folder";
     EXPECT_EQ(byWindow->size(), GetParam().files);

@@ -107,7 +107,9 @@ TEST_F(ExtractAllPicturesTest, NoPicturesIntoAFolderThatCannotBeMadeIsNoFailure)
     SkinDocument none;
     ASSERT_EQ(LoadSkin(none, empty), LoadResult::Loaded);
     FileStream file(empty, FileStream::Mode::Read);
-    EXPECT_FALSE(captureFailure([&] { ExtractAllPictures(none, file, dir.file("blocker/empty")); }));
+    RecordingObserver observer;
+    ExtractAllPictures(none, file, dir.file("blocker/empty"), observer);
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"range 0 0 0"}));
 }
 
 // The header's picture count is not walked: only the entries the load filled.

@@ -57,7 +57,7 @@ private:
     std::string extension_;
     size_t written_ = 0;
     std::string folderFailure_;  // why the folder could not be made; empty when it is there
-    size_t count_ = 0;  // pictures whose files may be written
+    size_t count_ = 0;           // pictures whose files may be written
     bool leftoversRemoved_ = false;
 };
 
