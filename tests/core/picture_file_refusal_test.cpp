@@ -21,6 +21,7 @@
 #include "skin/replace_picture.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
+#include "skin/utf8_path.h"
 #include "skin/verify.h"
 #include "support/failure_capture.h"
 #include "support/skin_builder.h"
@@ -133,7 +134,8 @@ TEST(EmptyPictureFile, IsRefusedNamingTheFileAndKeepsThePicture) {
 
     // The folder import refuses the same file in the same words.
     std::filesystem::create_directory(dir.path() / "folder");
-    const std::string inFolder = dir.file("folder/Img-1.bmp");
+    // As the import names it: the folder joined with the file's name, in the system's own separator.
+    const std::string inFolder = skin::Utf8FromPath(dir.path() / "folder" / "Img-1.bmp");
     testsupport::writeFile(inFolder, {});
     const skin::ImportPlan plan = skin::PlanImport(doc, dir.file("folder"));
     ASSERT_EQ(plan.rows.size(), 1u);
