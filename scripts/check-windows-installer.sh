@@ -4,7 +4,7 @@
 #  1. a silent install (/S): the files, the Start menu shortcut, the file type
 #     and the uninstall entry in the user's registry, nothing in the machine's;
 #  2. a skin opened through its file type, as Explorer opens it: the window
-#     starts with it and says "Done. File was opened!";
+#     starts with it and shows the window's message of a skin opened (kOpened);
 #  3. an upgrade by a setup program of a higher version: one uninstall entry,
 #     the newer version and files;
 #  4. a silent uninstall by the entry's QuietUninstallString: afterwards the
@@ -131,7 +131,10 @@ skin="$work/skins/night sky.gcf"
 skin_path="Z:${skin//\//\\}"
 opened=$(wine "$probe" "$skin_path" | tr -d '\r') || fail "opening through the file type failed: $opened"
 echo "$opened"
-grep -qxF 'box: Info: Done. File was opened!' <<<"$opened" || fail "the window did not say the skin opened"
+# The window's own text, from its one home.
+opened_text=$(sed -n 's/^inline constexpr std::string_view kOpened = "\(.*\)";$/\1/p' window/include/window/texts.h)
+[ -n "$opened_text" ] || fail "kOpened not found in window/include/window/texts.h"
+grep -qxF "box: Info: $opened_text" <<<"$opened" || fail "the window did not say the skin opened"
 grep -qxF "command: \"$win_folder\\zorm-skin-manager.exe\" \"$skin_path\"" <<<"$opened" ||
   fail "the open command is not the window with the skin"
 settle
