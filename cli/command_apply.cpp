@@ -6,20 +6,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "carry_output.h"
 #include "command_failure.h"
 #include "commands.h"
-#include "json_output.h"
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin/failure.h"
 #include "skin/utf8_path.h"
 #include "skin_pack/pack_carry.h"
 #include "skin_pack/pack_file.h"
-#include "write_edited.h"
 
 namespace gcftool {
 
@@ -49,28 +48,20 @@ int runApply(const ApplyOptions& options) {
         pack, target, {.pairBy = pack.pairing, .preferEdited = options.preferPack}, comparing);
     comparing.finish();
 
-    const std::string refused = refusal(plan, options.strict);
-    const bool write = refused.empty() && !options.dryRun;
+    nlohmann::ordered_json json;
     if (options.json) {
-        nlohmann::ordered_json out = {{"pack", options.pack}, {"note", pack.note}};
+        json = {{"pack", options.pack}, {"note", pack.note}};
         // The carry's plan, with the pack in place of BASE and EDITED.
         CarryOptions names;
         names.target = options.skin;
         const nlohmann::ordered_json carried = planJson(plan, names);
         for (auto it = carried.begin(); it != carried.end(); ++it)
-            if (it.key() != "base" && it.key() != "edited") out[it.key()] = it.value();
-        out["out"] = write ? nlohmann::ordered_json(options.out) : nullptr;
-        out["carrying"] = write ? plan.applied() : 0;
-        PrintJson(out);
-    } else {
-        if (!pack.note.empty()) std::printf("%s\n\n", pack.note.c_str());
-        printTable(plan);
-        std::fflush(stdout);
+            if (it.key() != "base" && it.key() != "edited") json[it.key()] = it.value();
+    } else if (!pack.note.empty()) {
+        std::printf("%s\n\n", pack.note.c_str());
     }
-    if (!ProceedToWrite(refused, options.dryRun, options.json)) return kExitOk;
-    const size_t carried = skin::ApplyCarry(target, plan);
-    WriteEdited(target, options.out, options.json, carried, "carried");
-    return kExitOk;
+    return PrintPlanAndWrite(target, plan, refusal(plan, options.strict), std::move(json), options.out, options.dryRun,
+                             options.json);
 }
 
 }  // namespace gcftool

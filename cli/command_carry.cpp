@@ -134,6 +134,23 @@ void requireOtherFile(const CarryOptions& options) {
 
 }  // namespace
 
+int PrintPlanAndWrite(skin::SkinDocument& target, const skin::CarryPlan& plan, const std::string& refused,
+                      nlohmann::ordered_json json, const std::string& out, bool dryRun, bool asJson) {
+    const bool write = refused.empty() && !dryRun;
+    if (asJson) {
+        json["out"] = write ? nlohmann::ordered_json(out) : nullptr;
+        json["carrying"] = write ? plan.applied() : 0;
+        PrintJson(json);
+    } else {
+        printTable(plan);
+        std::fflush(stdout);
+    }
+    if (!ProceedToWrite(refused, dryRun, asJson)) return kExitOk;
+    const size_t carried = skin::ApplyCarry(target, plan);
+    WriteEdited(target, out, asJson, carried, "carried");
+    return kExitOk;
+}
+
 int runCarry(const CarryOptions& options) {
     if (options.out.empty() && !options.dryRun) throw UsageError("carry needs OUT unless --dry-run is given");
     if (!options.dryRun) requireOtherFile(options);
@@ -151,21 +168,8 @@ int runCarry(const CarryOptions& options) {
     comparing.finish();
 
     const std::string refused = refusal(plan, options.strict);
-    const bool write = refused.empty() && !options.dryRun;
-    // The plan comes first, so that it is seen also when writing fails.
-    if (options.json) {
-        nlohmann::ordered_json out = planJson(plan, options);
-        out["out"] = write ? nlohmann::ordered_json(options.out) : nullptr;
-        out["carrying"] = write ? plan.applied() : 0;
-        PrintJson(out);
-    } else {
-        printTable(plan);
-        std::fflush(stdout);
-    }
-    if (!ProceedToWrite(refused, options.dryRun, options.json)) return kExitOk;
-    const size_t carried = skin::ApplyCarry(target, plan);
-    WriteEdited(target, options.out, options.json, carried, "carried");
-    return kExitOk;
+    return PrintPlanAndWrite(target, plan, refused, options.json ? planJson(plan, options) : nullptr, options.out,
+                             options.dryRun, options.json);
 }
 
 }  // namespace gcftool
