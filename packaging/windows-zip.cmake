@@ -12,6 +12,12 @@ set(zorm_windows_programs gcftool)
 if(TARGET zorm-skin-manager)
   list(APPEND zorm_windows_programs zorm-skin-manager)
 endif()
+# libzip and Mbed TLS are linked into gcftool with mod packs.
+set(zorm_pack_notices)
+if(ZORM_MOD_PACKS)
+  set(zorm_pack_notices -DLIBZIP_LICENSE=${ZORM_LIBZIP_SOURCE_DIR}/LICENSE
+                        -DMBEDTLS_LICENSE=${ZORM_MBEDTLS_SOURCE_DIR}/LICENSE)
+endif()
 set(zorm_stage_copies)
 foreach(program IN LISTS zorm_windows_programs)
   list(APPEND zorm_stage_copies COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${zorm_windows_stage}/${program}.exe)
@@ -22,7 +28,7 @@ add_custom_target(windows-stage
   ${zorm_stage_copies}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md ${zorm_windows_stage}/README.md
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${zorm_windows_stage}/LICENSE.txt
-  COMMAND ${CMAKE_COMMAND} -DSPNG_LICENSE=${ZORM_SPNG_SOURCE_DIR}/LICENSE
+  COMMAND ${CMAKE_COMMAND} -DSPNG_LICENSE=${ZORM_SPNG_SOURCE_DIR}/LICENSE ${zorm_pack_notices}
           -DOUTPUT=${zorm_windows_stage}/THIRD-PARTY.txt -P ${CMAKE_CURRENT_LIST_DIR}/windows-notices.cmake
   DEPENDS ${zorm_windows_programs}
   COMMENT "Staging the Windows package"

@@ -59,5 +59,26 @@ for skin in sample cut; do
   same_files "save, extract and export of $skin" "-$skin"
 done
 
+# Mod packs, where both programs have them.
+packs=""
+if "$linux" pack --help >/dev/null 2>&1 && "${windows[@]}" pack --help >/dev/null 2>&1; then
+  packs=" and mod packs"
+  "$linux" save "$work/sample.gcf" "$work/edited.gcf" --replace "3=$repo/examples/round-trip/Img-3.png" \
+    --replace "6=$repo/examples/compare/Img-6.png" >/dev/null
+  same "pack" pack "$work/sample.gcf" "$work/edited.gcf" "@.gcfmod" --note $'Zwei Bilder, gr\xc3\xbcn'
+  same_files "pack" ".gcfmod"
+  # Both read the same pack from here on.
+  cp "$work/linux.gcfmod" "$work/edit.gcfmod"
+  head -c 200 "$work/edit.gcfmod" >"$work/cut.gcfmod"
+  for pack in edit cut; do
+    same "info $pack pack" info "$work/$pack.gcfmod"
+    same "info $pack pack --json" info "$work/$pack.gcfmod" --json
+  done
+  same "apply --dry-run --json" apply "$work/edit.gcfmod" "$repo/examples/sample-v2.gcf" --dry-run --json
+  same "apply" apply "$work/edit.gcfmod" "$repo/examples/sample-v2.gcf" "@-applied.gcf"
+  same_files "apply" "-applied.gcf"
+  same "apply cut pack" apply "$work/cut.gcfmod" "$repo/examples/sample-v2.gcf" "@-refused.gcf"
+fi
+
 if [ "$failed" -ne 0 ]; then exit 1; fi
-echo "Windows gcftool under Wine: same output, bytes and files as on Linux (sample and cut skins)"
+echo "Windows gcftool under Wine: same output, bytes and files as on Linux (sample and cut skins$packs)"

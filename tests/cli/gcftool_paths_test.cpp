@@ -1,7 +1,7 @@
 // gcftool and the names of files: letters beyond ASCII and spaces reach the
-// program whole and come back whole in what it writes and prints; on Windows
-// a target that another program holds open, and the skin named in another
-// spelling, make a save fail cleanly.
+// program whole and come back whole in what it writes and prints, for skins
+// and for mod packs; on Windows a target that another program holds open,
+// and the skin named in another spelling, make a save fail cleanly.
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -56,6 +56,41 @@ TEST(GcftoolPaths, NamesWithSpacesAndLettersBeyondAscii) {
     EXPECT_EQ(testsupport::listing(dir.path() / u8"Nacht \u00e4 \u0416" / u8"neu \u00f6"),
               (std::vector<std::string>{"Img-1.bmp", "Img-2.bmp"}));
 }
+
+#ifdef ZORM_MOD_PACKS
+// The pack is opened by libzip rather than by the skin core: its name, too,
+// must reach the file whole (on Windows through the UTF-16 name).
+TEST(GcftoolPaths, PackNamedWithLettersBeyondAscii) {
+    testsupport::TempDir dir;
+    fs::create_directory(dir.path() / u8"Pakete \u00fc \u0416");
+    const std::string folder = dir.file("Pakete \xc3\xbc \xd0\x96");          // "Pakete ü Ж"
+    const std::string base = twoPictureSkin(folder + "/Basis \xc3\xa4.gcf");  // "Basis ä.gcf"
+    const std::string upload = folder + "/\xc3\xa9t\xc3\xa9.bmp";             // "été.bmp"
+    const std::string edited = folder + "/bearbeitet \xc3\xb6.gcf";           // "bearbeitet ö.gcf"
+    const std::string pack = folder + "/Nacht \xe5\xa4\x9c.gcfmod";           // "Nacht 夜.gcfmod"
+    const std::string applied = folder + "/neu \xc3\x9f.gcf";                 // "neu ß.gcf"
+    testsupport::writeFile(upload, makeBmp({.width = 7, .height = 6, .bitsPerPixel = 24, .seed = 9}));
+    auto saved = runGcftool({"save", base, edited, "--replace", "1=" + upload});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+
+    auto packed = runGcftool({"pack", base, edited, pack});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    EXPECT_EQ(packed.out.rfind(pack + " written with 1 picture, ", 0), 0u) << packed.out;
+    EXPECT_TRUE(fs::exists(dir.path() / u8"Pakete \u00fc \u0416" / u8"Nacht \u591c.gcfmod"));
+
+    auto info = runGcftool({"info", pack, "--json"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const auto described = nlohmann::json::parse(info.out);
+    EXPECT_EQ(described.at("packed"), 1);
+    EXPECT_EQ(described.at("size"), fs::file_size(dir.path() / u8"Pakete \u00fc \u0416" / u8"Nacht \u591c.gcfmod"));
+
+    auto applying = runGcftool({"apply", pack, base, applied});
+    ASSERT_EQ(applying.exitCode, 0) << applying.err;
+    auto result = runGcftool({"info", applied, "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out).at("entries")[0].at("width"), 7);
+}
+#endif
 
 #ifdef _WIN32
 TEST(GcftoolWindows, SaveOverATargetAnotherProgramHoldsOpenFailsCleanly) {
