@@ -69,7 +69,8 @@ TEST(GcftoolPaths, PackNamedWithLettersBeyondAscii) {
     const std::string edited = folder + "/bearbeitet \xc3\xb6.gcf";           // "bearbeitet ö.gcf"
     const std::string pack = folder + "/Nacht \xe5\xa4\x9c.gcfmod";           // "Nacht 夜.gcfmod"
     const std::string applied = folder + "/neu \xc3\x9f.gcf";                 // "neu ß.gcf"
-    testsupport::writeFile(upload, makeBmp({.width = 7, .height = 6, .bitsPerPixel = 24, .seed = 9}));
+    // As large as the picture it replaces, so that the pack applies to BASE.
+    testsupport::writeFile(upload, makeBmp({.width = 3, .height = 2, .bitsPerPixel = 24, .seed = 9}));
     auto saved = runGcftool({"save", base, edited, "--replace", "1=" + upload});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
 
@@ -86,9 +87,12 @@ TEST(GcftoolPaths, PackNamedWithLettersBeyondAscii) {
 
     auto applying = runGcftool({"apply", pack, base, applied});
     ASSERT_EQ(applying.exitCode, 0) << applying.err;
-    auto result = runGcftool({"info", applied, "--json"});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(nlohmann::json::parse(result.out).at("entries")[0].at("width"), 7);
+    EXPECT_NE(applying.out.find("\n" + applied + " written with 2 pictures, 1 carried\n"), std::string::npos)
+        << applying.out;
+    // Every picture of OUT shows EDITED's pixels.
+    auto compared = runGcftool({"diff", edited, applied});
+    EXPECT_NE(compared.out.find(" 0 pixels, 0 format, 0 size, 0 only in A, 0 only in B"), std::string::npos)
+        << compared.out << compared.err;
 }
 #endif
 

@@ -2,7 +2,9 @@
 # it runs from a folder without an installer.
 #   cmake -DOBJDUMP=... -DPROGRAM=x.exe -P system_dlls.cmake
 cmake_minimum_required(VERSION 3.25)
-set(allowed KERNEL32.dll USER32.dll GDI32.dll COMCTL32.dll comdlg32.dll SHELL32.dll ole32.dll msvcrt.dll)
+# ADVAPI32 gives gcftool's libzip its random numbers.
+set(allowed KERNEL32.dll USER32.dll GDI32.dll COMCTL32.dll comdlg32.dll SHELL32.dll ole32.dll msvcrt.dll
+            ADVAPI32.dll)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} RESULT_VARIABLE status OUTPUT_VARIABLE headers ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed: ${err}")
