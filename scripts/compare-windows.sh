@@ -59,9 +59,9 @@ for skin in sample cut; do
   same_files "save, extract and export of $skin" "-$skin"
 done
 
-# Mod packs, where both programs have them.
+# Mod packs, where the Linux build has them: the Windows build must too.
 packs=""
-if "$linux" pack --help >/dev/null 2>&1 && "${windows[@]}" pack --help >/dev/null 2>&1; then
+if "$linux" pack --help >/dev/null 2>&1; then
   packs=" and mod packs"
   "$linux" save "$work/sample.gcf" "$work/edited.gcf" --replace "3=$repo/examples/round-trip/Img-3.png" \
     --replace "6=$repo/examples/compare/Img-6.png" >/dev/null
