@@ -49,9 +49,10 @@ add_library(spng::spng ALIAS spng_static)
 
 if(ZORM_MOD_PACKS)
   # libzip for mod packs, with zlib's deflate alone: no other compression
-  # method, no encryption (a pack is never encrypted), no tools or tests. On
-  # Windows its zip_open takes the path as UTF-8 and opens it by the UTF-16
-  # name, as skin/io does.
+  # method, no encryption (an encrypted pack is refused anyway; libzip's
+  # configure warns that AES is off), no tools or tests. On Windows its
+  # zip_open takes the path as UTF-8 and opens it by the UTF-16 name, as
+  # skin/io does.
   set(ZORM_LIBZIP_SOURCE_DIR ${zorm_deps}/libzip CACHE PATH "The libzip source tree for the Windows build")
   if(NOT EXISTS ${ZORM_LIBZIP_SOURCE_DIR}/lib/zip.h)
     message(FATAL_ERROR "No libzip source in ${ZORM_LIBZIP_SOURCE_DIR}: run scripts/install-windows-deps.sh")
@@ -67,6 +68,7 @@ if(ZORM_MOD_PACKS)
   # would not do for a static library.
   set(CMAKE_POLICY_DEFAULT_CMP0063 NEW)
   add_subdirectory(${ZORM_LIBZIP_SOURCE_DIR} ${zorm_deps}/libzip-build EXCLUDE_FROM_ALL SYSTEM)
+  unset(CMAKE_POLICY_DEFAULT_CMP0063)
   set_target_properties(zip PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
   # Its tables of Win32 file functions take every name as void*, for the
   # ANSI and the UTF-16 functions alike: GCC's warning on each entry is noise.
