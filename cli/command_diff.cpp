@@ -119,8 +119,8 @@ void printTable(const skin::SkinDiff& diff, const Skins& skins) {
         line += skin::PairingName(row.pair.pairedBy);
         line.resize(34, ' ');
         line += skin::DifferenceName(row.kind);
-        const std::string text = details(row, skins.sideA[i] ? &*skins.sideA[i] : nullptr,
-                                         skins.sideB[i] ? &*skins.sideB[i] : nullptr);
+        const std::string text =
+            details(row, skins.sideA[i] ? &*skins.sideA[i] : nullptr, skins.sideB[i] ? &*skins.sideB[i] : nullptr);
         if (!text.empty()) {
             line.resize(47, ' ');
             line += text;
@@ -137,9 +137,12 @@ nlohmann::ordered_json regionJson(const skin::RegionDiff& r) {
 nlohmann::ordered_json sideJson(const std::optional<Side>& side, const std::optional<size_t>& index) {
     if (!index) return nullptr;
     const Side& e = *side;
-    return {{"name", skin::DisplayName(*index)}, {"id", skin::FormatPictureId(e.identifier)},
-            {"length", e.length},                {"width", e.width},
-            {"height", e.height},                {"format", e.format}};
+    return {{"name", skin::DisplayName(*index)},
+            {"id", skin::FormatPictureId(e.identifier)},
+            {"length", e.length},
+            {"width", e.width},
+            {"height", e.height},
+            {"format", e.format}};
 }
 
 nlohmann::ordered_json diffJson(const skin::SkinDiff& diff, const Skins& skins, const DiffOptions& options) {

@@ -1,9 +1,9 @@
 #include "skin/skin_file.h"
 
+#include "save_rules.h"
 #include "skin/failure.h"
 #include "skin/normalise.h"
 #include "skin/skin_format.h"
-#include "save_rules.h"
 #include "walk_skin.h"
 
 namespace skin {
