@@ -48,6 +48,30 @@ FormatChange formatChange(const Bitmap& a, const Bitmap& b) {
     return change;
 }
 
+// Whether two uncompressed pictures show the same pixels because their
+// headers, colour tables and rows hold the same bytes: only the two size
+// fields a normalised picture rewrites, and bytes after the rows, may differ.
+// Known without converting either picture (a skin saved again after its
+// pictures were normalised differs from the original in just this way); any
+// other difference leaves the pixels to be compared.
+bool sameStoredRows(const Bitmap::Layout& a, const Bitmap::Layout& b) {
+    // The image size field lies in an info header of 40 bytes or more (after
+    // a 12-byte one, those bytes are the colour table's).
+    if (a.isRle() || b.isRle() || a.infoHeaderSize < bmp::kInfoHeaderSize || a.infoHeaderSize != b.infoHeaderSize ||
+        a.pixelOffset != b.pixelOffset || a.imageSize != b.imageSize)
+        return false;
+    if (a.pixelBytesAvailable() < a.imageSize || b.pixelBytesAvailable() < b.imageSize) return false;
+    const unsigned char* x = a.bytes.data();
+    const unsigned char* y = b.bytes.data();
+    size_t from = 0;
+    for (const size_t field : bmp::kRewrittenSizeFields) {
+        if (!std::equal(x + from, x + field, y + from)) return false;
+        from = field + 4;
+    }
+    const size_t end = a.pixelOffset + static_cast<size_t>(a.imageSize);
+    return std::equal(x + from, x + end, y + from);
+}
+
 void requireLoaded(const SkinDocument& doc) {
     if (doc.state() != LoadState::Loaded)
         throw std::invalid_argument("only a skin that loaded completely can be compared");
@@ -76,6 +100,12 @@ PictureComparison ComparePictures(const PictureEntry& a, const PictureEntry& b) 
         return result;
     }
     result.format = formatChange(a.picture, b.picture);
+    const Bitmap::Layout* la = a.picture.layout();
+    const Bitmap::Layout* lb = b.picture.layout();
+    if (la != nullptr && lb != nullptr && sameStoredRows(*la, *lb)) {
+        result.kind = PictureDifference::SamePixels;
+        return result;
+    }
     result.pixels = DiffPixels(ToRgba(a.picture), ToRgba(b.picture));
     if (result.pixels.changed == 0) {
         result.kind = PictureDifference::SamePixels;
