@@ -3,7 +3,9 @@
 // the same, 1 when they differ, 2 on trouble (a skin that does not load, a
 // picture that cannot be written).
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "skin/picture_folder.h"
 #include "skin/rgba_picture.h"
 #include "skin/skin_diff.h"
+#include "skin/skin_file.h"
 #include "skin_png/png_codec.h"
 
 namespace gcftool {

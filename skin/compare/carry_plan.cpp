@@ -314,8 +314,10 @@ size_t WriteCarry(const SkinFile& target, const CarryPlan& plan, const std::stri
         carried = pictures.size();
         return pictures;
     };
-    if (CopySkin(target.path(), out, replacements, observer).result != LoadResult::Loaded)
+    if (CopySkin(target.path(), out, replacements, observer).result != LoadResult::Loaded) {
         target.requireUnchanged();  // the file gone, or grown past its pictures, since the walk
+        throw std::logic_error("a skin that opened could not be copied");
+    }
     return carried;
 }
 
