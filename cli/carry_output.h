@@ -20,8 +20,8 @@ nlohmann::ordered_json planJson(const skin::CarryPlan& plan, const CarryOptions&
 // The end carry and apply share: the plan first, so that it is seen also when
 // writing fails (json, given only with --json, completed with OUT and the
 // count to carry; else the table), then target written to out with the plan
-// applied, unless refused or a dry run.
-int PrintPlanAndWrite(skin::SkinDocument& target, const skin::CarryPlan& plan, const std::string& refused,
+// applied (WriteCarried), unless refused or a dry run.
+int PrintPlanAndWrite(const skin::SkinFile& target, const skin::CarryPlan& plan, const std::string& refused,
                       nlohmann::ordered_json json, const std::string& out, bool dryRun, bool asJson);
 
 }  // namespace gcftool

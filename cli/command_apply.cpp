@@ -41,12 +41,16 @@ int runApply(const ApplyOptions& options) {
     if (!options.dryRun) requireOtherFile(options);
 
     const skin::pack::ModPack pack = skin::pack::ReadPack(options.pack);
-    skin::SkinDocument target;
-    loadNamingSkin(target, options.skin);
-    ProgressBar comparing("Comparing");
-    const skin::CarryPlan plan = skin::pack::PlanPackCarry(
-        pack, target, {.pairBy = pack.pairing, .preferEdited = options.preferPack}, comparing);
-    comparing.finish();
+    // SKIN is read one picture at a time; OUT is written from its file.
+    skin::SkinFile target;
+    skin::CarryPlan plan;
+    readNamingSkins({options.skin}, [&] {
+        openSkinFile(target, options.skin);
+        ProgressBar comparing("Comparing");
+        plan = skin::pack::PlanPackCarry(pack, target, {.pairBy = pack.pairing, .preferEdited = options.preferPack},
+                                         comparing);
+        comparing.finish();
+    });
 
     nlohmann::ordered_json json;
     if (options.json) {

@@ -134,7 +134,7 @@ void requireOtherFile(const CarryOptions& options) {
 
 }  // namespace
 
-int PrintPlanAndWrite(skin::SkinDocument& target, const skin::CarryPlan& plan, const std::string& refused,
+int PrintPlanAndWrite(const skin::SkinFile& target, const skin::CarryPlan& plan, const std::string& refused,
                       nlohmann::ordered_json json, const std::string& out, bool dryRun, bool asJson) {
     const bool write = refused.empty() && !dryRun;
     if (asJson) {
@@ -146,8 +146,7 @@ int PrintPlanAndWrite(skin::SkinDocument& target, const skin::CarryPlan& plan, c
         std::fflush(stdout);
     }
     if (!ProceedToWrite(refused, dryRun, asJson)) return kExitOk;
-    const size_t carried = skin::ApplyCarry(target, plan);
-    WriteEdited(target, out, asJson, carried, "carried");
+    WriteCarried(target, plan, out, asJson);
     return kExitOk;
 }
 
@@ -155,17 +154,21 @@ int runCarry(const CarryOptions& options) {
     if (options.out.empty() && !options.dryRun) throw UsageError("carry needs OUT unless --dry-run is given");
     if (!options.dryRun) requireOtherFile(options);
 
-    skin::SkinDocument base, edited, target;
-    loadNamingSkin(base, options.base);
-    loadNamingSkin(edited, options.edited);
-    loadNamingSkin(target, options.target);
-    ProgressBar comparing("Comparing");
-    const skin::CarryPlan plan =
-        skin::PlanCarry(base, edited, target,
-                        {.pairBy = options.pairById ? skin::Pairing::Identifier : skin::Pairing::Position,
-                         .preferEdited = options.preferEdited},
-                        comparing);
-    comparing.finish();
+    // The three skins are read one picture at a time, a row's pictures held
+    // only while it is planned; OUT is written from NEW's file.
+    skin::SkinFile base, edited, target;
+    skin::CarryPlan plan;
+    readNamingSkins({options.base, options.edited, options.target}, [&] {
+        openSkinFile(base, options.base);
+        openSkinFile(edited, options.edited);
+        openSkinFile(target, options.target);
+        ProgressBar comparing("Comparing");
+        plan = skin::PlanCarry(base, edited, target,
+                               {.pairBy = options.pairById ? skin::Pairing::Identifier : skin::Pairing::Position,
+                                .preferEdited = options.preferEdited},
+                               comparing);
+        comparing.finish();
+    });
 
     const std::string refused = refusal(plan, options.strict);
     return PrintPlanAndWrite(target, plan, refused, options.json ? planJson(plan, options) : nullptr, options.out,

@@ -3,7 +3,9 @@
 // the same, 1 when they differ, 2 on trouble (a skin that does not load, a
 // picture that cannot be written).
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "skin/picture_folder.h"
 #include "skin/rgba_picture.h"
 #include "skin/skin_diff.h"
+#include "skin/skin_file.h"
 #include "skin_png/png_codec.h"
 
 namespace gcftool {
@@ -32,29 +35,48 @@ constexpr PictureDifference kKinds[] = {
     PictureDifference::Identical, PictureDifference::SamePixels, PictureDifference::Pixels, PictureDifference::Format,
     PictureDifference::Size,      PictureDifference::OnlyInA,    PictureDifference::OnlyInB};
 
-struct Skins {
-    const skin::SkinDocument& a;
-    const skin::SkinDocument& b;
+// What the table and the JSON show of a row's picture in one skin, taken
+// while the walk holds it.
+struct Side {
+    skin::PictureId identifier{};
+    uint32_t length = 0;  // DisplayedLength
+    int width = 0;
+    int height = 0;
+    std::string format;  // DescribePixelFormat
 };
 
-std::string sizeOf(const skin::Bitmap& p) { return std::to_string(p.width()) + " x " + std::to_string(p.height()); }
+Side sideOf(const skin::PictureEntry& e) {
+    return {.identifier = e.identifier,
+            .length = skin::DisplayedLength(e),
+            .width = e.picture.width(),
+            .height = e.picture.height(),
+            .format = skin::DescribePixelFormat(e.picture)};
+}
+
+// The two skins, read picture by picture, and each row's sides.
+struct Skins {
+    const skin::SkinFile& a;
+    const skin::SkinFile& b;
+    std::vector<std::optional<Side>> sideA{};
+    std::vector<std::optional<Side>> sideB{};
+};
+
+std::string sizeOf(const Side& p) { return std::to_string(p.width) + " x " + std::to_string(p.height); }
 
 std::string nameOf(const std::optional<size_t>& index) { return index ? skin::DisplayName(*index) : "-"; }
 
 // What a row's Details column says.
-std::string details(const skin::DiffRow& row, const Skins& skins) {
+std::string details(const skin::DiffRow& row, const Side* sideA, const Side* sideB) {
     if (!row.pair.a || !row.pair.b) return {};
-    const skin::PictureEntry& a = skins.a.entries()[*row.pair.a];
-    const skin::PictureEntry& b = skins.b.entries()[*row.pair.b];
+    const Side& a = *sideA;
+    const Side& b = *sideB;
     std::string text;
     const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
-    if (row.kind == PictureDifference::Size) add(sizeOf(a.picture) + " -> " + sizeOf(b.picture));
-    if (row.format.any()) add(skin::DescribePixelFormat(a.picture) + " -> " + skin::DescribePixelFormat(b.picture));
+    if (row.kind == PictureDifference::Size) add(sizeOf(a) + " -> " + sizeOf(b));
+    if (row.format.any()) add(a.format + " -> " + b.format);
     if (row.kind == PictureDifference::SamePixels && !row.format.any()) {
-        add(skin::DisplayedLength(a) == skin::DisplayedLength(b)
-                ? "other bytes"
-                : "length " + std::to_string(skin::DisplayedLength(a)) + " -> " +
-                      std::to_string(skin::DisplayedLength(b)));
+        add(a.length == b.length ? "other bytes"
+                                 : "length " + std::to_string(a.length) + " -> " + std::to_string(b.length));
     }
     if (row.kind == PictureDifference::Pixels || row.kind == PictureDifference::Format)
         add(skin::DescribeChangedPixels(row.pixels));
@@ -91,7 +113,8 @@ void printTable(const skin::SkinDiff& diff, const Skins& skins) {
     std::printf("Pictures:          %s\n", countLine(head.pictureCountA, head.pictureCountB).c_str());
     std::printf("Objects:           %s\n", countLine(head.objectCountA, head.objectCountB).c_str());
     std::printf("\n%-10s %-10s %-11s %-12s %s\n", "A", "B", "Paired by", "Difference", "Details");
-    for (const skin::DiffRow& row : diff.rows) {
+    for (size_t i = 0; i < diff.rows.size(); ++i) {
+        const skin::DiffRow& row = diff.rows[i];
         std::string line = nameOf(row.pair.a);
         line.resize(11, ' ');
         line += nameOf(row.pair.b);
@@ -99,7 +122,8 @@ void printTable(const skin::SkinDiff& diff, const Skins& skins) {
         line += skin::PairingName(row.pair.pairedBy);
         line.resize(34, ' ');
         line += skin::DifferenceName(row.kind);
-        const std::string text = details(row, skins);
+        const std::string text =
+            details(row, skins.sideA[i] ? &*skins.sideA[i] : nullptr, skins.sideB[i] ? &*skins.sideB[i] : nullptr);
         if (!text.empty()) {
             line.resize(47, ' ');
             line += text;
@@ -113,20 +137,24 @@ nlohmann::ordered_json regionJson(const skin::RegionDiff& r) {
     return {{"lengthA", r.lengthA}, {"lengthB", r.lengthB}, {"differing", r.differing}};
 }
 
-nlohmann::ordered_json sideJson(const skin::SkinDocument& doc, const std::optional<size_t>& index) {
+nlohmann::ordered_json sideJson(const std::optional<Side>& side, const std::optional<size_t>& index) {
     if (!index) return nullptr;
-    const skin::PictureEntry& e = doc.entries()[*index];
-    return {{"name", skin::DisplayName(*index)},  {"id", skin::FormatPictureId(e.identifier)},
-            {"length", skin::DisplayedLength(e)}, {"width", e.picture.width()},
-            {"height", e.picture.height()},       {"format", skin::DescribePixelFormat(e.picture)}};
+    const Side& e = *side;
+    return {{"name", skin::DisplayName(*index)},
+            {"id", skin::FormatPictureId(e.identifier)},
+            {"length", e.length},
+            {"width", e.width},
+            {"height", e.height},
+            {"format", e.format}};
 }
 
 nlohmann::ordered_json diffJson(const skin::SkinDiff& diff, const Skins& skins, const DiffOptions& options) {
     const skin::HeadDiff& head = diff.head;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const skin::DiffRow& row : diff.rows) {
-        nlohmann::ordered_json item = {{"a", sideJson(skins.a, row.pair.a)},
-                                       {"b", sideJson(skins.b, row.pair.b)},
+    for (size_t i = 0; i < diff.rows.size(); ++i) {
+        const skin::DiffRow& row = diff.rows[i];
+        nlohmann::ordered_json item = {{"a", sideJson(skins.sideA[i], row.pair.a)},
+                                       {"b", sideJson(skins.sideB[i], row.pair.b)},
                                        {"pairedBy", skin::PairingName(row.pair.pairedBy)},
                                        {"difference", skin::DifferenceName(row.kind)},
                                        {"identifierDiffers", row.identifierDiffers}};
@@ -179,9 +207,10 @@ Drawn writeImages(const skin::SkinDiff& diff, const Skins& skins, const std::str
     for (size_t i = 0; i < diff.rows.size(); ++i) {
         const skin::DiffRow& row = diff.rows[i];
         if (drawn(row.kind)) {
+            // Read again, after the table: only the pictures drawn.
             const std::optional<skin::RgbaPicture> picture =
-                skin::DiffPicture(skin::ToRgba(skins.a.entries()[*row.pair.a].picture),
-                                  skin::ToRgba(skins.b.entries()[*row.pair.b].picture));
+                skin::DiffPicture(skin::ToRgba(skins.a.loadEntry(*row.pair.a).picture),
+                                  skin::ToRgba(skins.b.loadEntry(*row.pair.b).picture));
             if (picture) {
                 const std::vector<unsigned char> png = skinpng::EncodePng(*picture);
                 images.write(*row.pair.a, [&png](skin::ByteStream& out) { out.write(png.data(), png.size()); });
@@ -199,14 +228,24 @@ Drawn writeImages(const skin::SkinDiff& diff, const Skins& skins, const std::str
 }  // namespace
 
 int runDiff(const DiffOptions& options) {
-    skin::SkinDocument a, b;
-    loadNamingSkin(a, options.a);
-    loadNamingSkin(b, options.b);
-    const Skins skins{a, b};
-    ProgressBar comparing("Comparing");
-    const skin::SkinDiff diff = skin::DiffSkins(
-        a, b, {.pairBy = options.pairById ? skin::Pairing::Identifier : skin::Pairing::Position}, comparing);
-    comparing.finish();
+    // Each skin is read one picture at a time, each pair's two pictures held
+    // only while they are compared.
+    skin::SkinFile a, b;
+    Skins skins{a, b};
+    skin::SkinDiff diff;
+    readNamingSkins({options.a, options.b}, [&] {
+        openSkinFile(a, options.a);
+        openSkinFile(b, options.b);
+        const auto keep = [&skins](const skin::DiffRow&, const skin::PictureEntry* x, const skin::PictureEntry* y) {
+            skins.sideA.push_back(x ? std::optional<Side>(sideOf(*x)) : std::nullopt);
+            skins.sideB.push_back(y ? std::optional<Side>(sideOf(*y)) : std::nullopt);
+        };
+        ProgressBar comparing("Comparing");
+        diff = skin::DiffSkins(a, a.stream(), b, b.stream(),
+                               {.pairBy = options.pairById ? skin::Pairing::Identifier : skin::Pairing::Position},
+                               comparing, keep);
+        comparing.finish();
+    });
 
     // The table comes first, so that it is seen also when a picture cannot
     // be written; the JSON object, whole, lists the pictures written.

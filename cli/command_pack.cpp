@@ -54,12 +54,17 @@ uint64_t sizeOf(const std::string& path) {
 
 int runPack(const PackOptions& options) {
     requireOtherFile(options);
-    skin::SkinDocument base, edited;
-    loadNamingSkin(base, options.base);
-    loadNamingSkin(edited, options.edited);
-    const skin::pack::ModPack pack = skin::pack::MakePack(
-        base, edited,
-        {.note = options.note, .pairBy = options.pairById ? skin::Pairing::Identifier : skin::Pairing::Position});
+    // The two skins are read one picture at a time, each pair's two pictures
+    // held only while they are compared.
+    skin::SkinFile base, edited;
+    skin::pack::ModPack pack;
+    readNamingSkins({options.base, options.edited}, [&] {
+        openSkinFile(base, options.base);
+        openSkinFile(edited, options.edited);
+        pack = skin::pack::MakePack(
+            base, edited,
+            {.note = options.note, .pairBy = options.pairById ? skin::Pairing::Identifier : skin::Pairing::Position});
+    });
     if (pack.packedCount() == 0)
         throw CommandFailure("Not written: " + options.edited + " shows the pixels of " + options.base +
                              " in every picture; there is nothing to pack");

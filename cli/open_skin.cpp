@@ -68,6 +68,28 @@ int64_t loadNamingSkin(skin::SkinDocument& doc, const std::string& path) {
     }
 }
 
+void openSkinFile(skin::SkinFile& file, const std::string& path) {
+    failUnlessLoaded(file.open(path), path, file.head(), file.size());
+}
+
+void readNamingSkins(const std::vector<std::string>& paths, const std::function<void()>& read) {
+    try {
+        read();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        for (const std::string& path : paths) {
+            try {
+                skin::SkinScan scan;
+                failUnlessLoaded(skin::ScanSkin(scan, path), path, scan.head, scan.size);
+            } catch (const skin::SkinError& e) {
+                if (e.kind() == skin::FailureKind::Open) throw;
+                throw CommandFailure(path + ": " + skin::WithReason(e));
+            }
+        }
+        std::rethrow_exception(failure);
+    }
+}
+
 std::exception_ptr walkKeepingFailure(const std::function<skin::LoadResult()>& walk, const skin::SkinScan& scan,
                                       const std::string& path) {
     skin::LoadResult result{};

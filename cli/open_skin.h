@@ -3,10 +3,12 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "skin/observer.h"
 #include "skin/picture_table.h"
 #include "skin/record_scan.h"
+#include "skin/skin_file.h"
 #include "skin/skin_loader.h"
 
 namespace gcftool {
@@ -22,6 +24,18 @@ int64_t loadSkinOrFail(skin::SkinDocument& doc, const std::string& path);
 // not name the file (all but "Cannot open file") is prefixed with the skin's
 // path, so that it says which skin failed: "new.gcf: Stream read error".
 int64_t loadNamingSkin(skin::SkinDocument& doc, const std::string& path);
+
+// Opens the skin at path to be read picture by picture, with the refusals of
+// loadSkinOrFail as failures.
+void openSkinFile(skin::SkinFile& file, const std::string& path);
+
+// Runs read, which opens and reads the skins at paths picture by picture
+// (openSkinFile, SkinFile::loadEntry), so that it fails as loading the skins
+// one after the other with loadNamingSkin fails: when read raises, each skin
+// is checked in turn as the load checks it (ScanSkin, holding one picture at
+// a time), and the first that would not load raises its failure, worded as
+// loadNamingSkin words it; read's own failure is raised when all would load.
+void readNamingSkins(const std::vector<std::string>& paths, const std::function<void()>& read);
 
 // The refused load results as failures, the same two as above; head and size
 // are the skin's as the load read them.

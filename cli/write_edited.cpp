@@ -19,15 +19,30 @@ bool ProceedToWrite(const std::string& refused, bool dryRun, bool json) {
     return true;
 }
 
+namespace {
+
+void noteWritten(const std::string& out, bool json, size_t pictures, size_t changed, const char* changedWord) {
+    NoteWritten(out);
+    if (!json)
+        std::printf("%s written with %s, %zu %s\n", out.c_str(), Counted(pictures, "picture").c_str(), changed,
+                    changedWord);
+}
+
+}  // namespace
+
 void WriteEdited(const skin::SkinDocument& doc, const std::string& out, bool json, size_t changed,
                  const char* changedWord) {
     ProgressBar saving("Saving");
     skin::CopySkin(doc, out, saving);
     saving.finish();
-    NoteWritten(out);
-    if (!json)
-        std::printf("%s written with %s, %zu %s\n", out.c_str(), Counted(doc.entries().size(), "picture").c_str(),
-                    changed, changedWord);
+    noteWritten(out, json, doc.entries().size(), changed, changedWord);
+}
+
+void WriteCarried(const skin::SkinFile& target, const skin::CarryPlan& plan, const std::string& out, bool json) {
+    ProgressBar saving("Saving");
+    const size_t carried = skin::WriteCarry(target, plan, out, saving);
+    saving.finish();
+    noteWritten(out, json, target.entries().size(), carried, "carried");
 }
 
 }  // namespace gcftool

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <string>
 
+#include "skin/carry_plan.h"
 #include "skin/picture_table.h"
+#include "skin/skin_file.h"
 
 namespace gcftool {
 
@@ -18,5 +20,9 @@ bool ProceedToWrite(const std::string& refused, bool dryRun, bool json);
 // "OUT written with N pictures, <changed> <changedWord>" (not in JSON).
 void WriteEdited(const skin::SkinDocument& doc, const std::string& out, bool json, size_t changed,
                  const char* changedWord);
+
+// The same for a carry's plan into target, read picture by picture: target's
+// file copied with the plan's pictures (WriteCarry), "N carried".
+void WriteCarried(const skin::SkinFile& target, const skin::CarryPlan& plan, const std::string& out, bool json);
 
 }  // namespace gcftool

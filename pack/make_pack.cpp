@@ -30,19 +30,23 @@ size_t ModPack::packedCount() const {
         std::count_if(pictures.begin(), pictures.end(), [](const PackedPicture& p) { return !p.entry.empty(); }));
 }
 
-ModPack MakePack(const SkinDocument& base, const SkinDocument& edited, const PackOptions& options) {
-    requireLoaded(base);
-    requireLoaded(edited);
+namespace {
+
+// The pack of the pairs of base's and edited's entries, each picture got
+// (from a document, or read from a file) only for its pair.
+template <class GetBase, class GetEdited>
+ModPack makePack(const std::vector<PictureEntry>& base, const std::vector<PictureEntry>& edited, GetBase getBase,
+                 GetEdited getEdited, const PackOptions& options) {
     ModPack pack;
     pack.note = options.note;
     pack.pairing = options.pairBy;
-    for (const PictureEntry& e : base.entries()) pack.baseIdentifiers.push_back(e.identifier);
+    for (const PictureEntry& e : base) pack.baseIdentifiers.push_back(e.identifier);
     std::vector<PackedPicture> onlyInEdited;
-    for (const PicturePair& pair : PairPictures(base.entries(), edited.entries(), options.pairBy)) {
+    for (const PicturePair& pair : PairPictures(base, edited, options.pairBy)) {
         PackedPicture row{.base = pair.a, .edited = pair.b, .pairedBy = pair.pairedBy};
         if (pair.a && pair.b) {
-            const PictureEntry& b = base.entries()[*pair.a];
-            const PictureEntry& e = edited.entries()[*pair.b];
+            const auto& b = getBase(*pair.a);
+            const auto& e = getEdited(*pair.b);
             row.edit = ComparePictures(b, e).kind;
             if (!pixelsDiffer(row.edit)) continue;
             row.baseFingerprint = FingerprintOf(b, Sha256Hex);
@@ -55,6 +59,22 @@ ModPack MakePack(const SkinDocument& base, const SkinDocument& edited, const Pac
     }
     for (PackedPicture& row : onlyInEdited) pack.pictures.push_back(std::move(row));
     return pack;
+}
+
+}  // namespace
+
+ModPack MakePack(const SkinDocument& base, const SkinDocument& edited, const PackOptions& options) {
+    requireLoaded(base);
+    requireLoaded(edited);
+    const auto getBase = [&base](size_t i) -> const PictureEntry& { return base.entries()[i]; };
+    const auto getEdited = [&edited](size_t i) -> const PictureEntry& { return edited.entries()[i]; };
+    return makePack(base.entries(), edited.entries(), getBase, getEdited, options);
+}
+
+ModPack MakePack(const PictureSource& base, const PictureSource& edited, const PackOptions& options) {
+    const auto getBase = [&base](size_t i) { return base.loadEntry(i); };
+    const auto getEdited = [&edited](size_t i) { return edited.loadEntry(i); };
+    return makePack(base.entries(), edited.entries(), getBase, getEdited, options);
 }
 
 }  // namespace skin::pack

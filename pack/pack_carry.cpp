@@ -52,4 +52,11 @@ CarryPlan PlanPackCarry(const ModPack& pack, const SkinDocument& target, const C
     return PlanCarry(source, target, options, observer);
 }
 
+CarryPlan PlanPackCarry(const ModPack& pack, const PictureSource& target, const CarryOptions& options,
+                        SkinObserver& observer) {
+    if (options.pairBy != pack.pairing) throw std::invalid_argument("the pack was paired otherwise");
+    const PackCarrySource source(pack);
+    return PlanCarry(source, target, options, observer);
+}
+
 }  // namespace skin::pack

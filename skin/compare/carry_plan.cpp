@@ -7,6 +7,7 @@
 #include "skin/keep_format.h"
 #include "skin/replace_picture.h"
 #include "skin/rgba_picture.h"
+#include "skin/skin_copy.h"
 
 namespace skin {
 
@@ -108,6 +109,47 @@ private:
     std::vector<PicturePair> pairs_;
 };
 
+// BASE and EDITED read picture by picture. A row asks for BASE's picture
+// twice (the edit, NEW's change) and EDITED's twice (the edit, the carried
+// picture): the last of each is kept, so each is read once, and a row holds
+// no more than its three pictures.
+class FilesCarrySource final : public CarrySource {
+public:
+    FilesCarrySource(const PictureSource& base, const PictureSource& edited, Pairing pairing)
+        : base_(base), edited_(edited), pairs_(PairPictures(base.entries(), edited.entries(), pairing)) {}
+
+    const std::vector<PictureEntry>& baseEntries() const override { return base_.entries(); }
+    const std::vector<PicturePair>& editedPairs() const override { return pairs_; }
+    PictureDifference edit(const PicturePair& pair) const override {
+        return ComparePictures(baseEntry(*pair.a), editedEntry(*pair.b)).kind;
+    }
+    PictureDifference change(size_t base, const PictureEntry& target) const override {
+        return ComparePictures(baseEntry(base), target).kind;
+    }
+    const PictureEntry& editedEntry(size_t edited) const override { return held(edited_, edited, editedHeld_); }
+
+private:
+    struct Held {
+        size_t index = 0;
+        std::optional<PictureEntry> entry;
+    };
+    static const PictureEntry& held(const PictureSource& skin, size_t index, Held& last) {
+        if (!last.entry || last.index != index) {
+            last.entry.reset();  // let the last picture go before the next is read
+            last.entry = skin.loadEntry(index);
+            last.index = index;
+        }
+        return *last.entry;
+    }
+    const PictureEntry& baseEntry(size_t base) const { return held(base_, base, baseHeld_); }
+
+    const PictureSource& base_;
+    const PictureSource& edited_;
+    std::vector<PicturePair> pairs_;
+    mutable Held baseHeld_;
+    mutable Held editedHeld_;
+};
+
 void missing(CarryRow& row, const std::string& why) {
     row.action = CarryAction::Missing;
     row.reason = why;
@@ -152,19 +194,23 @@ size_t CarryPlan::objections() const {
     }));
 }
 
-CarryPlan PlanCarry(const CarrySource& source, const SkinDocument& target, const CarryOptions& options,
-                    SkinObserver& observer) {
-    requireLoaded(target);
+namespace {
+
+// The plan against NEW's entries, each of NEW's pictures got (from a
+// document, or read from a file) only for its row.
+template <class GetTarget>
+CarryPlan planCarry(const CarrySource& source, const std::vector<PictureEntry>& targetEntries, GetTarget getTarget,
+                    const CarryOptions& options, SkinObserver& observer) {
     const std::vector<PictureEntry>& baseEntries = source.baseEntries();
     CarryPlan plan;
     plan.pairing = options.pairBy;
     plan.preferEdited = options.preferEdited;
-    plan.pictureCount = target.entries().size();
+    plan.pictureCount = targetEntries.size();
 
     // Where each picture of BASE is in NEW.
     std::vector<std::optional<PicturePair>> inNew(baseEntries.size());
     std::vector<CarryRow> onlyInNew;
-    for (const PicturePair& pair : PairPictures(baseEntries, target.entries(), options.pairBy)) {
+    for (const PicturePair& pair : PairPictures(baseEntries, targetEntries, options.pairBy)) {
         if (pair.a) {
             inNew[*pair.a] = pair;
         } else {
@@ -199,7 +245,8 @@ CarryPlan PlanCarry(const CarrySource& source, const SkinDocument& target, const
                 row.reason = "not in NEW";
             }
         } else {
-            decide(row, source, pair, target.entries()[*row.target], options.preferEdited);
+            const auto& target = getTarget(*row.target);
+            decide(row, source, pair, target, options.preferEdited);
         }
         plan.rows.push_back(std::move(row));
         observer.progressPosition(static_cast<int>(b));
@@ -207,6 +254,27 @@ CarryPlan PlanCarry(const CarrySource& source, const SkinDocument& target, const
     for (CarryRow& row : onlyInEdited) plan.rows.push_back(std::move(row));
     for (CarryRow& row : onlyInNew) plan.rows.push_back(std::move(row));
     return plan;
+}
+
+}  // namespace
+
+CarryPlan PlanCarry(const CarrySource& source, const SkinDocument& target, const CarryOptions& options,
+                    SkinObserver& observer) {
+    requireLoaded(target);
+    const auto get = [&target](size_t i) -> const PictureEntry& { return target.entries()[i]; };
+    return planCarry(source, target.entries(), get, options, observer);
+}
+
+CarryPlan PlanCarry(const CarrySource& source, const PictureSource& target, const CarryOptions& options,
+                    SkinObserver& observer) {
+    const auto get = [&target](size_t i) { return target.loadEntry(i); };
+    return planCarry(source, target.entries(), get, options, observer);
+}
+
+CarryPlan PlanCarry(const PictureSource& base, const PictureSource& edited, const PictureSource& target,
+                    const CarryOptions& options, SkinObserver& observer) {
+    const FilesCarrySource source(base, edited, options.pairBy);
+    return PlanCarry(source, target, options, observer);
 }
 
 CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const SkinDocument& target,
@@ -229,6 +297,28 @@ size_t ApplyCarry(SkinDocument& target, const CarryPlan& plan, SkinObserver& obs
         observer.progressPosition(static_cast<int>(done++));
     }
     return done;
+}
+
+size_t WriteCarry(const SkinFile& target, const CarryPlan& plan, const std::string& out, SkinObserver& observer) {
+    size_t carried = 0;
+    const ReplacementsFor replacements = [&](const StoredSkin& stored) {
+        // The file copied must be the file planned against: NEW's entries
+        // as walked, not changed in any byte since.
+        target.requireUnchanged();
+        if (plan.pictureCount != stored.entries().size())
+            throw std::invalid_argument("the carry was planned for another skin");
+        std::vector<PictureReplacement> pictures;
+        for (const CarryRow& row : plan.rows) {
+            if (row.apply && row.target) pictures.push_back(ReadReplacement(*row.target, row.bmp));
+        }
+        carried = pictures.size();
+        return pictures;
+    };
+    if (CopySkin(target.path(), out, replacements, observer).result != LoadResult::Loaded) {
+        target.requireUnchanged();  // the file gone, or grown past its pictures, since the walk
+        throw std::logic_error("a skin that opened could not be copied");
+    }
+    return carried;
 }
 
 }  // namespace skin

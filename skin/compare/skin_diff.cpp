@@ -48,6 +48,30 @@ FormatChange formatChange(const Bitmap& a, const Bitmap& b) {
     return change;
 }
 
+// Whether two uncompressed pictures show the same pixels because their
+// headers, colour tables and rows hold the same bytes: only the two size
+// fields a normalised picture rewrites, and bytes after the rows, may differ.
+// Known without converting either picture (a skin saved again after its
+// pictures were normalised differs from the original in just this way); any
+// other difference leaves the pixels to be compared.
+bool sameStoredRows(const Bitmap::Layout& a, const Bitmap::Layout& b) {
+    // The image size field lies in an info header of 40 bytes or more (after
+    // a 12-byte one, those bytes are the colour table's).
+    if (a.isRle() || b.isRle() || a.infoHeaderSize < bmp::kInfoHeaderSize || a.infoHeaderSize != b.infoHeaderSize ||
+        a.pixelOffset != b.pixelOffset || a.imageSize != b.imageSize)
+        return false;
+    if (a.pixelBytesAvailable() < a.imageSize || b.pixelBytesAvailable() < b.imageSize) return false;
+    const unsigned char* x = a.bytes.data();
+    const unsigned char* y = b.bytes.data();
+    size_t from = 0;
+    for (const size_t field : bmp::kRewrittenSizeFields) {
+        if (!std::equal(x + from, x + field, y + from)) return false;
+        from = field + 4;
+    }
+    const size_t end = a.pixelOffset + static_cast<size_t>(a.imageSize);
+    return std::equal(x + from, x + end, y + from);
+}
+
 void requireLoaded(const SkinDocument& doc) {
     if (doc.state() != LoadState::Loaded)
         throw std::invalid_argument("only a skin that loaded completely can be compared");
@@ -76,6 +100,12 @@ PictureComparison ComparePictures(const PictureEntry& a, const PictureEntry& b) 
         return result;
     }
     result.format = formatChange(a.picture, b.picture);
+    const Bitmap::Layout* la = a.picture.layout();
+    const Bitmap::Layout* lb = b.picture.layout();
+    if (la != nullptr && lb != nullptr && sameStoredRows(*la, *lb)) {
+        result.kind = PictureDifference::SamePixels;
+        return result;
+    }
     result.pixels = DiffPixels(ToRgba(a.picture), ToRgba(b.picture));
     if (result.pixels.changed == 0) {
         result.kind = PictureDifference::SamePixels;
@@ -96,14 +126,18 @@ bool SkinDiff::same() const {
            });
 }
 
-SkinDiff DiffSkins(const SkinDocument& a, ByteStream& fileA, const SkinDocument& b, ByteStream& fileB,
-                   const DiffOptions& options, SkinObserver& observer) {
-    requireLoaded(a);
-    requireLoaded(b);
+namespace {
+
+// The rows of the pairs of a's and b's entries, each picture got (from a
+// document, or read from a file) only for its row.
+template <class GetA, class GetB>
+SkinDiff diffRows(const std::vector<PictureEntry>& a, ByteStream& fileA, const std::vector<PictureEntry>& b,
+                  ByteStream& fileB, const DiffOptions& options, SkinObserver& observer, GetA getA, GetB getB,
+                  const DiffVisitor& visit) {
     SkinDiff diff;
     diff.pairing = options.pairBy;
     diff.head = DiffHeads(fileA, fileB);
-    const std::vector<PicturePair> pairs = PairPictures(a.entries(), b.entries(), options.pairBy);
+    const std::vector<PicturePair> pairs = PairPictures(a, b, options.pairBy);
     observer.progressRange(0, static_cast<int>(pairs.size()), 0);
     diff.rows.reserve(pairs.size());
     for (const PicturePair& pair : pairs) {
@@ -111,21 +145,48 @@ SkinDiff DiffSkins(const SkinDocument& a, ByteStream& fileA, const SkinDocument&
         row.pair = pair;
         if (!pair.b) {
             row.kind = PictureDifference::OnlyInA;
+            if (visit) {
+                const auto& x = getA(*pair.a);
+                visit(row, &x, nullptr);
+            }
         } else if (!pair.a) {
             row.kind = PictureDifference::OnlyInB;
+            if (visit) {
+                const auto& y = getB(*pair.b);
+                visit(row, nullptr, &y);
+            }
         } else {
-            const PictureEntry& x = a.entries()[*pair.a];
-            const PictureEntry& y = b.entries()[*pair.b];
+            const auto& x = getA(*pair.a);
+            const auto& y = getB(*pair.b);
             const PictureComparison comparison = ComparePictures(x, y);
             row.kind = comparison.kind;
             row.pixels = comparison.pixels;
             row.format = comparison.format;
             row.identifierDiffers = x.identifier != y.identifier;
+            if (visit) visit(row, &x, &y);
         }
         diff.rows.push_back(row);
         observer.progressPosition(static_cast<int>(diff.rows.size() - 1));
     }
     return diff;
+}
+
+}  // namespace
+
+SkinDiff DiffSkins(const SkinDocument& a, ByteStream& fileA, const SkinDocument& b, ByteStream& fileB,
+                   const DiffOptions& options, SkinObserver& observer) {
+    requireLoaded(a);
+    requireLoaded(b);
+    const auto getA = [&a](size_t i) -> const PictureEntry& { return a.entries()[i]; };
+    const auto getB = [&b](size_t i) -> const PictureEntry& { return b.entries()[i]; };
+    return diffRows(a.entries(), fileA, b.entries(), fileB, options, observer, getA, getB, nullptr);
+}
+
+SkinDiff DiffSkins(const PictureSource& a, ByteStream& fileA, const PictureSource& b, ByteStream& fileB,
+                   const DiffOptions& options, SkinObserver& observer, const DiffVisitor& visit) {
+    const auto getA = [&a](size_t i) { return a.loadEntry(i); };
+    const auto getB = [&b](size_t i) { return b.loadEntry(i); };
+    return diffRows(a.entries(), fileA, b.entries(), fileB, options, observer, getA, getB, visit);
 }
 
 SkinDiff DiffSkins(const SkinDocument& a, const SkinDocument& b, const DiffOptions& options, SkinObserver& observer) {

@@ -282,6 +282,29 @@ TEST_F(GcftoolCompare, CarryRefusesMissingOutAndNamesTheSkinThatFailed) {
     EXPECT_FALSE(fs::exists(skin::PathFromUtf8(dir.file("out.gcf"))));
 }
 
+// The skins are read picture by picture, yet a command fails as if it had
+// loaded them one after the other: a skin whose last picture would fail its
+// load fails the command before a later skin that cannot be opened, and
+// before any picture is compared.
+TEST_F(GcftoolCompare, TheFirstSkinThatWouldNotLoadFailsTheCommand) {
+    const std::string bad = skin("bad.gcf", {bmp24(kOne), bmp24(kTwo), Bytes(64, 0x55)});
+    const std::string missing = dir.file("missing.gcf");
+    const std::vector<std::vector<std::string>> commands = {
+        {"diff", bad, missing},
+        {"carry", base(), bad, missing, dir.file("out.gcf")},
+        {"pack", bad, missing, dir.file("out.gcfmod")},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0]);
+        const auto outcome = runGcftool(command);
+        EXPECT_NE(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.rfind(bad + ": ", 0), 0u) << outcome.err;
+        EXPECT_EQ(outcome.err.find("Cannot open"), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(testsupport::listing(dir.path()), (std::vector<std::string>{"bad.gcf", "base.gcf"}));
+}
+
 // The worked example of docs/compare.md: the sample's edits carried to its
 // later firmware's skin land in that skin's stored formats.
 TEST_F(GcftoolCompare, TheSamplesEditsGoIntoItsLaterFirmwaresFormats) {

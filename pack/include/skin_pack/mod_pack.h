@@ -18,6 +18,7 @@
 #include "skin/picture_pairing.h"
 #include "skin/picture_table.h"
 #include "skin/skin_diff.h"
+#include "skin/skin_file.h"
 
 namespace skin::pack {
 
@@ -65,5 +66,9 @@ struct PackOptions {
 // std::invalid_argument). Empty of pictures when EDITED shows BASE's pixels
 // throughout: the caller decides what that means.
 ModPack MakePack(const SkinDocument& base, const SkinDocument& edited, const PackOptions& options = {});
+// The same for two skins read picture by picture (SkinFile): a pair's two
+// pictures are held while they are compared, and each is read once; the
+// pack keeps the BMP bytes of the pictures it packs.
+ModPack MakePack(const PictureSource& base, const PictureSource& edited, const PackOptions& options = {});
 
 }  // namespace skin::pack

@@ -13,5 +13,9 @@ namespace skin::pack {
 // (the pack was paired once, when it was made).
 CarryPlan PlanPackCarry(const ModPack& pack, const SkinDocument& target, const CarryOptions& options = {},
                         SkinObserver& observer = silentObserver());
+// The same against a skin read picture by picture (SkinFile): its pictures
+// are read one at a time, each only for its row.
+CarryPlan PlanPackCarry(const ModPack& pack, const PictureSource& target, const CarryOptions& options = {},
+                        SkinObserver& observer = silentObserver());
 
 }  // namespace skin::pack

@@ -16,6 +16,7 @@
 #include "skin/picture_pairing.h"
 #include "skin/picture_table.h"
 #include "skin/skin_diff.h"
+#include "skin/skin_file.h"
 
 namespace skin {
 
@@ -111,6 +112,11 @@ public:
 CarryPlan PlanCarry(const CarrySource& source, const SkinDocument& target, const CarryOptions& options = {},
                     SkinObserver& observer = silentObserver());
 
+// The same against a skin read picture by picture: NEW's pictures are read
+// one at a time, each only for its row.
+CarryPlan PlanCarry(const CarrySource& source, const PictureSource& target, const CarryOptions& options = {},
+                    SkinObserver& observer = silentObserver());
+
 // Plans the carry of what edited changed against base into target. Each of
 // the three must have loaded completely (else std::invalid_argument). A
 // picture counts as changed when its pixels differ (DiffSkins' pixels,
@@ -118,6 +124,22 @@ CarryPlan PlanCarry(const CarrySource& source, const SkinDocument& target, const
 // the progress range (BASE's pictures) and, after each, its index.
 CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const SkinDocument& target,
                     const CarryOptions& options = {}, SkinObserver& observer = silentObserver());
+
+// The same for three skins read picture by picture (SkinFile): a row holds
+// at most its three pictures, and each picture is read once. The pictures
+// fail as loadEntry fails them.
+CarryPlan PlanCarry(const PictureSource& base, const PictureSource& edited, const PictureSource& target,
+                    const CarryOptions& options = {}, SkinObserver& observer = silentObserver());
+
+// Writes to out what ApplyCarry and CopySkin(doc, out) write for target
+// loaded: target's file copied (CopySkin) with the BMP bytes of the rows that
+// apply in their entries' places, without holding target's pictures. Raises
+// "The skin file has changed since it was opened; it cannot be saved." when
+// target's file changed in any byte since it was opened, and
+// std::invalid_argument when the plan was made for a skin with another
+// number of pictures. Returns the number of pictures replaced.
+size_t WriteCarry(const SkinFile& target, const CarryPlan& plan, const std::string& out,
+                  SkinObserver& observer = silentObserver());
 
 // Replaces the entries of target whose rows apply by their BMP bytes through
 // ReplacePicture. Raises std::invalid_argument when the plan was made for a

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "skin/picture_pairing.h"
 #include "skin/picture_table.h"
 #include "skin/pixel_diff.h"
+#include "skin/skin_file.h"
 
 namespace skin {
 
@@ -90,6 +92,18 @@ struct DiffOptions {
 // files' read failures.
 SkinDiff DiffSkins(const SkinDocument& a, ByteStream& fileA, const SkinDocument& b, ByteStream& fileB,
                    const DiffOptions& options = {}, SkinObserver& observer = silentObserver());
+
+// For each row, the pictures it compared (null for the side it lacks),
+// valid only during the call.
+using DiffVisitor = std::function<void(const DiffRow& row, const PictureEntry* a, const PictureEntry* b)>;
+
+// The same for two skins read picture by picture (SkinFile): only the two
+// pictures of the row being compared are held, and each is read once. A
+// row's pictures fail as loadEntry fails them. visit, when given, sees each
+// row's pictures, also those only in one skin.
+SkinDiff DiffSkins(const PictureSource& a, ByteStream& fileA, const PictureSource& b, ByteStream& fileB,
+                   const DiffOptions& options = {}, SkinObserver& observer = silentObserver(),
+                   const DiffVisitor& visit = nullptr);
 
 // The same with each skin's file opened again from the document's path.
 SkinDiff DiffSkins(const SkinDocument& a, const SkinDocument& b, const DiffOptions& options = {},
