@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
     const QString row = valueOf(QStringLiteral("--row"));
     request.row = row.isEmpty() ? -1 : row.toInt();
     if (args.size() != 2) {
-        std::fprintf(
-            stderr, "usage: zorm-screenshot [--overview | --compare OTHER | --import FOLDER | --apply-pack PACK] "
-                    "[--row N] SKIN OUT.png\n");
+        std::fprintf(stderr,
+                     "usage: zorm-screenshot [--overview | --compare OTHER | --import FOLDER | --apply-pack PACK] "
+                     "[--row N] SKIN OUT.png\n");
         return 2;
     }
     request.skin = args[0];

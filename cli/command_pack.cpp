@@ -61,8 +61,7 @@ int runPack(const PackOptions& options) {
     const skin::pack::ModPack pack = skin::pack::MakePack(
         base, edited,
         {.note = options.note, .pairBy = options.pairById ? skin::Pairing::Identifier : skin::Pairing::Position});
-    if (pack.packedCount() == 0)
-        throw CommandFailure(skin::pack::NothingToPackText(options.base, options.edited));
+    if (pack.packedCount() == 0) throw CommandFailure(skin::pack::NothingToPackText(options.base, options.edited));
     skin::pack::WritePack(pack, options.pack);
     NoteWritten(options.pack);
     const size_t others = pack.pictures.size() - pack.packedCount();

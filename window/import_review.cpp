@@ -84,7 +84,9 @@ const skin::Bitmap& ImportReview::storedPicture(size_t row) const {
 }
 
 skin::Bitmap ImportReview::importedPicture(size_t row) const {
-    if (pack_) return row < rows_.size() && rows_[row].hasFile ? skin::Bitmap::decode(preferred_.rows[row].bmp) : skin::Bitmap{};
+    if (pack_)
+        return row < rows_.size() && rows_[row].hasFile ? skin::Bitmap::decode(preferred_.rows[row].bmp)
+                                                        : skin::Bitmap{};
     if (row >= plan_.rows.size() || plan_.rows[row].bmp.empty()) return {};
     return skin::Bitmap::decode(plan_.rows[row].bmp);
 }

@@ -17,11 +17,7 @@ namespace window {
 
 ImportReview::ImportReview(std::string packPath, skin::CarryPlan plan, skin::CarryPlan preferred,
                            const skin::SkinDocument* doc)
-    : folder_(std::move(packPath)),
-      doc_(doc),
-      pack_(true),
-      carry_(std::move(plan)),
-      preferred_(std::move(preferred)) {
+    : folder_(std::move(packPath)), doc_(doc), pack_(true), carry_(std::move(plan)), preferred_(std::move(preferred)) {
     // Both plans are of one pack against one skin: the same rows in the same order.
     if (carry_.rows.size() != preferred_.rows.size())
         throw std::invalid_argument("a mod pack's plans differ in their rows");
@@ -49,8 +45,12 @@ void ImportReview::fillPack() {
         if (planned.edited) row.file = skin::DisplayName(*planned.edited) + ".bmp";
         row.action = skin::CarryActionName(planned.action);
         std::string notes = planned.reason;
-        // A conflict's own notes are those of the pack's picture going in.
-        for (const skin::CarryNote& note : preferred.warnings) notes += (notes.empty() ? "" : "; ") + note.text;
+        // The notes of the pack's picture going in; a conflict's reason names
+        // the sizes already.
+        for (const skin::CarryNote& note : preferred.warnings) {
+            if (note.kind == skin::CarryWarning::Size && planned.action == skin::CarryAction::Conflict) continue;
+            notes += (notes.empty() ? "" : "; ") + note.text;
+        }
         row.notes = notes;
         const bool canGoIn = preferred.apply && preferred.target && !preferred.bmp.empty();
         row.checkable = canGoIn;
@@ -82,7 +82,8 @@ SideBySide ImportReview::packSideBySide(size_t row) const {
                        std::string(text::kAsStored) + " (" + skin::DescribePixelFormat(stored) + ") | " +
                        std::string(text::kChangedPixels);
         uint64_t changed = 0;
-        if (before.width == after.width && before.height == after.height) changed = skin::DiffPixels(before, after).changed;
+        if (before.width == after.width && before.height == after.height)
+            changed = skin::DiffPixels(before, after).changed;
         shown.description = std::to_string(changed) + " " + std::string(text::kChangedPixels);
         shown.picture = skin::DiffPicture(before, after);
         if (!shown.picture) shown.description += ". " + std::string(text::kSideBySideTooLarge);

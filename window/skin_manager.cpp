@@ -680,10 +680,10 @@ void SkinManager::ApplyModPack1Click() {
             // The open skin as it is now, its replaced pictures included.
             plan = skin::pack::PlanPackCarry(pack, doc_, {.pairBy = pack.pairing}, *progress_);
             // The pack's pictures of the conflicts, for the rows the user checks.
-            preferred = plan.count(skin::CarryAction::Conflict) == 0
-                            ? plan
-                            : skin::pack::PlanPackCarry(pack, doc_, {.pairBy = pack.pairing, .preferEdited = true},
-                                                        *progress_);
+            preferred =
+                plan.count(skin::CarryAction::Conflict) == 0
+                    ? plan
+                    : skin::pack::PlanPackCarry(pack, doc_, {.pairBy = pack.pairing, .preferEdited = true}, *progress_);
         } catch (...) {
             progress_->resetProgress();
             throw;
@@ -703,16 +703,18 @@ namespace {
 // name, with ".gcfmod" added unless it ends so in any letter case.
 std::string WithPackExtension(const std::string& name) {
     constexpr std::string_view kExtension = ".gcfmod";
-    const bool ends = name.size() >= kExtension.size() &&
-                      std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
-                                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                             std::tolower(static_cast<unsigned char>(b)); });
+    const bool ends =
+        name.size() >= kExtension.size() &&
+        std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
     return ends ? name : name + std::string(kExtension);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    return SameNameIgnoringCase(a, b) || std::filesystem::equivalent(skin::PathFromUtf8(a), skin::PathFromUtf8(b), error);
+    return SameNameIgnoringCase(a, b) ||
+           std::filesystem::equivalent(skin::PathFromUtf8(a), skin::PathFromUtf8(b), error);
 }
 }  // namespace
 

@@ -96,9 +96,8 @@ TEST_F(ApplyModPack, ShowsTheCarrysRowsWithConflictsUnchecked) {
               "picture unless its row is checked.");
     EXPECT_EQ(caption, "Apply Mod Pack");
     EXPECT_FALSE(formatChoice);
-    const std::vector<Shown> dialogs = {
-        {.kind = Shown::OpenDialog, .filter = "*.gcfmod", .title = "Apply Mod Pack"},
-        {.kind = Shown::ImportReview, .initial = path("accents.gcfmod")}};
+    const std::vector<Shown> dialogs = {{.kind = Shown::OpenDialog, .filter = "*.gcfmod", .title = "Apply Mod Pack"},
+                                        {.kind = Shown::ImportReview, .initial = path("accents.gcfmod")}};
     EXPECT_EQ(ui.shown, dialogs);
     // Cancelled: nothing changed.
     EXPECT_EQ(pixelsOf(manager.document()), opened);
@@ -194,8 +193,8 @@ TEST_F(MakeModPack, PacksTheUnsavedReplacementsAsThePackOfTheSavedSkin) {
     ui.fileAnswers.push_back(path("base.gcf"));
     ui.fileAnswers.push_back(path("accents"));  // the extension is added
     manager.runMenuItem("MakeModPack1", window::Activation::Menu);
-    EXPECT_EQ(ui.boxes(), std::vector<Shown>({MessageShown(
-                              "2 pictures were packed in file: " + path("accents.gcfmod"), "Info")}));
+    EXPECT_EQ(ui.boxes(),
+              std::vector<Shown>({MessageShown("2 pictures were packed in file: " + path("accents.gcfmod"), "Info")}));
     const std::vector<Shown> dialogs = {
         {.kind = Shown::OpenDialog, .filter = "*.gcf", .title = "Make Mod Pack against"},
         {.kind = Shown::SaveDialog, .filter = "*.gcfmod", .initial = path("mine.gcfmod"), .title = "Save Mod Pack As"}};
@@ -223,8 +222,9 @@ TEST_F(MakeModPack, ASkinThatChangedNothingIsRefusedAndNoPackWritten) {
     ui.fileAnswers.push_back(path("base.gcf"));
     ui.fileAnswers.push_back(path("nothing.gcfmod"));
     manager.MakeModPack1Click();
-    EXPECT_EQ(ui.boxes(), std::vector<Shown>({MessageShown(
-                              skin::pack::NothingToPackText(path("base.gcf"), path("mine.gcf")), "Error")}));
+    EXPECT_EQ(
+        ui.boxes(),
+        std::vector<Shown>({MessageShown(skin::pack::NothingToPackText(path("base.gcf"), path("mine.gcf")), "Error")}));
     EXPECT_EQ(testsupport::listing(dir.path()), std::vector<std::string>({"base.gcf", "mine.gcf", "new.bmp"}));
 }
 
@@ -236,8 +236,8 @@ TEST_F(MakeModPack, NeverReplacesTheOpenSkin) {
     ui.fileAnswers.push_back(path("base.gcf"));
     ui.fileAnswers.push_back(mine);
     manager.MakeModPack1Click();
-    EXPECT_EQ(ui.boxes(), std::vector<Shown>({MessageShown(
-                              "The name of the file can't be how is open!\n" + mine, "Error")}));
+    EXPECT_EQ(ui.boxes(),
+              std::vector<Shown>({MessageShown("The name of the file can't be how is open!\n" + mine, "Error")}));
     EXPECT_EQ(testsupport::readFile(mine), before);
 }
 

@@ -108,8 +108,7 @@ inline constexpr std::string_view kApplyPackTitle = "Apply Mod Pack";
 inline constexpr std::string_view kPackBaseTitle = "Make Mod Pack against";
 inline constexpr std::string_view kSavePackTitle = "Save Mod Pack As";
 inline constexpr std::string_view kPackFilter = "*.gcfmod";
-inline constexpr std::string_view kPackConflictNote =
-    "A conflict keeps the skin's picture unless its row is checked.";
+inline constexpr std::string_view kPackConflictNote = "A conflict keeps the skin's picture unless its row is checked.";
 inline constexpr std::string_view kInSkin = "in the skin";
 inline constexpr std::string_view kPackedOne = "1 picture was packed in file: ";
 inline constexpr std::string_view kPackedTail = " pictures were packed in file: ";
