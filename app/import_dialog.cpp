@@ -58,6 +58,9 @@ ImportDialog::ImportDialog(window::ImportReview& review, window::UserInteraction
       thumbnails_(kCacheKilobytes) {
     ui_->setupUi(this);
     ui_->FolderLabel->setText(zorm::NameOf(review_.folder()));
+    // A folder's import or a mod pack's plan.
+    setWindowTitle(zorm::TextOf(review_.caption()));
+    ui_->KeepFormat->setVisible(review_.offersFormatChoice());
     ui_->PlanTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->PlanTable->horizontalHeader()->setStretchLastSection(false);
     ui_->PlanTable->horizontalHeader()->setSectionResizeMode(kWarnings, QHeaderView::Stretch);

@@ -171,6 +171,8 @@ QAction* TForm1::actionOf(window::MenuCommand item) const {
     case window::MenuCommand::Undo: return ui_->Undo1;
     case window::MenuCommand::Redo: return ui_->Redo1;
     case window::MenuCommand::RevertPicture: return ui_->RevertPicture1;
+    case window::MenuCommand::ApplyModPack: return ui_->ApplyModPack1;
+    case window::MenuCommand::MakeModPack: return ui_->MakeModPack1;
     }
     return nullptr;
 }

@@ -32,6 +32,7 @@ std::optional<std::string> ScreenshotInteraction::openFileName(const std::string
                                                                const std::string&) {
     // The skin first; Compare with then asks for the other one.
     if (opened_++ == 0) return skin_;
+    if (!request_.applyPack.isEmpty()) return zorm::PathOf(request_.applyPack);
     if (request_.compareWith.isEmpty()) return {};
     return zorm::PathOf(request_.compareWith);
 }
@@ -57,9 +58,10 @@ bool ScreenshotInteraction::reviewImport(window::ImportReview& review) {
 void ScheduleScreenshot(TForm1& form, const ScreenshotRequest& request, ScreenshotInteraction& interaction) {
     QTimer::singleShot(0, &form, [&form, request, &interaction] {
         form.Open1Click();
-        if (!request.importFolder.isEmpty()) {
+        if (!request.importFolder.isEmpty() || !request.applyPack.isEmpty()) {
             // The dialog is grabbed while it is up, inside the command.
-            form.ImportFolderClick();
+            if (!request.importFolder.isEmpty()) form.ImportFolderClick();
+            else form.manager().runMenuItem("ApplyModPack1", window::Activation::Menu);
             for (const std::string& failure : interaction.failures) std::fprintf(stderr, "%s\n", failure.c_str());
             QCoreApplication::exit(interaction.grabbed && interaction.failures.empty() ? 0 : 1);
             return;

@@ -5,7 +5,8 @@
 // dialog answered with the path, the Info box dismissed), saves a grab of the
 // main window (or, with --overview, of View > Overview; with --compare OTHER,
 // of the overview comparing SKIN with OTHER; with --import FOLDER, of File >
-// Import Folder's dialog on FOLDER) as the PNG file OUT and quits. With
+// Import Folder's dialog on FOLDER; with --apply-pack PACK, of File > Apply
+// Mod Pack's plan of PACK) as the PNG file OUT and quits. With
 // --row N the grab is of the side-by-side window of the compare overview's
 // or the import plan's row N instead.
 
@@ -24,11 +25,12 @@ struct ScreenshotRequest {
     bool overview = false;  // grab the overview window instead of the main window
     QString compareWith;    // grab the overview comparing the skin with this one
     QString importFolder;   // grab the import dialog on this folder
+    QString applyPack;      // grab the import dialog with this mod pack's plan
     int row = -1;           // grab that row's side-by-side window instead
 };
 
 // Answers the Open dialog with the skin (and then Compare with's with the
-// other skin), the folder dialog with the import folder, and every box with
+// other skin, or Apply Mod Pack's with the pack), the folder dialog with the import folder, and every box with
 // OK; failures are kept to be printed. The import dialog is grabbed while it
 // is up, then cancelled.
 class ScreenshotInteraction final : public window::DecliningInteraction {

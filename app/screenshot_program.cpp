@@ -1,6 +1,7 @@
-// zorm-screenshot [--overview | --compare OTHER | --import FOLDER] [--row N]
-// SKIN OUT: the main window (or the overview, the overview comparing SKIN
-// with OTHER, the import dialog on FOLDER, or row N's side-by-side window)
+// zorm-screenshot [--overview | --compare OTHER | --import FOLDER |
+// --apply-pack PACK] [--row N] SKIN OUT: the main window (or the overview,
+// the overview comparing SKIN with OTHER, the import dialog on FOLDER or
+// with the plan of the mod pack PACK, or row N's side-by-side window)
 // with SKIN open, saved as the PNG file OUT (scripts/screenshot.sh). Exit
 // status 0, or 1 when the skin failed or the picture could not be written, 2
 // for bad arguments.
@@ -31,11 +32,13 @@ int main(int argc, char** argv) {
     };
     request.compareWith = valueOf(QStringLiteral("--compare"));
     request.importFolder = valueOf(QStringLiteral("--import"));
+    request.applyPack = valueOf(QStringLiteral("--apply-pack"));
     const QString row = valueOf(QStringLiteral("--row"));
     request.row = row.isEmpty() ? -1 : row.toInt();
     if (args.size() != 2) {
-        std::fprintf(
-            stderr, "usage: zorm-screenshot [--overview | --compare OTHER | --import FOLDER] [--row N] SKIN OUT.png\n");
+        std::fprintf(stderr,
+                     "usage: zorm-screenshot [--overview | --compare OTHER | --import FOLDER | --apply-pack PACK] "
+                     "[--row N] SKIN OUT.png\n");
         return 2;
     }
     request.skin = args[0];

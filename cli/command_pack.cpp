@@ -15,6 +15,7 @@
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
 #include "skin/utf8_path.h"
+#include "skin_pack/nothing_to_pack.h"
 #include "skin_pack/pack_file.h"
 
 namespace gcftool {
@@ -65,9 +66,7 @@ int runPack(const PackOptions& options) {
             base, edited,
             {.note = options.note, .pairBy = options.pairById ? skin::Pairing::Identifier : skin::Pairing::Position});
     });
-    if (pack.packedCount() == 0)
-        throw CommandFailure("Not written: " + options.edited + " shows the pixels of " + options.base +
-                             " in every picture; there is nothing to pack");
+    if (pack.packedCount() == 0) throw CommandFailure(skin::pack::NothingToPackText(options.base, options.edited));
     skin::pack::WritePack(pack, options.pack);
     NoteWritten(options.pack);
     const size_t others = pack.pictures.size() - pack.packedCount();

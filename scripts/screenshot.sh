@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts the window under Xvfb with a skin open (examples/sample.gcf unless
 # another is given) and saves the window as docs/screenshot.png (or OUT).
-# Usage: scripts/screenshot.sh [--overview | --compare OTHER | --import FOLDER]
-#                              [--row N] [--scale N] [SKIN [OUT]]
+# Usage: scripts/screenshot.sh [--overview | --compare OTHER | --import FOLDER |
+#                               --apply-pack PACK] [--row N] [--scale N] [SKIN [OUT]]
 #   --overview  saves View > Overview instead of the main window
 #   --compare OTHER   the overview comparing SKIN with the skin OTHER
 #   --import FOLDER   File > Import Folder's dialog on FOLDER
+#   --apply-pack PACK File > Apply Mod Pack's plan of the mod pack PACK
 #   --row N     with --compare or --import: row N's side-by-side window
 #   --scale N   draws at Qt's scale factor N (QT_SCALE_FACTOR), as on a
 #               high-density screen
@@ -17,7 +18,7 @@ scale=1
 while [ $# -gt 0 ]; do
   case $1 in
     --overview) options+=(--overview); shift ;;
-    --compare|--import|--row) options+=("$1" "$2"); shift 2 ;;
+    --compare|--import|--apply-pack|--row) options+=("$1" "$2"); shift 2 ;;
     --scale) scale=$2; shift 2 ;;
     *) break ;;
   esac

@@ -144,7 +144,7 @@ HWND ImportDialog::control(DWORD exStyle, const wchar_t* windowClass, const std:
 
 void ImportDialog::initialise() {
     keepOwnDpiLayout(dialog_);
-    SetWindowTextW(dialog_, Widen(window::text::kImportCaption).c_str());
+    SetWindowTextW(dialog_, Widen(review_.caption()).c_str());
     folder_ = control(0, WC_STATICW, Widen(review_.folder()), SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, kFolderId);
     plan_ = control(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                     WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, kPlanId);
@@ -177,6 +177,8 @@ void ImportDialog::initialise() {
     ListView_SetColumnOrderArray(plan_, static_cast<int>(std::size(order)), order);
     summary_ = control(0, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kSummaryId);
     keepFormat_ = control(0, WC_BUTTONW, Widen(window::text::kKeepFormat), WS_TABSTOP | BS_AUTOCHECKBOX, kKeepFormatId);
+    // A mod pack's plan keeps the skin's formats: no choice to offer.
+    if (!review_.offersFormatChoice()) ShowWindow(keepFormat_, SW_HIDE);
     // Enter applies, as Enter confirms in the window's other dialogs.
     apply_ = control(0, WC_BUTTONW, Widen(window::text::kApply), WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     cancel_ = control(0, WC_BUTTONW, Widen(window::text::kCancel), WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);

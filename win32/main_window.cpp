@@ -54,6 +54,8 @@ std::string_view menuItemName(window::MenuCommand item) {
     case window::MenuCommand::Undo: return "Undo1";
     case window::MenuCommand::Redo: return "Redo1";
     case window::MenuCommand::RevertPicture: return "RevertPicture1";
+    case window::MenuCommand::ApplyModPack: return "ApplyModPack1";
+    case window::MenuCommand::MakeModPack: return "MakeModPack1";
     }
     return {};
 }

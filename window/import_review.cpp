@@ -1,6 +1,7 @@
 #include "window/import_review.h"
 
 #include <exception>
+#include <optional>
 
 #include "skin/diff_picture.h"
 #include "skin/keep_format.h"
@@ -20,6 +21,7 @@ ImportReview::ImportReview(std::string folder, Planner planner, const skin::Skin
 }
 
 void ImportReview::setKeepFormat(bool keep) {
+    if (pack_) return;  // a pack keeps the skin's formats always
     keepFormat_ = keep;
     try {
         plan_ = planner_(keepFormat_);
@@ -74,18 +76,24 @@ void ImportReview::fill() {
 
 const skin::Bitmap& ImportReview::storedPicture(size_t row) const {
     static const skin::Bitmap none;
-    if (!doc_ || row >= plan_.rows.size()) return none;
-    const size_t index = plan_.rows[row].index;
+    if (!doc_ || row >= rows_.size()) return none;
+    std::optional<size_t> target = pack_ ? carry_.rows[row].target : std::optional<size_t>(plan_.rows[row].index);
+    if (!target) return none;
+    const size_t index = *target;
     return index < doc_->entries().size() ? doc_->entries()[index].picture : none;
 }
 
 skin::Bitmap ImportReview::importedPicture(size_t row) const {
+    if (pack_)
+        return row < rows_.size() && rows_[row].hasFile ? skin::Bitmap::decode(preferred_.rows[row].bmp)
+                                                        : skin::Bitmap{};
     if (row >= plan_.rows.size() || plan_.rows[row].bmp.empty()) return {};
     return skin::Bitmap::decode(plan_.rows[row].bmp);
 }
 
 SideBySide ImportReview::sideBySide(size_t row) const {
     SideBySide shown;
+    if (pack_) return row < rows_.size() ? packSideBySide(row) : shown;
     if (row >= plan_.rows.size()) return shown;
     const skin::ImportRow& planned = plan_.rows[row];
     const std::string fileName = rows_[row].file;

@@ -22,6 +22,19 @@
 #include "window/names.h"
 #include "window/texts.h"
 
+#ifdef ZORM_MOD_PACKS
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "skin/carry_plan.h"
+#include "skin/utf8_path.h"
+#include "skin_pack/nothing_to_pack.h"
+#include "skin_pack/pack_carry.h"
+#include "skin_pack/pack_file.h"
+#endif
+
 namespace window {
 
 namespace {
@@ -151,6 +164,10 @@ void SkinManager::File1Click() {
         view_.enableMenuItem(MenuCommand::ImportFolder, skinRecorded);
         view_.enableMenuItem(MenuCommand::ExportAllPng, skinRecorded);
         view_.enableMenuItem(MenuCommand::CompareWith, skinRecorded);
+#ifdef ZORM_MOD_PACKS
+        view_.enableMenuItem(MenuCommand::ApplyModPack, skinRecorded);
+        view_.enableMenuItem(MenuCommand::MakeModPack, skinRecorded);
+#endif
     });
 }
 
@@ -169,6 +186,10 @@ std::optional<MenuCommand> ruledItem(std::string_view name) {
         {"ImportFolder", MenuCommand::ImportFolder},
         {"ExportAllPNG", MenuCommand::ExportAllPng},
         {"CompareWith1", MenuCommand::CompareWith},
+#ifdef ZORM_MOD_PACKS
+        {"ApplyModPack1", MenuCommand::ApplyModPack},
+        {"MakeModPack1", MenuCommand::MakeModPack},
+#endif
         {"Undo1", MenuCommand::Undo},
         {"Redo1", MenuCommand::Redo},
         {"RevertPicture1", MenuCommand::RevertPicture},
@@ -201,6 +222,10 @@ void SkinManager::runMenuItem(std::string_view name, Activation how) {
     else if (name == "ImportFolder") ImportFolderClick();
     else if (name == "ExportAllPNG") ExportAllPNGClick();
     else if (name == "CompareWith1") CompareWith1Click();
+#ifdef ZORM_MOD_PACKS
+    else if (name == "ApplyModPack1") ApplyModPack1Click();
+    else if (name == "MakeModPack1") MakeModPack1Click();
+#endif
     else if (name == "N3") N3Click();
     else if (name == "Undo1") Undo1Click();
     else if (name == "Redo1") Redo1Click();
@@ -522,25 +547,8 @@ void SkinManager::CompareWith1Click() {
         const std::optional<std::string> chosen =
             interaction_.openFileName(str(text::kCompareWithTitle), str(text::kGcfFilter), {});
         if (!chosen) return;
-        auto other = std::make_unique<skin::SkinDocument>();
-        skin::LoadResult result{};
-        try {
-            result = skin::LoadSkin(*other, *chosen, *progress_);
-        } catch (...) {
-            progress_->resetProgress();
-            throw;
-        }
-        switch (result) {
-        case skin::LoadResult::TooManyPictures:
-            progress_->resetProgress();
-            interaction_.message(str(skin::kTooManyPicturesText) + str(text::kMailToDeveloper), str(text::kError));
-            return;
-        case skin::LoadResult::CannotOpen:
-            progress_->resetProgress();
-            interaction_.message(str(text::kCannotOpen), str(text::kError));
-            return;
-        case skin::LoadResult::Loaded: break;
-        }
+        std::unique_ptr<skin::SkinDocument> other = loadOtherSkin(*chosen);
+        if (!other) return;
         // The open skin as it is now, its replaced pictures included.
         skin::SkinDiff diff;
         try {
@@ -554,6 +562,29 @@ void SkinManager::CompareWith1Click() {
         view_.overviewChanged();
         view_.showOverview();
     });
+}
+
+std::unique_ptr<skin::SkinDocument> SkinManager::loadOtherSkin(const std::string& path) {
+    auto other = std::make_unique<skin::SkinDocument>();
+    skin::LoadResult result{};
+    try {
+        result = skin::LoadSkin(*other, path, *progress_);
+    } catch (...) {
+        progress_->resetProgress();
+        throw;
+    }
+    switch (result) {
+    case skin::LoadResult::TooManyPictures:
+        progress_->resetProgress();
+        interaction_.message(str(skin::kTooManyPicturesText) + str(text::kMailToDeveloper), str(text::kError));
+        return nullptr;
+    case skin::LoadResult::CannotOpen:
+        progress_->resetProgress();
+        interaction_.message(str(text::kCannotOpen), str(text::kError));
+        return nullptr;
+    case skin::LoadResult::Loaded: break;
+    }
+    return other;
 }
 
 void SkinManager::endComparison() {
@@ -634,5 +665,90 @@ void SkinManager::dropFiles(const std::vector<std::string>& paths, bool overPane
         replaceSelected(DroppedPictureAsBmp(file.path));
     });
 }
+
+#ifdef ZORM_MOD_PACKS
+
+void SkinManager::ApplyModPack1Click() {
+    Guarded(interaction_, [&] {
+        const std::optional<std::string> chosen =
+            interaction_.openFileName(str(text::kApplyPackTitle), str(text::kPackFilter), {});
+        if (!chosen) return;
+        // A pack is checked whole before it is planned: a refusal names it.
+        const skin::pack::ModPack pack = skin::pack::ReadPack(*chosen);
+        skin::CarryPlan plan, preferred;
+        try {
+            // The open skin as it is now, its replaced pictures included.
+            plan = skin::pack::PlanPackCarry(pack, doc_, {.pairBy = pack.pairing}, *progress_);
+            // The pack's pictures of the conflicts, for the rows the user checks.
+            preferred =
+                plan.count(skin::CarryAction::Conflict) == 0
+                    ? plan
+                    : skin::pack::PlanPackCarry(pack, doc_, {.pairBy = pack.pairing, .preferEdited = true}, *progress_);
+        } catch (...) {
+            progress_->resetProgress();
+            throw;
+        }
+        progress_->resetProgress();
+        ImportReview review(*chosen, std::move(plan), std::move(preferred), &doc_);
+        if (!interaction_.reviewImport(review)) return;
+        // Replaced in memory, as an import is, and undone as one step.
+        const skin::CarryPlan applied = review.chosenCarry();
+        replaceAsStep([&] { skin::ApplyCarry(doc_, applied, *observer_); });
+        observer_->resetProgress();
+        ListBox1Click(selected_);
+    });
+}
+
+namespace {
+// name, with ".gcfmod" added unless it ends so in any letter case.
+std::string WithPackExtension(const std::string& name) {
+    constexpr std::string_view kExtension = ".gcfmod";
+    const bool ends =
+        name.size() >= kExtension.size() &&
+        std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    return ends ? name : name + std::string(kExtension);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return SameNameIgnoringCase(a, b) ||
+           std::filesystem::equivalent(skin::PathFromUtf8(a), skin::PathFromUtf8(b), error);
+}
+}  // namespace
+
+void SkinManager::MakeModPack1Click() {
+    Guarded(interaction_, [&] {
+        const std::optional<std::string> base =
+            interaction_.openFileName(str(text::kPackBaseTitle), str(text::kGcfFilter), {});
+        if (!base) return;
+        const std::unique_ptr<skin::SkinDocument> baseDoc = loadOtherSkin(*base);
+        if (!baseDoc) return;
+        progress_->resetProgress();
+        const std::optional<std::string> chosen = interaction_.saveFileName(
+            str(text::kSavePackTitle), str(text::kPackFilter), skin::SkinStem(doc_.path()) + ".gcfmod");
+        if (!chosen) return;
+        const std::string target = WithPackExtension(*chosen);
+        // The pack replaces its file once complete: never a skin being read.
+        if (SameFile(target, doc_.path()) || SameFile(target, *base)) {
+            interaction_.message(str(text::kSameName) + target, str(text::kError));
+            return;
+        }
+        // The open skin as it is now, its unsaved replacements included.
+        const skin::pack::ModPack pack = skin::pack::MakePack(*baseDoc, doc_, {});
+        if (pack.packedCount() == 0) {
+            interaction_.message(skin::pack::NothingToPackText(*base, doc_.path()), str(text::kError));
+            return;
+        }
+        skin::pack::WritePack(pack, target);
+        const size_t packed = pack.packedCount();
+        interaction_.message(
+            (packed == 1 ? str(text::kPackedOne) : std::to_string(packed) + str(text::kPackedTail)) + target,
+            str(text::kInfo));
+    });
+}
+
+#endif  // ZORM_MOD_PACKS
 
 }  // namespace window

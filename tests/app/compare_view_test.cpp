@@ -64,9 +64,9 @@ private slots:
 void CompareViewTest::itemSitsLastBelowTheSeparatorAndFollowsTheFileMenuRule() {
     WindowFixture w;
     QCOMPARE(action(w.form, "CompareWith1")->text(), QString("&Compare with..."));
-    // The last addition, above the separator before Exit.
+    // Among the additions, above the mod packs' items and the separator before Exit.
     const QList<QAction*> file = w.form.findChild<QMenu*>("File1")->actions();
-    QCOMPARE(file[file.size() - 3], action(w.form, "CompareWith1"));
+    QCOMPARE(file[file.size() - 5], action(w.form, "CompareWith1"));
     QVERIFY(file[file.size() - 2]->isSeparator());
     w.form.File1Click();
     QVERIFY(!action(w.form, "CompareWith1")->isEnabled());

@@ -62,7 +62,7 @@ void ImportFolderTest::itemsSitBelowASeparatorAndFollowTheFileMenuRule() {
     QVERIFY(file[3]->isSeparator());
     QCOMPARE(file[4], action(w.form, "ImportFolder"));
     QCOMPARE(file[5], action(w.form, "ExportAllPNG"));
-    QVERIFY(file[7]->isSeparator());
+    QVERIFY(file[file.size() - 2]->isSeparator());
 
     w.form.File1Click();
     QVERIFY(!action(w.form, "ImportFolder")->isEnabled());

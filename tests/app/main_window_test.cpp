@@ -137,7 +137,7 @@ void MainWindowTest::menuItems() {
     QStringList names;
     for (const QAction* entry : file) names << (entry->isSeparator() ? QString("-") : entry->objectName());
     QCOMPARE(names, QStringList({"Open1", "SaveGCFas", "ExtractAllBMP", "-", "ImportFolder", "ExportAllPNG",
-                                 "CompareWith1", "-", "N3"}));
+                                 "CompareWith1", "ApplyModPack1", "MakeModPack1", "-", "N3"}));
     for (const QAction* bars : bar)
         for (const QAction* entry : bars->menu()->actions())
             if (entry->isSeparator()) QVERIFY2(entry->text().isEmpty(), qPrintable(entry->objectName()));

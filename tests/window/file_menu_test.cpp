@@ -138,9 +138,20 @@ std::vector<std::string_view> itemsOf(std::string_view menu) {
 }
 
 TEST(MenuTable, ExitIsLastAndTheAdditionsSitAboveItsSeparator) {
-    EXPECT_EQ(itemsOf("File1"),
-              std::vector<std::string_view>({"Open", "Save as...", "Extract All Images", "-", "Import Folder...",
-                                             "Export All as PNG...", "Compare with...", "-", "Exit"}));
+    const std::vector<std::string_view> expected = {"Open",
+                                                    "Save as...",
+                                                    "Extract All Images",
+                                                    "-",
+                                                    "Import Folder...",
+                                                    "Export All as PNG...",
+                                                    "Compare with...",
+#ifdef ZORM_MOD_PACKS
+                                                    "Apply Mod Pack...",
+                                                    "Make Mod Pack...",
+#endif
+                                                    "-",
+                                                    "Exit"};
+    EXPECT_EQ(itemsOf("File1"), expected);
 }
 
 TEST(MenuTable, EveryMenuAndItemHasItsOwnAccessKeyInItsCaption) {

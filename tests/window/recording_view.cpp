@@ -27,6 +27,8 @@ void PrintTo(MenuCommand item, std::ostream* out) {
     case MenuCommand::Undo: *out << "Undo"; return;
     case MenuCommand::Redo: *out << "Redo"; return;
     case MenuCommand::RevertPicture: *out << "RevertPicture"; return;
+    case MenuCommand::ApplyModPack: *out << "ApplyModPack"; return;
+    case MenuCommand::MakeModPack: *out << "MakeModPack"; return;
     }
     *out << "MenuCommand(" << static_cast<int>(item) << ")";
 }
@@ -58,7 +60,7 @@ RecordingView::RecordingView() {
               {ValueLabel::PictureCount, "Label12"}, {ValueLabel::SkinSize, "Label14"}};
     for (MenuCommand item : {MenuCommand::Open, MenuCommand::SaveAs, MenuCommand::ExtractAll, MenuCommand::ImportFolder,
                              MenuCommand::ExportAllPng, MenuCommand::CompareWith, MenuCommand::Undo, MenuCommand::Redo,
-                             MenuCommand::RevertPicture})
+                             MenuCommand::RevertPicture, MenuCommand::ApplyModPack, MenuCommand::MakeModPack})
         menu[item] = true;
 }
 

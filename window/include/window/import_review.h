@@ -11,9 +11,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "skin/bitmap.h"
+#include "skin/carry_plan.h"
 #include "skin/import_plan.h"
 #include "window/side_by_side.h"
 
@@ -40,14 +42,30 @@ public:
     // is the command's and passes to the caller. doc holds the stored
     // pictures (the before thumbnails); without it they are empty.
     ImportReview(std::string folder, Planner planner, const skin::SkinDocument* doc = nullptr);
+    // File > Apply Mod Pack...'s plan of the pack at packPath against doc, in
+    // the carry's words: plan as gcftool apply shows it (a conflict keeps the
+    // skin's picture), preferred the same plan with the pack's picture taken
+    // in every conflict. A row whose picture can go in is checkable: a carry
+    // checked, a conflict not. Its "file" is the pack's picture; there is no
+    // choice of format, as the carry always keeps the skin's.
+    ImportReview(std::string packPath, skin::CarryPlan plan, skin::CarryPlan preferred, const skin::SkinDocument* doc);
 
+    // The folder, or the mod pack's path.
     const std::string& folder() const { return folder_; }
+    bool isPack() const { return pack_; }
+    // The dialog's caption, and whether it offers "Keep each picture's stored format".
+    std::string_view caption() const;
+    bool offersFormatChoice() const { return !pack_; }
     bool keepFormat() const { return keepFormat_; }
     // Plans again for the other choice. A failure now is shown in the summary
     // and leaves nothing to apply.
     void setKeepFormat(bool keep);
 
     const skin::ImportPlan& plan() const { return plan_; }
+    // A pack's plan as shown, and what to apply: the preferred plan with the
+    // checked rows applied and only those.
+    const skin::CarryPlan& carryPlan() const { return carry_; }
+    skin::CarryPlan chosenCarry() const;
     const std::vector<Row>& rows() const { return rows_; }
     void setChecked(size_t row, bool checked);
     // Indexes of the checked rows, in order.
@@ -67,6 +85,8 @@ public:
 
 private:
     void fill();
+    void fillPack();
+    SideBySide packSideBySide(size_t row) const;
 
     std::string folder_;
     Planner planner_;
@@ -76,6 +96,9 @@ private:
     std::vector<Row> rows_;
     std::string summary_;
     bool canApply_ = true;
+    bool pack_ = false;
+    skin::CarryPlan carry_;
+    skin::CarryPlan preferred_;
 };
 
 }  // namespace window

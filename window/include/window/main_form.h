@@ -60,7 +60,8 @@ inline constexpr std::array kControls = {
 // has the caption "-". icon is the index in the menu's image list, or -1.
 // accessKey is the letter of the caption that Alt (or the open menu) takes,
 // shown underlined (CaptionWithAccessKey). In the File menu the additions
-// (Import Folder..., Export All as PNG..., Compare with...) sit in a group of
+// (Import Folder..., Export All as PNG..., Compare with..., and in builds
+// with mod packs Apply Mod Pack... and Make Mod Pack...) sit in a group of
 // their own above the separator before Exit, which stays last; the Edit menu
 // and the View menu are additions too.
 struct MenuEntry {
@@ -81,6 +82,10 @@ inline constexpr std::array kMenu = {
     MenuEntry{"ImportFolder", "File1", "Import Folder...", "Ctrl+I", -1, 'I'},
     MenuEntry{"ExportAllPNG", "File1", "Export All as PNG...", "", -1, 'P'},
     MenuEntry{"CompareWith1", "File1", "Compare with...", "", -1, 'C'},
+#ifdef ZORM_MOD_PACKS
+    MenuEntry{"ApplyModPack1", "File1", "Apply Mod Pack...", "", -1, 'A'},
+    MenuEntry{"MakeModPack1", "File1", "Make Mod Pack...", "", -1, 'M'},
+#endif
     MenuEntry{"N2", "File1", "-", "", -1},
     MenuEntry{"N3", "File1", "Exit", "Ctrl+X", 3, 'x'},
     MenuEntry{"Edit1", "", "Edit", "", -1, 'E'},

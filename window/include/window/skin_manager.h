@@ -94,6 +94,19 @@ public:
     void CompareWith1Click();
     // The user leaves compare mode (the overview's button, or closing it).
     void endComparison();
+#ifdef ZORM_MOD_PACKS
+    // File > Apply Mod Pack...: asks for a mod pack with the open dialog,
+    // reads it (a pack refused shows the failure box) and plans it against
+    // the open skin as it is now, shows the plan in the import dialog and
+    // replaces the checked rows' pictures as one step of the edit history.
+    // Nothing is written: Save as saves the result.
+    void ApplyModPack1Click();
+    // File > Make Mod Pack...: asks for the BASE skin with the open dialog
+    // and the pack's name with the save dialog, and packs what the open skin,
+    // its unsaved replacements included, changed against BASE. A skin that
+    // changed nothing against BASE gives no pack, and says so.
+    void MakeModPack1Click();
+#endif
 
     // The Edit menu is activated (opened, or one of its shortcuts pressed):
     // Undo is enabled when a step can be undone, Redo when one can be made
@@ -156,6 +169,9 @@ private:
     // Shows what undo, redo or a revert changed: the selected picture when
     // the step changed it, otherwise the step's first picture, selected.
     void showStep(const skin::EditStep& step);
+    // Loads another skin than the open one (Compare with, the BASE of a mod
+    // pack) with the progress bar; nullptr when it was refused, as Open says.
+    std::unique_ptr<skin::SkinDocument> loadOtherSkin(const std::string& path);
     bool mayEndRun();
     // After an Open that loaded nothing: no skin recorded, labels and
     // progress bar as before it.

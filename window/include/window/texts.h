@@ -100,6 +100,19 @@ inline constexpr std::string_view kAsStored = "as stored";
 inline constexpr std::string_view kInexactPixels = "pixels the stored format cannot show exactly";
 inline constexpr std::string_view kImportViewHint = "Double-click a row to see its picture beside the file.";
 
+// File > Apply Mod Pack... and File > Make Mod Pack...: the dialogs' titles
+// and file type, the plan's caption and note, a plan row's side-by-side
+// panel, and the message once a pack is written ("1 picture was packed in
+// file: " + file, or the count + kPackedTail + file).
+inline constexpr std::string_view kApplyPackTitle = "Apply Mod Pack";
+inline constexpr std::string_view kPackBaseTitle = "Make Mod Pack against";
+inline constexpr std::string_view kSavePackTitle = "Save Mod Pack As";
+inline constexpr std::string_view kPackFilter = "*.gcfmod";
+inline constexpr std::string_view kPackConflictNote = "A conflict keeps the skin's picture unless its row is checked.";
+inline constexpr std::string_view kInSkin = "in the skin";
+inline constexpr std::string_view kPackedOne = "1 picture was packed in file: ";
+inline constexpr std::string_view kPackedTail = " pictures were packed in file: ";
+
 // The command line of the window program.
 inline constexpr std::string_view kStartupUsage =
     "usage: zorm-skin-manager [SKIN]\n"

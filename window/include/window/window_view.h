@@ -23,7 +23,19 @@ enum class ValueLabel {
 };
 
 // The menu items whose enabling the logic sets: the File menu's and the Edit menu's.
-enum class MenuCommand { Open, SaveAs, ExtractAll, ImportFolder, ExportAllPng, CompareWith, Undo, Redo, RevertPicture };
+enum class MenuCommand {
+    Open,
+    SaveAs,
+    ExtractAll,
+    ImportFolder,
+    ExportAllPng,
+    CompareWith,
+    Undo,
+    Redo,
+    RevertPicture,
+    ApplyModPack,  // in builds with mod packs (ZORM_MOD_PACKS)
+    MakeModPack,
+};
 
 class WindowView {
 public:
