@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console.h"
+#include "test_stop_point.h"
 
 namespace gcftool {
 
@@ -23,7 +24,10 @@ void ProgressBar::progressRange(int minimum, int maximum, int position) {
 
 // The core reports position i after picture i, so the last report is
 // maximum - 1; the bar shows pictures done, i + 1.
-void ProgressBar::progressPosition(int position) { draw(position + 1); }
+void ProgressBar::progressPosition(int position) {
+    draw(position + 1);
+    StopHereForTests();
+}
 
 void ProgressBar::draw(int done) {
     if (!enabled_) return;

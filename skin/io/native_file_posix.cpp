@@ -172,6 +172,14 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 
 bool MoveReplacing(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
+// A named temporary file stays until removed by name: it is closed, then moved.
+const bool kPublishWhileOpen = false;
+
+bool PublishOpen(NativeFile, const std::string&) {
+    errno = ENOTSUP;
+    return false;
+}
+
 // File systems that cannot sync a folder (EINVAL) keep their entries by other means.
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

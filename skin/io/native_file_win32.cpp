@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "native_file.h"
 #include "skin/failure.h"
@@ -89,12 +91,47 @@ NativeFile CreateReplacing(const std::string& path) {
         create(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
 }
 
+namespace {
+
+// Tells the system whether to remove the file when its last handle closes.
+bool removeAtClose(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+// The path in the system's own form ("\??\C:\folder\name",
+// "\??\UNC\server\share\name"), which a rename by handle takes on every
+// version of the system, whatever its library makes of other forms.
+std::optional<std::wstring> systemPath(const std::string& path) {
+    const auto wide = widePath(path);
+    if (!wide || wide->empty()) return std::nullopt;
+    DWORD size = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+    if (size == 0) return std::nullopt;
+    std::wstring full(size, L'\0');
+    size = GetFullPathNameW(wide->c_str(), size, full.data(), nullptr);
+    if (size == 0 || size >= full.size()) return std::nullopt;
+    full.resize(size);
+    const auto startsWith = [&](const wchar_t* prefix) { return full.rfind(prefix, 0) == 0; };
+    if (startsWith(L"\\\\?\\") || startsWith(L"\\??\\") || startsWith(L"\\\\.\\")) return L"\\??\\" + full.substr(4);
+    if (startsWith(L"\\\\")) return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
+}  // namespace
+
 // No one else may open the new file; it may be deleted while open, so that
-// an interrupted program's console handler can remove it.
+// an interrupted program's console handler can remove it, and it is marked
+// for removal at once: whatever ends the program, the system closes the
+// handle and removes the file. Where a file system takes no such mark, the
+// file stays for the console handler and the next write of the target
+// (RemoveAbandoned) to remove.
 NativeFile CreateExclusive(const std::string& path, bool& exists) {
-    const HANDLE h = create(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+    const HANDLE h =
+        create(path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     const DWORD error = GetLastError();
     exists = h == INVALID_HANDLE_VALUE && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
+    if (h != INVALID_HANDLE_VALUE) removeAtClose(h, true);
     return fromHandle(h);
 }
 
@@ -206,7 +243,41 @@ bool MoveReplacing(const std::string& from, const std::string& to) {
     return MoveFileExW(wideFrom->c_str(), wideTo->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-// The move was written through; a folder has nothing more to sync.
+// A temporary file is kept and renamed through its own handle: no other
+// handle is opened on it, and no moment passes in which it is neither marked
+// for removal nor at the target's name but the one between the two calls.
+const bool kPublishWhileOpen = true;
+
+bool PublishOpen(NativeFile file, const std::string& target) {
+    const std::optional<std::wstring> name = systemPath(target);
+    if (!name) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    const size_t nameBytes = name->size() * sizeof(wchar_t);
+    if (nameBytes > MAXDWORD - sizeof(FILE_RENAME_INFO)) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    // The structure ends in the name, with room for its terminating zero.
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes, 0);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::copy(name->begin(), name->end(), rename->FileName);
+
+    const HANDLE h = toHandle(file);
+    if (!removeAtClose(h, false)) return false;
+    if (SetFileInformationByHandle(h, FileRenameInfo, buffer.data(), static_cast<DWORD>(buffer.size()))) return true;
+    const DWORD error = GetLastError();
+    removeAtClose(h, true);
+    SetLastError(error);
+    return false;
+}
+
+// The rename is journalled with the file's own entry, which the file's sync
+// after it writes out; a folder has nothing more to sync.
 void SyncFolder(const std::string&) {}
 
 // A new file takes the permissions of its folder, as the file it replaces did.

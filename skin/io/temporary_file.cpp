@@ -225,6 +225,21 @@ void TemporaryFile::commit(Durability durability) {
         committed_ = true;
         releaseHold();
         stream_->close();
+    } else if (detail::kPublishWhileOpen) {
+        // The system removes the file at close until it is kept: every byte
+        // written out, then kept and moved by its handle, then closed.
+        stream_->flush();
+        {
+            const PendingChange change;
+            if (!detail::PublishOpen(stream_->handle().file, target_))
+                throw cannotCreate(target_, detail::LastFailureText());
+            committed_ = true;
+            disarmPending(pendingSlot_);
+        }
+        // The rename reaches the disk with the file's own entry.
+        if (durability == Durability::Synced) stream_->flushToDisk();
+        releaseHold();
+        stream_->close();
     } else {
         stream_->close();
         const PendingChange change;

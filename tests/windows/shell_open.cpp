@@ -5,7 +5,8 @@
 // shell\open\command, replaces %1 with FILE and starts the command line with
 // CreateProcessW. It then waits for the started program's first box, prints
 // its caption and text, answers it, prints the title of the program's main
-// window and closes that window. Prints each step on a line of its own:
+// window (the box's owner) and, once the box has gone, closes that window as
+// its close box would. Prints each step on a line of its own:
 //   command: "C:\...\zorm-skin-manager.exe" "C:\...\night.gcf"
 //   box: Info: Done. File was opened!
 //   window: ZORM Skin Manager v1.1
@@ -17,6 +18,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,11 +41,16 @@ std::optional<std::wstring> userClassValue(const std::wstring& key) {
     return value;
 }
 
-void print(const char* label, const std::wstring& text) {
+std::string utf8(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<size_t>(size > 0 ? size : 1), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
-    std::printf("%s: %s\n", label, narrow.c_str());
+    narrow.resize(strlen(narrow.c_str()));
+    return narrow;
+}
+
+void print(const char* label, const std::wstring& text) {
+    std::printf("%s: %s\n", label, utf8(text).c_str());
     std::fflush(stdout);
 }
 
@@ -84,14 +91,40 @@ std::vector<HWND> visibleWindowsOf(DWORD processId) {
     return found.windows;
 }
 
-// A message box is a dialog (class #32770); the program's main window is not.
-HWND waitForWindow(DWORD processId, HANDLE process, bool box) {
+// A message box is a dialog (class #32770).
+HWND waitForBox(DWORD processId, HANDLE process) {
     for (DWORD waited = 0; waited < kWaitMilliseconds; waited += 100) {
         for (HWND window : visibleWindowsOf(processId))
-            if ((className(window) == L"#32770") == box) return window;
+            if (className(window) == L"#32770") return window;
         if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0) return nullptr;
     }
     return nullptr;
+}
+
+// Waits until the answered box has closed, so that the close below reaches
+// the window as a click on its close box would: with no box up.
+bool waitUntilGone(HWND box, HANDLE process) {
+    for (DWORD waited = 0; waited < kWaitMilliseconds; waited += 100) {
+        if (!IsWindow(box) || !IsWindowVisible(box)) return true;
+        if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0) return false;
+    }
+    return false;
+}
+
+// Every top-level window of the process, shown or not, for the reason of a
+// failure: a program that did not end shows what it still has.
+void listWindowsOf(DWORD processId) {
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != static_cast<DWORD>(parameter)) return TRUE;
+            std::fprintf(stderr, "shell_open: window %p, %s, class %s, title \"%s\"\n", static_cast<void*>(window),
+                         IsWindowVisible(window) ? "shown" : "hidden", utf8(className(window)).c_str(),
+                         utf8(windowText(window)).c_str());
+            return TRUE;
+        },
+        static_cast<LPARAM>(processId));
 }
 
 // The box's text: its static controls that hold text, one after another.
@@ -130,17 +163,26 @@ int wmain(int argc, wchar_t** argv) {
         return fail("the open command does not start");
     CloseHandle(started.hThread);
 
-    HWND box = waitForWindow(started.dwProcessId, started.hProcess, true);
+    HWND box = waitForBox(started.dwProcessId, started.hProcess);
     if (box == nullptr) return fail("the program showed no box");
     print("box", windowText(box) + L": " + boxText(box));
+    // The box is owned by the window it speaks for, the program's main one;
+    // any other top-level window of the program (About, hidden) is not it.
+    HWND main = GetWindow(box, GW_OWNER);
+    DWORD mainProcess = 0;
+    if (main != nullptr) GetWindowThreadProcessId(main, &mainProcess);
+    if (main == nullptr || mainProcess != started.dwProcessId) return fail("the box has no owner window");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
+    if (!waitUntilGone(box, started.hProcess)) return fail("the box did not close when answered");
 
-    HWND main = waitForWindow(started.dwProcessId, started.hProcess, false);
-    if (main == nullptr) return fail("the program showed no window");
+    if (!IsWindowVisible(main)) return fail("the program's window is not shown");
     print("window", windowText(main));
     PostMessageW(main, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(started.hProcess, kWaitMilliseconds) != WAIT_OBJECT_0)
-        return fail("the program did not end when its window was closed");
+    if (WaitForSingleObject(started.hProcess, kWaitMilliseconds) != WAIT_OBJECT_0) {
+        listWindowsOf(started.dwProcessId);
+        return fail(IsWindow(main) ? "the program's window stayed when closed"
+                                   : "the program did not end when its window was closed");
+    }
     DWORD exitCode = 0;
     GetExitCodeProcess(started.hProcess, &exitCode);
     CloseHandle(started.hProcess);

@@ -53,7 +53,9 @@ NativeFile OpenForReading(const std::string& path);
 // Creates or empties a file for reading and writing; kNoFile on failure.
 NativeFile CreateReplacing(const std::string& path);
 // Creates a file that must not exist yet; kNoFile on failure, with exists
-// telling whether the name was taken.
+// telling whether the name was taken. On Windows the system is told to
+// remove it when its handle closes, so that a run ended in any way (a
+// TerminateProcess too) leaves nothing; PublishOpen keeps it.
 NativeFile CreateExclusive(const std::string& path, bool& exists);
 // Why the last of these calls that failed on this thread did, in the
 // system's own words ("No such file or directory", "Permission denied"), or
@@ -102,6 +104,14 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // move reaches the disk before it returns where the system can promise that
 // for the move alone; SyncFolder completes it elsewhere.
 bool MoveReplacing(const std::string& from, const std::string& to);
+// Whether a file made by CreateExclusive is published while still open, by
+// PublishOpen (Windows: the file goes at close unless kept), rather than
+// closed first and moved by name with MoveReplacing.
+extern const bool kPublishWhileOpen;
+// Keeps a file made by CreateExclusive once it closes and moves it, still
+// open, over target, replacing it; false on failure, the file still to go at
+// close. Only where kPublishWhileOpen.
+bool PublishOpen(NativeFile file, const std::string& target);
 // Makes the entries of a folder survive a power cut; raises the write error.
 void SyncFolder(const std::string& folder);
 // Gives a new file the permissions of the file it will replace, if any.
