@@ -6,7 +6,7 @@
 #include "commands.h"
 #include "counted.h"
 #include "progress_bar.h"
-#include "skin/skin_copy.h"
+#include "skin/save_document.h"
 
 namespace gcftool {
 
@@ -22,7 +22,7 @@ bool ProceedToWrite(const std::string& refused, bool dryRun, bool json) {
 void WriteEdited(const skin::SkinDocument& doc, const std::string& out, bool json, size_t changed,
                  const char* changedWord) {
     ProgressBar saving("Saving");
-    skin::CopySkin(doc, out, saving);
+    skin::SaveDocument(doc, out, saving);
     saving.finish();
     NoteWritten(out);
     if (!json)

@@ -14,7 +14,7 @@
 #include "skin/skin_diff.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
-#include "skin/skin_writer.h"
+#include "skin/save_document.h"
 #include "skin_png/png_codec.h"
 #include "window/failure_display.h"
 #include "window/import_review.h"
@@ -464,7 +464,7 @@ void SkinManager::SaveGCFasClick() {
             return;
         }
         // Marks every replacement saved once the file is written.
-        skin::WriteSkin(doc_, doc_.path(), target, *observer_);
+        skin::SaveDocument(doc_, target, *observer_);
         interaction_.message(str(text::kSaved) + target, str(text::kInfo));
     });
 }
