@@ -7,6 +7,7 @@
 #include "counted.h"
 #include "progress_bar.h"
 #include "skin/save_document.h"
+#include "test_hook.h"
 
 namespace gcftool {
 
@@ -22,7 +23,8 @@ bool ProceedToWrite(const std::string& refused, bool dryRun, bool json) {
 void WriteEdited(const skin::SkinDocument& doc, const std::string& out, bool json, size_t changed,
                  const char* changedWord) {
     ProgressBar saving("Saving");
-    skin::SaveDocument(doc, out, saving);
+    WriteReports reports(saving);
+    skin::SaveDocument(doc, out, reports);
     saving.finish();
     NoteWritten(out);
     if (!json)
