@@ -22,9 +22,8 @@ int runExtract(const ExtractOptions& options) {
     skin::ExtractScan extraction;
     ProgressBar progress("Extracting");
     WriteReports reports(progress);
-    const std::exception_ptr failure =
-        walkKeepingFailure([&] { return skin::ScanAndExtract(extraction, options.skin, folder, reports); },
-                           extraction.scan, options.skin);
+    const std::exception_ptr failure = walkKeepingFailure(
+        [&] { return skin::ScanAndExtract(extraction, options.skin, folder, reports); }, extraction.scan, options.skin);
     progress.finish();
     std::printf("%s extracted to %s\n", Counted(extraction.extracted, "picture").c_str(), folder.c_str());
     std::fflush(stdout);
