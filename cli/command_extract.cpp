@@ -13,6 +13,7 @@
 #include "open_skin.h"
 #include "progress_bar.h"
 #include "skin/record_scan.h"
+#include "test_stop_point.h"
 
 namespace gcftool {
 
@@ -20,9 +21,9 @@ int runExtract(const ExtractOptions& options) {
     const std::string folder = options.folder.empty() ? skin::SkinStem(options.skin) : options.folder;
     skin::ExtractScan extraction;
     ProgressBar progress("Extracting");
-    const std::exception_ptr failure =
-        walkKeepingFailure([&] { return skin::ScanAndExtract(extraction, options.skin, folder, progress); },
-                           extraction.scan, options.skin);
+    WriteReports reports(progress);
+    const std::exception_ptr failure = walkKeepingFailure(
+        [&] { return skin::ScanAndExtract(extraction, options.skin, folder, reports); }, extraction.scan, options.skin);
     progress.finish();
     std::printf("%s extracted to %s\n", Counted(extraction.extracted, "picture").c_str(), folder.c_str());
     std::fflush(stdout);

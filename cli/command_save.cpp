@@ -16,6 +16,7 @@
 #include "skin/replace_picture.h"
 #include "skin/skin_copy.h"
 #include "skin_png/png_codec.h"
+#include "test_stop_point.h"
 
 namespace gcftool {
 
@@ -45,7 +46,8 @@ int runSave(const SaveOptions& options) {
         return pictures;
     };
     ProgressBar progress("Saving");
-    const skin::CopyResult copied = skin::CopySkin(options.skin, options.target, read, progress);
+    WriteReports reports(progress);
+    const skin::CopyResult copied = skin::CopySkin(options.skin, options.target, read, reports);
     progress.finish();
     failUnlessLoaded(copied.result, options.skin, copied.head, copied.size);
     NoteWritten(options.target);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "console.h"
-#include "test_stop_point.h"
 
 namespace gcftool {
 
@@ -24,10 +23,7 @@ void ProgressBar::progressRange(int minimum, int maximum, int position) {
 
 // The core reports position i after picture i, so the last report is
 // maximum - 1; the bar shows pictures done, i + 1.
-void ProgressBar::progressPosition(int position) {
-    draw(position + 1);
-    StopHereForTests();
-}
+void ProgressBar::progressPosition(int position) { draw(position + 1); }
 
 void ProgressBar::draw(int done) {
     if (!enabled_) return;

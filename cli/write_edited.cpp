@@ -6,7 +6,8 @@
 #include "commands.h"
 #include "counted.h"
 #include "progress_bar.h"
-#include "skin/skin_copy.h"
+#include "skin/save_document.h"
+#include "test_stop_point.h"
 
 namespace gcftool {
 
@@ -33,7 +34,8 @@ void noteWritten(const std::string& out, bool json, size_t pictures, size_t chan
 void WriteEdited(const skin::SkinDocument& doc, const std::string& out, bool json, size_t changed,
                  const char* changedWord) {
     ProgressBar saving("Saving");
-    skin::CopySkin(doc, out, saving);
+    WriteReports reports(saving);
+    skin::SaveDocument(doc, out, reports);
     saving.finish();
     noteWritten(out, json, doc.entries().size(), changed, changedWord);
 }

@@ -11,10 +11,10 @@
 #include "skin/observer.h"
 #include "skin/replace_picture.h"
 #include "skin/rgba_picture.h"
+#include "skin/save_document.h"
 #include "skin/skin_diff.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
-#include "skin/skin_writer.h"
 #include "skin_png/png_codec.h"
 #include "window/failure_display.h"
 #include "window/import_review.h"
@@ -489,7 +489,7 @@ void SkinManager::SaveGCFasClick() {
             return;
         }
         // Marks every replacement saved once the file is written.
-        skin::WriteSkin(doc_, doc_.path(), target, *observer_);
+        skin::SaveDocument(doc_, target, *observer_);
         interaction_.message(str(text::kSaved) + target, str(text::kInfo));
     });
 }

@@ -1,17 +1,25 @@
 // gcftool save, import and extract stopped by SIGINT, SIGTERM or SIGHUP at
-// several points of a run on a large skin: the program ends by the signal
-// (or has finished), and the folder it wrote into is as it was, or holds
-// only whole files: an existing target keeps its bytes or holds the whole new
-// skin, extracted pictures are whole, and no temporary file is left.
+// several points of a run: the program ends by the signal, and the folder it
+// wrote into is as it was, or holds only whole files: an existing target
+// keeps its bytes (a save stopped before its new skin is moved into place),
+// extracted pictures are whole, and no temporary file is left.
+//
+// Where the signal lands is chosen, not timed: a signal sent after a share
+// of a measured run lands anywhere on a loaded machine, or after the run.
+// gcftool built with the tests has a stop for them (cli/test_stop_point.h): with
+// ZORM_TEST_STOP_AFTER_RECORD=N it sends itself the signal numbered
+// ZORM_TEST_SIGNAL right after it reports record N written, as a user's
+// kill could. Each run is stopped after the first, a middle and the last
+// record, the last being the whole new skin written but not yet in place,
+// with unnamed temporary files and with named ones
+// (ZORM_TEST_NAMED_TEMPORARY_FILES=1), which a stop could leave behind.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -30,13 +38,14 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-constexpr int kPictures = 120;  // 320 x 240 at 24 bits: about 28 MB
+constexpr int kPictures = 12;  // 320 x 240 at 24 bits: records long enough to be copied by the system
 
 struct Spawned {
     pid_t pid = -1;
 };
 
-Spawned start(const std::vector<std::string>& arguments) {
+// Runs gcftool with arguments, its environment with the variables in extra added.
+Spawned start(const std::vector<std::string>& arguments, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> all{GCFTOOL_PATH};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -46,8 +55,13 @@ Spawned start(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> variables = extra;
+    std::vector<char*> envp;
+    for (char** v = environ; *v; ++v) envp.push_back(*v);
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     Spawned s;
-    const int error = posix_spawn(&s.pid, GCFTOOL_PATH, &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&s.pid, GCFTOOL_PATH, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) s.pid = -1;
     return s;
@@ -78,11 +92,17 @@ bool hidden(const std::string& relative) {
     return false;
 }
 
+using Contents = std::map<std::string, Bytes>;
+
 // A run of one command: the arguments, given the folder it writes into, and
 // what that folder holds before it starts.
 struct Command {
     std::function<std::vector<std::string>(const std::string& out)> arguments;
-    std::map<std::string, Bytes> before;  // written into the folder before each run
+    Contents before;  // written into the folder before each run
+    // What the folder holds once the run was stopped after record N, given
+    // what the whole run wrote into it; none: what it held before (a save
+    // stopped before its new skin is in place).
+    std::function<Contents(int record, const Contents& written)> stoppedAfter;
 };
 
 class GcftoolInterruptTest : public ::testing::Test {
@@ -100,66 +120,55 @@ protected:
         skin_ = builder.build().writeTo(inputs_.file("large.gcf"));
     }
 
-    // Runs command once to the end, then once per signal and point, stopping
-    // it after that share of the run's time, and checks the folder after
-    // each stop against what it held before and what the whole run wrote.
+    // Runs command once to the end, then once per signal and record it is
+    // stopped after, and checks the folder after each stop against what it
+    // held before and what the whole run wrote.
     void interruptAtPoints(const Command& command) {
         const std::string whole = work_.file("whole");
         fs::create_directories(whole);
-        const auto begun = std::chrono::steady_clock::now();
         const int status = waitFor(start(command.arguments(whole)));
-        const auto duration = std::chrono::steady_clock::now() - begun;
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the uninterrupted run failed";
-        const std::map<std::string, Bytes> written = contents(whole);
+        const Contents written = contents(whole);
 
-        // A loaded machine can make the timed run slower than the ones that
-        // follow, so that late stops come after their run ended; each round
-        // then stops the runs twice as early, until enough were stopped.
-        int stopped = 0;
-        double scale = 1.0;
-        for (int round = 0; round < 4 && stopped < 6; ++round, scale /= 2) {
+        for (const bool named : {false, true}) {
             for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-                for (const double point : {0.05, 0.3, 0.6, 0.9}) {
-                    const double share = point * scale;
-                    SCOPED_TRACE(std::string(sigabbrev_np(signal)) + " after " + std::to_string(share) + " of the run");
-                    const std::string out = work_.file("run-" + std::to_string(round) + "-" + std::to_string(signal) +
-                                                       "-" + std::to_string(point));
+                for (const int record : {0, kPictures / 2, kPictures - 1}) {
+                    SCOPED_TRACE(std::string(sigabbrev_np(signal)) + " after record " + std::to_string(record) +
+                                 (named ? ", named temporary files" : ""));
+                    const std::string out = work_.file("run-" + std::to_string(named) + "-" + std::to_string(signal) +
+                                                       "-" + std::to_string(record));
                     fs::create_directories(out);
                     for (const auto& [name, bytes] : command.before) testsupport::writeFile(out + "/" + name, bytes);
 
-                    const Spawned run = start(command.arguments(out));
+                    const Spawned run =
+                        start(command.arguments(out), {"ZORM_TEST_STOP_AFTER_RECORD=" + std::to_string(record),
+                                                       "ZORM_TEST_SIGNAL=" + std::to_string(signal),
+                                                       "ZORM_TEST_NAMED_TEMPORARY_FILES=" + std::to_string(named)});
                     ASSERT_GT(run.pid, 0);
-                    const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(duration * share);
-                    const timespec pause{.tv_sec = static_cast<time_t>(wait.count() / 1000000000),
-                                         .tv_nsec = static_cast<long>(wait.count() % 1000000000)};
-                    nanosleep(&pause, nullptr);
-                    kill(run.pid, signal);
                     const int ended = waitFor(run);
-                    if (WIFSIGNALED(ended)) {
-                        EXPECT_EQ(WTERMSIG(ended), signal);
-                        ++stopped;
-                    } else {
-                        EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << "status " << ended;
-                    }
+                    ASSERT_TRUE(WIFSIGNALED(ended)) << "the run was not stopped: status " << ended;
+                    EXPECT_EQ(WTERMSIG(ended), signal);
 
                     // Each file is as it was before, or as the whole run wrote it.
-                    for (const auto& [name, bytes] : contents(out)) {
+                    const Contents now = contents(out);
+                    for (const auto& [name, bytes] : now) {
                         SCOPED_TRACE(name);
                         EXPECT_FALSE(hidden(name)) << "a temporary file was left";
                         const auto old = command.before.find(name);
-                        const auto now = written.find(name);
+                        const auto full = written.find(name);
                         const bool asBefore = old != command.before.end() && old->second == bytes;
-                        const bool asWritten = now != written.end() && now->second == bytes;
+                        const bool asWritten = full != written.end() && full->second == bytes;
                         EXPECT_TRUE(asBefore || asWritten) << "a file neither as before nor whole";
                     }
                     for (const auto& [name, bytes] : command.before) {
                         EXPECT_TRUE(fs::exists(out + "/" + name)) << name << " went missing";
                     }
+                    // And exactly what the records written until the stop leave.
+                    const Contents left = command.stoppedAfter ? command.stoppedAfter(record, written) : command.before;
+                    EXPECT_TRUE(now == left) << "other files than the stop leaves";
                 }
             }
         }
-        // Most stops must land inside the run, or the test shows nothing.
-        EXPECT_GE(stopped, 6) << "too few runs were stopped before they ended";
     }
 
     testsupport::TempDir inputs_;
@@ -172,7 +181,8 @@ TEST_F(GcftoolInterruptTest, SaveOverAnExistingSkin) {
                      [&](const std::string& out) {
                          return std::vector<std::string>{"save", skin_, out + "/new.gcf"};
                      },
-                 .before = {{"new.gcf", Bytes(1000, 7)}}};
+                 .before = {{"new.gcf", Bytes(1000, 7)}},
+                 .stoppedAfter = nullptr};
     interruptAtPoints(save);
 }
 
@@ -181,7 +191,17 @@ TEST_F(GcftoolInterruptTest, ExtractIntoANewFolder) {
                         [&](const std::string& out) {
                             return std::vector<std::string>{"extract", skin_, out + "/pictures"};
                         },
-                    .before = {}};
+                    .before = {},
+                    // The folder and the pictures of the records up to the stop, each whole.
+                    .stoppedAfter =
+                        [](int record, const Contents& written) {
+                            Contents left{{"pictures", Bytes{}}};
+                            for (int i = 1; i <= record + 1; ++i) {
+                                const std::string name = "pictures/Img-" + std::to_string(i) + ".bmp";
+                                left[name] = written.at(name);
+                            }
+                            return left;
+                        }};
     interruptAtPoints(extract);
 }
 
@@ -199,7 +219,8 @@ TEST_F(GcftoolInterruptTest, ImportOverAnExistingSkin) {
                        [&](const std::string& out) {
                            return std::vector<std::string>{"import", skin_, folder, out + "/new.gcf"};
                        },
-                   .before = {{"new.gcf", Bytes(1000, 7)}}};
+                   .before = {{"new.gcf", Bytes(1000, 7)}},
+                   .stoppedAfter = nullptr};
     interruptAtPoints(import);
     EXPECT_EQ(testsupport::listing(folder).size(), static_cast<size_t>(kPictures)) << "the folder read was changed";
 }

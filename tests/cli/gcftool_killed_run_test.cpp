@@ -174,8 +174,8 @@ enum class Ending { Terminated, CtrlC };
 struct Command {
     std::function<std::vector<std::string>(const std::string& out)> arguments;
     std::map<std::string, Bytes> before;  // in the folder before each run
-    int records;                          // reported by a whole run
-    std::vector<int> stops;               // the records to end it after
+    int records;                          // written by a whole run
+    std::vector<int> stops;               // the records (from 0) to end it after
 };
 
 class GcftoolKilledRunTest : public ::testing::TestWithParam<Ending> {
@@ -200,7 +200,7 @@ protected:
         const std::string whole = work_.file("whole");
         fs::create_directories(whole);
         {
-            StoppedRun run(command.arguments(whole), command.records + 1);
+            StoppedRun run(command.arguments(whole), command.records);
             EXPECT_FALSE(run.waitUntilStopped()) << "a whole run reported more records than expected";
             ASSERT_EQ(run.waitForEnd(), 0u) << run.err();
         }
@@ -250,7 +250,7 @@ TEST_P(GcftoolKilledRunTest, SaveOverAnExistingSkin) {
                       },
                   .before = {{"new.gcf", Bytes(1000, 7)}},
                   .records = kPictures,
-                  .stops = {1, kPictures / 2, kPictures}});
+                  .stops = {0, kPictures / 2, kPictures - 1}});
 }
 
 TEST_P(GcftoolKilledRunTest, ExtractIntoANewFolder) {
@@ -260,14 +260,14 @@ TEST_P(GcftoolKilledRunTest, ExtractIntoANewFolder) {
                       },
                   .before = {},
                   .records = kPictures,
-                  .stops = {1, kPictures / 2, kPictures}});
+                  .stops = {0, kPictures / 2, kPictures - 1}});
 }
 
 TEST_P(GcftoolKilledRunTest, ImportOverAnExistingSkin) {
     // The folder as extract writes it, with every tenth picture changed.
     const std::string folder = inputs_.file("edited");
     {
-        StoppedRun run({"extract", skin_, folder}, kPictures + 1);
+        StoppedRun run({"extract", skin_, folder}, kPictures);
         ASSERT_FALSE(run.waitUntilStopped());
         ASSERT_EQ(run.waitForEnd(), 0u) << run.err();
     }
@@ -277,14 +277,15 @@ TEST_P(GcftoolKilledRunTest, ImportOverAnExistingSkin) {
             testsupport::makeBmp(
                 {.width = 320, .height = 240, .bitsPerPixel = 24, .seed = static_cast<unsigned char>(200 + i)}));
     }
-    // The skin loaded, the folder's pictures read, then the records written.
+    // Stopped while the new skin's records are written, after the skin was
+    // loaded and the folder's pictures read.
     endAtRecords({.arguments =
                       [&](const std::string& out) {
                           return std::vector<std::string>{"import", skin_, folder, out + "/new.gcf"};
                       },
                   .before = {{"new.gcf", Bytes(1000, 7)}},
-                  .records = 3 * kPictures,
-                  .stops = {1, kPictures + 1, 2 * kPictures + 1, 2 * kPictures + kPictures / 2, 3 * kPictures}});
+                  .records = kPictures,
+                  .stops = {0, kPictures / 2, kPictures - 1}});
     EXPECT_EQ(testsupport::listing(folder).size(), static_cast<size_t>(kPictures)) << "the folder read was changed";
 }
 

@@ -13,6 +13,7 @@
 #include "skin/carry_plan.h"
 #include "skin/picture_fingerprint.h"
 #include "skin/rgba_picture.h"
+#include "skin/save_document.h"
 #include "skin/skin_copy.h"
 #include "skin/skin_diff.h"
 #include "skin/skin_file.h"
@@ -184,7 +185,7 @@ TEST(SkinFileTest, WriteCarryWritesWhatTheCarryOfTheLoadedSkinWrites) {
     ASSERT_EQ(LoadSkin(e, files.edited), LoadResult::Loaded);
     ASSERT_EQ(LoadSkin(t, files.target), LoadResult::Loaded);
     ApplyCarry(t, PlanCarry(b, e, t, options));
-    CopySkin(t, files.dir.file("loaded.gcf"));
+    SaveDocument(t, files.dir.file("loaded.gcf"));
     EXPECT_EQ(readFile(files.dir.file("walked.gcf")), readFile(files.dir.file("loaded.gcf")));
 }
 

@@ -4,7 +4,9 @@
 // nothing written. Checked over every hostile skin kept for the fuzzers, the
 // sample, and skins built to reach each way a record is written: copied
 // whole, rewritten headers with copied rows, rows in reverse, a widened
-// colour table, a colour table beyond the first page, records moved.
+// colour table, a colour table beyond the first page, records moved. The
+// save of a loaded document (SaveDocument), the same copy, must write what
+// WriteSkin writes for that document.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,11 +23,13 @@
 #include "skin/byte_stream.h"
 #include "skin/failure.h"
 #include "skin/replace_picture.h"
+#include "skin/save_document.h"
 #include "skin/skin_copy.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
 #include "skin/skin_writer.h"
 #include "support/failure_capture.h"
+#include "support/recording_observer.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 
@@ -356,16 +361,96 @@ INSTANTIATE_TEST_SUITE_P(Skins, CopySkinTest, ::testing::ValuesIn(inputs()),
 INSTANTIATE_TEST_SUITE_P(Skins, StoredSkinTest, ::testing::ValuesIn(loadingInputs()),
                          [](const auto& row) { return row.param.name; });
 
+// ---- the save of a loaded document ----
+
+// What a save of a document gave: its failure, the bytes and folder it left,
+// its reports and whether the document counted as saved after it.
+struct DocumentSave {
+    Outcome outcome;
+    std::vector<std::string> reports;
+    bool saved = false;
+};
+
+using SaveOfDocument = std::function<void(const skin::SkinDocument&, const std::string&, skin::SkinObserver&)>;
+
+// Loads skin, applies edit, then saves with save into a folder of its own.
+DocumentSave saveDocumentWith(const std::string& skin, const std::function<void(skin::SkinDocument&)>& edit,
+                              const SaveOfDocument& save) {
+    testsupport::TempDir dir;
+    const std::string target = dir.file("saved.gcf");
+    skin::SkinDocument doc;
+    testsupport::failureOf([&] { skin::LoadSkin(doc, skin); });  // a document loaded in part is saved too
+    if (doc.state() == skin::LoadState::Loaded) edit(doc);
+    testsupport::RecordingObserver observer;
+    DocumentSave result;
+    const auto failure = testsupport::failureOf([&] { save(doc, target, observer); });
+    result.outcome = outcomeIn(dir, target);
+    result.outcome.failure = failure;
+    result.reports = observer.events;
+    result.saved = doc.saved();
+    return result;
+}
+
+struct DocumentEdit {
+    const char* name;
+    void (*edit)(skin::SkinDocument& doc);
+};
+
+const DocumentEdit kDocumentEdits[] = {
+    {"none", [](skin::SkinDocument&) {}},
+    {"first_and_last_replaced",
+     [](skin::SkinDocument& doc) {
+         if (doc.entries().empty()) return;
+         skin::ReplacePicture(doc, 0, makeBmp({.width = 7, .height = -5, .bitsPerPixel = 24, .seed = 9}));
+         skin::ReplacePicture(doc, doc.entries().size() - 1,
+                              makeBmp({.width = 3, .height = 3, .bitsPerPixel = 8, .seed = 4}));
+     }},
+    {"replaced_then_reverted",
+     [](skin::SkinDocument& doc) {
+         if (doc.entries().empty()) return;
+         skin::ReplacePicture(doc, 0, makeBmp({.width = 5, .height = 5, .seed = 3}));
+         skin::RevertPicture(doc, 0);
+     }},
+};
+
+void PrintTo(const DocumentEdit& edit, std::ostream* out) { *out << edit.name; }
+
+class SaveDocumentTable : public ::testing::TestWithParam<std::tuple<Input, DocumentEdit>> {};
+
+// SaveDocument copies what it can from the skin file; WriteSkin, which
+// writes every picture from memory, is what it must match: the same bytes,
+// refusals, reports and saved state, for documents of every kind of stored
+// picture (normalised at load, compressed, top-down, shared records).
+TEST_P(SaveDocumentTable, WritesWhatWriteSkinWritesForTheDocument) {
+    const auto& [input, edit] = GetParam();
+    testsupport::TempDir dir;
+    const std::string skin = input.path(dir);
+    const DocumentSave saved = saveDocumentWith(skin, edit.edit, skin::SaveDocument);
+    const DocumentSave written = saveDocumentWith(
+        skin, edit.edit, [&](const skin::SkinDocument& doc, const std::string& target, skin::SkinObserver& observer) {
+            skin::WriteSkin(doc, doc.path(), target, observer);
+        });
+    expectSame(saved.outcome, written.outcome);
+    EXPECT_EQ(saved.reports, written.reports);
+    EXPECT_EQ(saved.saved, written.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, SaveDocumentTable,
+                         ::testing::Combine(::testing::ValuesIn(inputs()), ::testing::ValuesIn(kDocumentEdits)),
+                         [](const auto& row) {
+                             return std::get<0>(row.param).name + "_" + std::get<1>(row.param).name;
+                         });
+
 // The import saves a loaded document that way: its replaced entries are the
 // replacements, and the file must still be the one loaded.
-TEST(CopySkinDocumentTest, WritesWhatWriteSkinWritesForTheDocument) {
+TEST(SaveDocumentTest, WritesWhatWriteSkinWritesForAReplacedPicture) {
     testsupport::TempDir dir;
     const std::string skin = builtCases()[3].build().writeTo(dir.file("in.gcf"));
     skin::SkinDocument doc;
     ASSERT_EQ(skin::LoadSkin(doc, skin), skin::LoadResult::Loaded);
     skin::ReplacePicture(doc, 2, makeBmp({.width = 6, .height = 4, .seed = 8}));
     ASSERT_EQ(doc.unsavedReplacements(), 1u);
-    skin::CopySkin(doc, dir.file("copied.gcf"));
+    skin::SaveDocument(doc, dir.file("copied.gcf"));
     EXPECT_TRUE(doc.saved()) << "a written skin holds the replacement";
     skin::WriteSkin(doc, skin, dir.file("written.gcf"));
     EXPECT_TRUE(testsupport::readFile(dir.file("copied.gcf")) == testsupport::readFile(dir.file("written.gcf")));
@@ -404,7 +489,7 @@ TEST(CopySkinResultTest, RefusalsWriteNothingAndSayWhy) {
     EXPECT_EQ(written.pictures, 4u);
 }
 
-TEST(CopySkinDocumentTest, FileChangedSinceTheLoadIsRefusedAndNothingWritten) {
+TEST(SaveDocumentTest, FileChangedSinceTheLoadIsRefusedAndNothingWritten) {
     testsupport::TempDir dir;
     const std::string skin = builtCases()[0].build().writeTo(dir.file("in.gcf"));
     skin::SkinDocument doc;
@@ -418,7 +503,7 @@ TEST(CopySkinDocumentTest, FileChangedSinceTheLoadIsRefusedAndNothingWritten) {
     other.addPicture({.width = 200, .height = 80, .bitsPerPixel = 16});
     other.build().writeTo(skin);
 
-    const auto failure = testsupport::captureFailure([&] { skin::CopySkin(doc, dir.file("copied.gcf")); });
+    const auto failure = testsupport::captureFailure([&] { skin::SaveDocument(doc, dir.file("copied.gcf")); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), skin::FailureKind::NotSavable);
     EXPECT_STREQ(failure->what(), "The skin file has changed since it was opened; it cannot be saved.");
@@ -520,7 +605,7 @@ TEST(RecordPlacementTest, BothSavesRefuseARecordBeyondReachBeforeWriting) {
     for (const auto& [name, save] : std::vector<std::pair<const char*, std::function<void()>>>{
              {"loaded", [&] { skin::WriteSkin(doc, skin, dir.file("out.gcf")); }},
              {"copied", [&] { skin::CopySkin(skin, dir.file("out.gcf")); }},
-             {"document", [&] { skin::CopySkin(doc, dir.file("out.gcf")); }}}) {
+             {"document", [&] { skin::SaveDocument(doc, dir.file("out.gcf")); }}}) {
         SCOPED_TRACE(name);
         const auto failure = testsupport::captureFailure(save);
         ASSERT_TRUE(failure);

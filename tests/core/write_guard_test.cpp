@@ -27,6 +27,7 @@
 #include "skin/files_being_read.h"
 #include "skin/observer.h"
 #include "skin/record_scan.h"
+#include "skin/save_document.h"
 #include "skin/skin_copy.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
@@ -103,7 +104,7 @@ TEST(FilesBeingRead, ALoadedSkinStaysListedWhileItsDocumentLives) {
         ASSERT_EQ(skin::LoadSkin(doc, path), skin::LoadResult::Loaded);
         const skin::SkinDocument copy = doc;
         expectBeingRead(refusal([&] { writeNew(other); }), other);
-        expectBeingRead(refusal([&] { skin::CopySkin(copy, other); }), other);
+        expectBeingRead(refusal([&] { skin::SaveDocument(copy, other); }), other);
     }
     writeNew(other);
 }
@@ -331,13 +332,21 @@ const Save kSaves[] = {
          ChangeMidway observer(change);
          skin::CopySkin(path, out, nullptr, observer);
      }},
-    // import and carry: the document was loaded before the copy begins.
-    {"CopySkinOfALoadedDocument", false,
+    // Save as, import and carry: the document was loaded before the save
+    // begins; the file changed after the load or while it is copied.
+    {"SaveDocumentAfterTheLoad", false,
      [](const std::string& path, const std::string& out, const std::function<void()>& change) {
          skin::SkinDocument doc;
          skin::LoadSkin(doc, path);
          change();
-         skin::CopySkin(doc, out);
+         skin::SaveDocument(doc, out);
+     }},
+    {"SaveDocument", true,
+     [](const std::string& path, const std::string& out, const std::function<void()>& change) {
+         skin::SkinDocument doc;
+         skin::LoadSkin(doc, path);
+         ChangeMidway observer(change);
+         skin::SaveDocument(doc, out, observer);
      }},
     {"WriteSkin", true,
      [](const std::string& path, const std::string& out, const std::function<void()>& change) {

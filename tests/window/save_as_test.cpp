@@ -1,5 +1,6 @@
 // File > Save as...: the suggested name, the extension rule, the refusal of
 // the opened name and what reaches the new skin.
+#include <chrono>
 #include <filesystem>
 
 #include "case_name.h"
@@ -174,6 +175,53 @@ TEST_F(SaveAs, FailedSaveKeepsTheReplacementsUnsaved) {
     EXPECT_FALSE(std::filesystem::exists(skin::PathFromUtf8(path("copy.gcf"))));
     EXPECT_EQ(manager.unsavedReplacements(), 1);
 }
+
+// Save as copies the pictures it does not hold changed from the skin file,
+// which must therefore still be the file opened; one changed on disk since
+// the open is refused, though its header region is as opened, and one gone
+// fails as its open does. Nothing is written and the replacement stays
+// unsaved.
+struct ChangedSkinCase {
+    const char* name;
+    WINDOWTEST_PRINTS_NAME(ChangedSkinCase)
+    void (*change)(const std::string& opened, const testsupport::BuiltSkin& skin);
+    std::string (*failure)(const std::string& opened);
+};
+
+class SaveAsChangedSkin : public WindowTest, public ::testing::WithParamInterface<ChangedSkinCase> {};
+
+TEST_P(SaveAsChangedSkin, IsRefusedAndWritesNothing) {
+    const ChangedSkinCase& c = GetParam();
+    const testsupport::BuiltSkin skin = SkinOfPictures(3);
+    const std::string opened = open(skin);
+    upload(0, Bmp24(5, 5));
+    c.change(opened, skin);
+    forgetShown();
+    ui.fileAnswers.push_back(path("copy.gcf"));
+    manager.SaveGCFasClick();
+    EXPECT_EQ(ui.boxes(), std::vector<Shown>({FailureShown(c.failure(opened))}));
+    EXPECT_FALSE(std::filesystem::exists(skin::PathFromUtf8(path("copy.gcf"))));
+    EXPECT_EQ(manager.unsavedReplacements(), 1);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Changes, SaveAsChangedSkin, ::testing::Values(
+    ChangedSkinCase{"pixel_of_a_kept_picture",
+        [](const std::string& opened, const testsupport::BuiltSkin& skin) {
+            std::vector<unsigned char> bytes = skin.bytes;
+            bytes.at(skin.recordPositions.at(2) + 11 + 54 + 1) ^= 0x5A;
+            testsupport::writeFile(opened, bytes);
+            const std::filesystem::path file = skin::PathFromUtf8(opened);
+            std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+        },
+        [](const std::string&) { return std::string("The skin file has changed since it was opened; it cannot be saved."); }},
+    ChangedSkinCase{"removed",
+        [](const std::string& opened, const testsupport::BuiltSkin&) {
+            std::filesystem::remove(skin::PathFromUtf8(opened));
+        },
+        [](const std::string& opened) { return "Cannot open file " + opened + "."; }}),
+    CaseName<ChangedSkinCase>);
+// clang-format on
 
 }  // namespace
 }  // namespace windowtest

@@ -131,7 +131,7 @@ CarryPlan PlanCarry(const SkinDocument& base, const SkinDocument& edited, const 
 CarryPlan PlanCarry(const PictureSource& base, const PictureSource& edited, const PictureSource& target,
                     const CarryOptions& options = {}, SkinObserver& observer = silentObserver());
 
-// Writes to out what ApplyCarry and CopySkin(doc, out) write for target
+// Writes to out what ApplyCarry and SaveDocument(doc, out) write for target
 // loaded: target's file copied (CopySkin) with the BMP bytes of the rows that
 // apply in their entries' places, without holding target's pictures. Raises
 // "The skin file has changed since it was opened; it cannot be saved." when

@@ -8,17 +8,14 @@
 // rows, the directory's offsets) pass through memory. Memory stays that of a
 // record's headers, whatever the skin's size.
 //
-// The entry point for every command that writes a skin with some pictures
-// replaced: CopySkin(sourcePath, targetPath, replacementsFor). The
-// replacements are chosen once the source has passed the load's checks,
+// The entry point for a command that writes a skin it has not loaded, with
+// some pictures replaced: CopySkin(sourcePath, targetPath, replacementsFor).
+// The replacements are chosen once the source has passed the load's checks,
 // seeing its entries and, on demand, any stored picture (StoredSkin); nothing
 // is written before they are all known, and the target then appears only
-// complete. gcftool save chooses them from its --replace files. A command
-// that has the skin loaded anyway writes the document's replacements with
-// CopySkin(doc, targetPath): the import after ApplyImport, the carry into
-// NEW's document after ApplyCarry. A carry that kept only its plan's BMP
-// bytes would give CopySkin(NEW, OUT, ...) one ReadReplacement(row.target,
-// row.bmp) per row that applies.
+// complete. gcftool save chooses them from its --replace files. A loaded
+// document is written by SaveDocument (skin/save_document.h), the same copy
+// with the document's replacements.
 
 #include <cstddef>
 #include <cstdint>
@@ -84,13 +81,5 @@ struct CopyResult {
 // record, the position, as WriteSkin.
 CopyResult CopySkin(const std::string& sourcePath, const std::string& targetPath,
                     const ReplacementsFor& replacementsFor = nullptr, SkinObserver& observer = silentObserver());
-
-// The same for a loaded document, whose replaced entries are the
-// replacements: the skin is read again from doc.path(), which must still be
-// the file as loaded, not changed in any byte since (and hold the header and
-// record fields loaded), else "The skin file has changed since it was opened;
-// it cannot be saved." is raised. Once written, the
-// document's replacements count as saved, as after WriteSkin.
-void CopySkin(const SkinDocument& doc, const std::string& targetPath, SkinObserver& observer = silentObserver());
 
 }  // namespace skin

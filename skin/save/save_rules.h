@@ -1,8 +1,8 @@
 #pragma once
-// What every save of a skin requires before it writes: the rules WriteSkin
-// and CopySkin share.
+// What every save of a skin requires before it writes: the rules WriteSkin,
+// CopySkin and SaveDocument share.
 //
-// Private to the format layer.
+// Private to the save layer.
 
 #include <string>
 

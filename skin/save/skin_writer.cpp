@@ -7,7 +7,6 @@
 
 #include "document_access.h"
 #include "gathering_writer.h"
-#include "native_file.h"
 #include "save_rules.h"
 #include "skin/byte_stream.h"
 #include "skin/checked_math.h"
@@ -15,37 +14,6 @@
 #include "skin/temporary_file.h"
 
 namespace skin {
-
-namespace detail {
-
-void RequireSavable(const SkinDocument& doc) {
-    switch (doc.state()) {
-    case LoadState::Loaded: break;
-    case LoadState::Refused: throw notSavable("The skin has more than 4096 pictures; it cannot be saved.");
-    case LoadState::Failed: throw notSavable("The skin was not loaded completely; it cannot be saved.");
-    case LoadState::Empty:
-    case LoadState::NotOpened: throw notSavable("No skin is loaded; there is nothing to save.");
-    }
-    RequireDirectoryInHeaderRegion(doc.head());
-}
-
-void RequireDirectoryInHeaderRegion(const THead& head) {
-    if (head.directoryEnd() > head.dataStart) {
-        throw notSavable("The skin's picture directory reaches past its data start; it cannot be saved.");
-    }
-}
-
-void RequireOtherFile(ByteStream& source, const std::string& targetPath) {
-    const auto* file = dynamic_cast<const FileStream*>(&source);
-    if (!file) return;
-    const auto opened = IdentityOf(file->handle().file);
-    const auto target = IdentityOf(targetPath);
-    if (opened && target && *opened == *target) throw cannotCreate(targetPath, "it is the skin being read");
-}
-
-SkinError SourceChanged() { return notSavable("The skin file has changed since it was opened; it cannot be saved."); }
-
-}  // namespace detail
 
 namespace {
 

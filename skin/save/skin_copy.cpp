@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitmap_layout.h"
+#include "copy_from_file.h"
 #include "document_access.h"
 #include "prefix_buffer.h"
 #include "save_rules.h"
@@ -458,15 +459,20 @@ private:
     const std::vector<StoredRecord>& records_;
 };
 
-CopyResult copySkin(const std::string& sourcePath, const std::string& targetPath,
-                    const ReplacementsFor& replacementsFor, SkinObserver& observer, const SkinDocument* loaded) {
+}  // namespace
+
+namespace detail {
+
+CopyResult CopyFromFile(const std::string& sourcePath, const std::string& targetPath,
+                        const ReplacementsFor& replacementsFor, SkinObserver& observer, const SkinDocument* loaded) {
     CopyResult copied;
     copied.head.path = sourcePath;
     std::optional<FileStream> opened;
     try {
         opened.emplace(sourcePath, FileStream::Mode::Read);
     } catch (const SkinError& e) {
-        if (e.kind() != FailureKind::Open) throw;
+        // A loaded document's file gone since the load fails as its open does.
+        if (e.kind() != FailureKind::Open || loaded) throw;
         copied.result = LoadResult::CannotOpen;
         return copied;
     }
@@ -544,29 +550,11 @@ CopyResult copySkin(const std::string& sourcePath, const std::string& targetPath
     return copied;
 }
 
-}  // namespace
+}  // namespace detail
 
 CopyResult CopySkin(const std::string& sourcePath, const std::string& targetPath,
                     const ReplacementsFor& replacementsFor, SkinObserver& observer) {
-    return copySkin(sourcePath, targetPath, replacementsFor, observer, nullptr);
-}
-
-void CopySkin(const SkinDocument& doc, const std::string& targetPath, SkinObserver& observer) {
-    detail::RequireSavable(doc);
-    const ReplacementsFor replaced = [&doc](const StoredSkin&) {
-        std::vector<PictureReplacement> replacements;
-        for (size_t i = 0; i < doc.entries().size(); ++i) {
-            const PictureEntry& entry = doc.entries()[i];
-            if (entry.replaced) replacements.push_back({i, entry.picture, entry.width, entry.height});
-        }
-        return replacements;
-    };
-    // A file gone or grown past 4096 pictures since the load no longer holds what was loaded.
-    if (copySkin(doc.path(), targetPath, replaced, observer, &doc).result != LoadResult::Loaded) {
-        throw detail::SourceChanged();
-    }
-    // A file holds every replacement now.
-    detail::DocumentAccess::markSaved(doc);
+    return detail::CopyFromFile(sourcePath, targetPath, replacementsFor, observer, nullptr);
 }
 
 }  // namespace skin
