@@ -17,6 +17,7 @@
 #include "picture_grid_model.h"
 #include "side_by_side_window.h"
 #include "skin/diff_picture.h"
+#include "thumbnail_image.h"
 #include "window/side_by_side.h"
 #include "window_fixture.h"
 
@@ -183,7 +184,7 @@ void CompareViewTest::importDialogShowsThumbnailsAndTheRowSideBySide() {
     QCOMPARE(columns, 6);
     QCOMPARE(headers, QStringList({"Before", "After"}));
     QCOMPARE(madeUnpainted, 0);
-    QCOMPARE(before.size(), ImportDialog::kThumbnailSize);
+    QCOMPARE(before.size(), zorm::SizeOf(window::thumbnail::kImport));
     QVERIFY(before != after);  // the file as stored, not the stored picture
     QVERIFY(noAfterWithoutFile);
     QVERIFY(beforeWithoutFile);
