@@ -48,7 +48,8 @@ public:
         painter->drawPixmap(at, thumbnail);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return zorm::SizeOf(window::thumbnail::kImport) + QSize(8, 4);
+        using namespace window::thumbnail;
+        return zorm::SizeOf(kImport) + QSize(2 * kImportPadding, kImportPadding);
     }
 
 private:
@@ -82,7 +83,8 @@ ImportDialog::ImportDialog(window::ImportReview& review, window::UserInteraction
         header->moveSection(header->visualIndex(columnOf(window::form::kImportColumnOrder[shown])),
                             static_cast<int>(shown));
     ui_->PlanTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ui_->PlanTable->verticalHeader()->setDefaultSectionSize(window::thumbnail::kImport.height + 4);
+    ui_->PlanTable->verticalHeader()->setDefaultSectionSize(window::thumbnail::kImport.height +
+                                                            window::thumbnail::kImportPadding);
     connect(ui_->PlanTable, &QTableWidget::cellDoubleClicked, this, &ImportDialog::showRow);
     ui_->KeepFormat->setChecked(review_.keepFormat());
     connect(ui_->KeepFormat, &QCheckBox::toggled, this, &ImportDialog::keepFormatToggled);

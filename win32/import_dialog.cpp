@@ -40,7 +40,7 @@ constexpr int kPlanColumns = static_cast<int>(std::size(window::text::kImportCol
 constexpr int kBeforeColumn = static_cast<int>(ImportColumn::Before);
 constexpr int kAfterColumn = static_cast<int>(ImportColumn::After);
 static_assert(kBeforeColumn == kPlanColumns && kAfterColumn == kPlanColumns + 1);
-constexpr int kThumbnailPadding = 4;
+constexpr int kThumbnailPadding = window::thumbnail::kImportPadding;
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
 

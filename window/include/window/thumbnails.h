@@ -23,6 +23,9 @@ struct Size {
 // The overview's thumbnails, and the import plan's (its Before and After columns).
 inline constexpr Size kOverview{96, 72};
 inline constexpr Size kImport{64, 40};
+// The room around an import thumbnail in its cell: on each side, and above and
+// below together.
+inline constexpr int kImportPadding = 4;
 // One cell of the overview's grid: the frame and two lines of caption beneath
 // it; in compare mode a third line names the difference.
 inline constexpr Size kOverviewCell{112, 112};
