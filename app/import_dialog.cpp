@@ -13,17 +13,24 @@
 
 #include "picture_image.h"
 #include "side_by_side_window.h"
+#include "thumbnail_image.h"
 #include "ui_import_dialog.h"
 #include "user_interaction.h"
 #include "window/import_review.h"
-#include "window/picture_fit.h"
+#include "window/main_form.h"
 #include "window/texts.h"
 
 namespace {
-enum Column { kPicture, kFile, kAction, kWarnings, kBefore, kAfter };
+using window::form::ImportColumn;
+constexpr int columnOf(ImportColumn column) { return static_cast<int>(column); }
+constexpr int kPicture = columnOf(ImportColumn::Picture);
+constexpr int kFile = columnOf(ImportColumn::File);
+constexpr int kAction = columnOf(ImportColumn::Action);
+constexpr int kWarnings = columnOf(ImportColumn::Warnings);
+constexpr int kBefore = columnOf(ImportColumn::Before);
+constexpr int kAfter = columnOf(ImportColumn::After);
 // Thumbnails kept at most, in kilobytes of pixels.
 constexpr int kCacheKilobytes = 16 * 1024;
-const QColor kFrameColour(0x9a, 0xa3, 0xad);
 
 // Draws a thumbnail column's cell from the dialog's thumbnails, made when the
 // cell is first painted: a plan of 1,500 rows draws only the rows in view.
@@ -41,7 +48,8 @@ public:
         painter->drawPixmap(at, thumbnail);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return ImportDialog::kThumbnailSize + QSize(8, 4);
+        using namespace window::thumbnail;
+        return zorm::SizeOf(kImport) + QSize(2 * kImportPadding, kImportPadding);
     }
 
 private:
@@ -72,11 +80,14 @@ ImportDialog::ImportDialog(window::ImportReview& review, window::UserInteraction
         kAfter, new QTableWidgetItem(zorm::TextOf(window::text::kImportThumbnailColumns[1])));
     ui_->PlanTable->setItemDelegateForColumn(kBefore, new ThumbnailDelegate(*this, false));
     ui_->PlanTable->setItemDelegateForColumn(kAfter, new ThumbnailDelegate(*this, true));
-    // Shown beside the picture's name; the warnings, which may be long, stay last.
-    ui_->PlanTable->horizontalHeader()->moveSection(kBefore, kFile);
-    ui_->PlanTable->horizontalHeader()->moveSection(kAfter, kFile + 1);
+    // Shown in the form table's order.
+    QHeaderView* header = ui_->PlanTable->horizontalHeader();
+    for (size_t shown = 0; shown < window::form::kImportColumnOrder.size(); ++shown)
+        header->moveSection(header->visualIndex(columnOf(window::form::kImportColumnOrder[shown])),
+                            static_cast<int>(shown));
     ui_->PlanTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ui_->PlanTable->verticalHeader()->setDefaultSectionSize(kThumbnailSize.height() + 4);
+    ui_->PlanTable->verticalHeader()->setDefaultSectionSize(window::thumbnail::kImport.height +
+                                                            window::thumbnail::kImportPadding);
     connect(ui_->PlanTable, &QTableWidget::cellDoubleClicked, this, &ImportDialog::showRow);
     ui_->KeepFormat->setChecked(review_.keepFormat());
     connect(ui_->KeepFormat, &QCheckBox::toggled, this, &ImportDialog::keepFormatToggled);
@@ -106,25 +117,8 @@ QPixmap ImportDialog::thumbnail(int row, bool after) {
         zorm::ShowFailureAfterPaint(interaction_, this);
     }
     const qreal ratio = devicePixelRatioF();
-    const QSize device = (QSizeF(kThumbnailSize) * ratio).toSize();
-    QImage canvas(device, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter painter(&canvas);
-        painter.fillRect(QRect(QPoint(0, 0), device), kFrameColour);
-        const QRect inner = QRect(QPoint(0, 0), device).adjusted(1, 1, -1, -1);
-        painter.fillRect(inner, Qt::white);
-        if (!image.isNull()) {
-            const window::PictureRect r = window::FitPicture(image.width(), image.height(), kThumbnailSize.width() - 2,
-                                                             kThumbnailSize.height() - 2);
-            const QRect target =
-                QRectF(1 + r.left * ratio, 1 + r.top * ratio, r.width * ratio, r.height * ratio).toRect();
-            const bool ownSize = r.width == image.width() && r.height == image.height();
-            painter.drawImage(target.topLeft(),
-                              image.scaled(target.size(), Qt::IgnoreAspectRatio,
-                                           ownSize ? Qt::FastTransformation : Qt::SmoothTransformation));
-        }
-    }
+    QImage canvas = zorm::DrawThumbnail(image, window::thumbnail::Mark::None, window::thumbnail::kImport, ratio);
+    const QSize device = canvas.size();
     ++thumbnailsMade_;
     auto* made = new QPixmap(QPixmap::fromImage(std::move(canvas)));
     made->setDevicePixelRatio(ratio);

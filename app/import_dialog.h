@@ -26,9 +26,6 @@ class SideBySideWindow;
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
-    // The thumbnails' frame, in device-independent pixels.
-    static constexpr QSize kThumbnailSize{64, 40};
-
     // A picture that fails to decode while its thumbnail is drawn is shown
     // by interaction's failure display; its thumbnail stays an empty frame.
     ImportDialog(window::ImportReview& review, window::UserInteraction& interaction, QWidget* parent = nullptr);

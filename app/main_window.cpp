@@ -41,10 +41,6 @@ TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent, window::Pr
     ui_->ListBox1->setUniformItemSizes(true);
 
     arrangeMenus();
-    connect(ui_->File1, &QMenu::aboutToShow, this, &TForm1::File1Click);
-    connect(ui_->Edit1, &QMenu::aboutToShow, this, &TForm1::Edit1Click);
-    connect(ui_->Overview1, &QAction::triggered, this, &TForm1::Overview1Click);
-    connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
     // A row once chosen stays selected (set before the list's signals are used).
     zorm::KeepSelection(ui_->ListBox1);
     connect(ui_->ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
@@ -53,7 +49,7 @@ TForm1::TForm1(window::UserInteraction& interaction, QWidget* parent, window::Pr
     connect(ui_->ListBox1, &QListWidget::itemClicked, this, &TForm1::ListBox1Click);
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    zorm::AcceptDrops(*this, {ui_->GroupBox_Image, ui_->GroupBox2});
+    zorm::AcceptDrops(*this);
 
     ui_->ListBox1->setFocus();
     manager_.FormCreate();
@@ -63,7 +59,9 @@ TForm1::~TForm1() = default;
 
 void TForm1::arrangeMenus() {
     // The menus' order, captions and access keys are the menu table's; the
-    // form file's own order does not count.
+    // form file's own order does not count. Every item, clicked or reached by
+    // its key, runs through the logic's one entry, which applies the item's
+    // menu rule to a key first.
     QMenuBar* bar = menuBar();
     bar->clear();
     for (const window::form::MenuEntry& entry : window::form::kMenu) {
@@ -74,6 +72,8 @@ void TForm1::arrangeMenus() {
             menu->clear();
             menu->setTitle(caption);
             bar->addMenu(menu);
+            const std::string_view opened = entry.name;
+            connect(menu, &QMenu::aboutToShow, this, [this, opened] { manager_.menuOpened(opened); });
             continue;
         }
         auto* menu = findChild<QMenu*>(zorm::TextOf(entry.parent));
@@ -86,25 +86,18 @@ void TForm1::arrangeMenus() {
             continue;
         }
         menu->addAction(action);
-        const bool ruledMenu = entry.parent == "File1" || entry.parent == "Edit1";
-        if (!ruledMenu) {
-            action->setText(caption);
-            continue;
-        }
-        // A File or Edit item's key is registered once, as a window
-        // shortcut: the logic activates the menu first and runs the item only
-        // if the rule enables it. The item shows the key beside its caption.
+        // The key is registered once, as a window shortcut, and shown beside
+        // the caption; an action's own shortcut would make it ambiguous.
         action->setShortcut({});
+        const std::string_view item = entry.name;
         if (entry.shortcut.empty()) {
             action->setText(caption);
         } else {
             const QKeySequence key(zorm::TextOf(entry.shortcut));
             action->setText(caption + '\t' + key.toString(QKeySequence::NativeText));
-            const std::string_view item = entry.name;
             connect(new QShortcut(key, this), &QShortcut::activated, this,
                     [this, item] { manager_.runMenuItem(item, window::Activation::Shortcut); });
         }
-        const std::string_view item = entry.name;
         connect(action, &QAction::triggered, this,
                 [this, item] { manager_.runMenuItem(item, window::Activation::Menu); });
     }
@@ -118,10 +111,7 @@ void TForm1::ImportFolderClick() { manager_.ImportFolderClick(); }
 void TForm1::ExportAllPNGClick() { manager_.ExportAllPNGClick(); }
 void TForm1::CompareWith1Click() { manager_.CompareWith1Click(); }
 void TForm1::N3Click() { manager_.N3Click(); }
-void TForm1::N5Click() {
-    // Without an About window nothing would enable this window again.
-    if (about_) manager_.N5Click();
-}
+void TForm1::N5Click() { manager_.N5Click(); }
 void TForm1::Overview1Click() { manager_.Overview1Click(); }
 void TForm1::Edit1Click() { manager_.Edit1Click(); }
 void TForm1::Undo1Click() { manager_.Undo1Click(); }
@@ -149,32 +139,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 QLabel* TForm1::labelOf(window::ValueLabel label) const {
-    switch (label) {
-    case window::ValueLabel::PictureId: return ui_->Label4;
-    case window::ValueLabel::PictureLength: return ui_->Label5;
-    case window::ValueLabel::PictureSize: return ui_->Label6;
-    case window::ValueLabel::ObjectCount: return ui_->Label11;
-    case window::ValueLabel::PictureCount: return ui_->Label12;
-    case window::ValueLabel::SkinSize: return ui_->Label14;
-    }
-    return nullptr;
+    return findChild<QLabel*>(zorm::TextOf(window::form::ControlOf(label)));
 }
 
 QAction* TForm1::actionOf(window::MenuCommand item) const {
-    switch (item) {
-    case window::MenuCommand::Open: return ui_->Open1;
-    case window::MenuCommand::SaveAs: return ui_->SaveGCFas;
-    case window::MenuCommand::ExtractAll: return ui_->ExtractAllBMP;
-    case window::MenuCommand::ImportFolder: return ui_->ImportFolder;
-    case window::MenuCommand::ExportAllPng: return ui_->ExportAllPNG;
-    case window::MenuCommand::CompareWith: return ui_->CompareWith1;
-    case window::MenuCommand::Undo: return ui_->Undo1;
-    case window::MenuCommand::Redo: return ui_->Redo1;
-    case window::MenuCommand::RevertPicture: return ui_->RevertPicture1;
-    case window::MenuCommand::ApplyModPack: return ui_->ApplyModPack1;
-    case window::MenuCommand::MakeModPack: return ui_->MakeModPack1;
-    }
-    return nullptr;
+    return findChild<QAction*>(zorm::TextOf(window::form::MenuItemOf(item)));
 }
 
 void TForm1::setLabel(window::ValueLabel label, const std::string& text) {
@@ -231,7 +200,11 @@ void TForm1::setProgressPosition(int position, bool paintNow) {
 
 void TForm1::enableMenuItem(window::MenuCommand item, bool enabled) { actionOf(item)->setEnabled(enabled); }
 
-void TForm1::setMainWindowEnabled(bool enabled) { setEnabled(enabled); }
+void TForm1::setMainWindowEnabled(bool enabled) {
+    // Without an About window nothing would enable this window again.
+    if (!enabled && !about_) return;
+    setEnabled(enabled);
+}
 
 void TForm1::showAbout() {
     if (about_) about_->show();

@@ -8,6 +8,7 @@
 
 #include "main_window.h"
 #include "picture_grid_model.h"
+#include "thumbnail_image.h"
 #include "ui_overview.h"
 #include "user_interaction.h"
 #include "window/overview.h"
@@ -53,7 +54,8 @@ void OverviewWindow::showMode() {
     ui_->FilterEdit->setPlaceholderText(zorm::TextOf(overview_.filterHint()));
     ui_->EndComparison->setVisible(comparing);
     // Compare mode's captions have a third line, naming the difference.
-    ui_->PictureGrid->setGridSize(comparing ? kCompareGridSize : kGridSize);
+    ui_->PictureGrid->setGridSize(
+        zorm::SizeOf(comparing ? window::thumbnail::kCompareCell : window::thumbnail::kOverviewCell));
 }
 
 void OverviewWindow::showEvent(QShowEvent* event) {

@@ -53,8 +53,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    static constexpr QSize kGridSize{112, 112};
-    static constexpr QSize kCompareGridSize{112, 128};
     // Title, filter hint, the End comparison button and the grid's cells for
     // the overview's mode.
     void showMode();

@@ -8,6 +8,7 @@
 
 #include "main_window.h"
 #include "user_interaction.h"
+#include "window/main_form.h"
 
 namespace zorm {
 
@@ -25,8 +26,9 @@ namespace {
 
 class DropTarget final : public QObject {
 public:
-    DropTarget(TForm1& form, std::initializer_list<QWidget*> panel) : QObject(&form), form_(form) {
-        for (QWidget* widget : panel) panel_.append(widget);
+    explicit DropTarget(TForm1& form) : QObject(&form), form_(form) {
+        for (const std::string_view frame : window::form::kDropPanelFrames)
+            panel_.append(form.findChild<QWidget*>(TextOf(frame)));
     }
 
 protected:
@@ -77,9 +79,9 @@ private:
 
 }  // namespace
 
-void AcceptDrops(TForm1& form, std::initializer_list<QWidget*> panel) {
+void AcceptDrops(TForm1& form) {
     form.setAcceptDrops(true);
-    form.installEventFilter(new DropTarget(form, panel));
+    form.installEventFilter(new DropTarget(form));
 }
 
 }  // namespace zorm

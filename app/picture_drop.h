@@ -6,7 +6,6 @@
 // once the drop is over.
 
 #include <QString>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,8 @@ namespace zorm {
 // of them is not a local file (a web address, for one).
 std::vector<std::string> LocalFilesOf(const QMimeData* data);
 
-// Makes form take drops; panel: the widgets that make up the picture panel.
-void AcceptDrops(TForm1& form, std::initializer_list<QWidget*> panel);
+// Makes form take drops; the picture panel is the form table's drop frames
+// (window::form::kDropPanelFrames).
+void AcceptDrops(TForm1& form);
 
 }  // namespace zorm

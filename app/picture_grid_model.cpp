@@ -1,13 +1,11 @@
 #include "picture_grid_model.h"
 
-#include <QPainter>
-
 #include "paint_failure.h"
 #include "picture_image.h"
 #include "skin/picture_table.h"
+#include "thumbnail_image.h"
 #include "user_interaction.h"
 #include "window/overview.h"
-#include "window/picture_fit.h"
 
 namespace zorm {
 
@@ -16,10 +14,6 @@ namespace {
 // device pixel per pixel): a skin of 4096 pictures scrolls through the cache
 // without holding every thumbnail.
 constexpr int kCacheKilobytes = 64 * 1024;
-const QColor kFrameColour(0x9a, 0xa3, 0xad);
-const QColor kReplacedColour(0xe0, 0x6c, 0x00);
-// Compare mode's mark: the colour of the changed pixels side by side.
-const QColor kDiffersColour(0xff, 0x00, 0xff);
 
 }  // namespace
 
@@ -77,43 +71,15 @@ QVariant PictureGridModel::data(const QModelIndex& index, int role) const {
 QPixmap PictureGridModel::thumbnail(int picture) const {
     if (const QPixmap* cached = cache_.object(picture)) return *cached;
     const skin::Bitmap& shown = overview_.picture(picture);
-    const bool replaced = overview_.replaced(picture);
-    const bool differs = overview_.differs(picture);
-    const QSize device = (QSizeF(kThumbnailSize) * ratio_).toSize();
-    QImage canvas(device, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter painter(&canvas);
-        // The frame and the mark are drawn in device pixels, so they stay one
-        // (or three) device pixels wide and sharp at any scale. A difference
-        // marks the frame before a replacement does.
-        const int border = replaced || differs ? 3 : 1;
-        painter.fillRect(QRect(QPoint(0, 0), device),
-                         differs ? kDiffersColour : (replaced ? kReplacedColour : kFrameColour));
-        const QRect inner = QRect(QPoint(0, 0), device).adjusted(border, border, -border, -border);
-        painter.fillRect(inner, Qt::white);
-        QImage image;
-        try {
-            image = ImageOfPicture(shown);  // drawn while the grid paints
-        } catch (...) {
-            ShowFailureAfterPaint(interaction_, const_cast<PictureGridModel*>(this));
-        }
-        if (!image.isNull()) {
-            // Fitted in the frame as the picture view fits it, then drawn in
-            // device pixels: a picture shown at its own size is enlarged pixel
-            // by pixel on a dense screen, never blurred.
-            const QSize logical = kThumbnailSize - QSize(2 * border, 2 * border);
-            const window::PictureRect r =
-                window::FitPicture(image.width(), image.height(), logical.width(), logical.height());
-            const QRect target = QRectF(inner.left() + r.left * ratio_, inner.top() + r.top * ratio_, r.width * ratio_,
-                                        r.height * ratio_)
-                                     .toRect();
-            const bool ownSize = r.width == image.width() && r.height == image.height();
-            painter.drawImage(target.topLeft(),
-                              image.scaled(target.size(), Qt::IgnoreAspectRatio,
-                                           ownSize ? Qt::FastTransformation : Qt::SmoothTransformation));
-        }
+    QImage image;
+    try {
+        image = ImageOfPicture(shown);  // drawn while the grid paints
+    } catch (...) {
+        ShowFailureAfterPaint(interaction_, const_cast<PictureGridModel*>(this));
     }
+    QImage canvas =
+        DrawThumbnail(image, window::thumbnail::MarkOf(overview_, picture), window::thumbnail::kOverview, ratio_);
+    const QSize device = canvas.size();
     ++made_;
     auto* pixmap = new QPixmap(QPixmap::fromImage(std::move(canvas)));
     pixmap->setDevicePixelRatio(ratio_);

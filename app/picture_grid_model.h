@@ -29,9 +29,6 @@ public:
         DecodedRole,                   // the entry has a picture to show
         DiffersRole,                   // compare mode: its pictures differ
     };
-    // The thumbnail frame, in device-independent pixels.
-    static constexpr QSize kThumbnailSize{96, 72};
-
     // A thumbnail that cannot be drawn (no memory for its picture) is shown
     // by interaction's failure display and stays an empty frame.
     PictureGridModel(const skin::SkinDocument& doc, window::Overview& overview, window::UserInteraction& interaction,

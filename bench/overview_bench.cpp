@@ -23,6 +23,7 @@
 #include "skin/skin_builder.h"
 #include "skin/skin_format.h"
 #include "skin/skin_loader.h"
+#include "thumbnail_image.h"
 #include "window/overview.h"
 #include "window/user_interaction.h"
 
@@ -72,7 +73,7 @@ Run runOnce(const skin::SkinDocument& doc) {
     grid->setResizeMode(QListView::Adjust);
     grid->setUniformItemSizes(true);
     grid->setWordWrap(true);
-    grid->setIconSize(zorm::PictureGridModel::kThumbnailSize);
+    grid->setIconSize(zorm::SizeOf(window::thumbnail::kOverview));
     grid->setGridSize(QSize(112, 112));
     grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     window::Overview overview(doc, [](int) {});

@@ -14,6 +14,7 @@
 #include "thumbnails.h"
 #include "wide_text.h"
 #include "window/import_review.h"
+#include "window/main_form.h"
 #include "window/texts.h"
 
 namespace win32 {
@@ -33,11 +34,13 @@ constexpr int kCheckBoxGap = 20;  // the box and its gap before the text
 
 enum ControlId : int { kFolderId = 3001, kPlanId, kSummaryId, kKeepFormatId };
 
-// The plan's own columns, then the thumbnails' (Before, After).
+// The plan's own columns, then the thumbnails' (Before, After), as the form table numbers them.
+using window::form::ImportColumn;
 constexpr int kPlanColumns = static_cast<int>(std::size(window::text::kImportColumns));
-constexpr int kBeforeColumn = kPlanColumns;
-constexpr int kAfterColumn = kPlanColumns + 1;
-constexpr int kThumbnailPadding = 4;
+constexpr int kBeforeColumn = static_cast<int>(ImportColumn::Before);
+constexpr int kAfterColumn = static_cast<int>(ImportColumn::After);
+static_assert(kBeforeColumn == kPlanColumns && kAfterColumn == kPlanColumns + 1);
+constexpr int kThumbnailPadding = window::thumbnail::kImportPadding;
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
 
@@ -170,11 +173,12 @@ void ImportDialog::initialise() {
         ListView_InsertColumn(plan_, column, &header);
         ++column;
     }
-    // Shown beside the picture's name, the plan's columns after them: the
-    // warnings, which may be long, stay last.
-    int order[] = {0, kBeforeColumn, kAfterColumn, 1, 2, 3};
-    static_assert(std::size(order) == kAfterColumn + 1);
-    ListView_SetColumnOrderArray(plan_, static_cast<int>(std::size(order)), order);
+    // Shown in the form table's order.
+    std::array<int, window::form::kImportColumnOrder.size()> order{};
+    static_assert(order.size() == kAfterColumn + 1);
+    for (size_t shown = 0; shown < order.size(); ++shown)
+        order[shown] = static_cast<int>(window::form::kImportColumnOrder[shown]);
+    ListView_SetColumnOrderArray(plan_, static_cast<int>(order.size()), order.data());
     summary_ = control(0, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kSummaryId);
     keepFormat_ = control(0, WC_BUTTONW, Widen(window::text::kKeepFormat), WS_TABSTOP | BS_AUTOCHECKBOX, kKeepFormatId);
     // A mod pack's plan keeps the skin's formats: no choice to offer.
@@ -201,11 +205,11 @@ void ImportDialog::applyDpi(UINT dpi) {
 
     // The rows are as high as the thumbnails; the warning icon sits in the
     // middle of its row's image.
-    HIMAGELIST icons = warningIcons(Scaled(kSmallThumbnailHeight + kThumbnailPadding, dpi_));
+    HIMAGELIST icons = warningIcons(Scaled(window::thumbnail::kImport.height + kThumbnailPadding, dpi_));
     ListView_SetImageList(plan_, icons, LVSIL_SMALL);
-    thumbnails_.reset(dpi_, kSmallThumbnailWidth, kSmallThumbnailHeight);
+    thumbnails_.reset(dpi_, window::thumbnail::kImport);
     for (const int column : {kBeforeColumn, kAfterColumn})
-        ListView_SetColumnWidth(plan_, column, Scaled(kSmallThumbnailWidth + 2 * kThumbnailPadding, dpi_));
+        ListView_SetColumnWidth(plan_, column, Scaled(window::thumbnail::kImport.width + 2 * kThumbnailPadding, dpi_));
     if (icons_ != nullptr) ImageList_Destroy(icons_);
     icons_ = icons;
 
@@ -259,11 +263,11 @@ void ImportDialog::drawThumbnail(const NMLVCUSTOMDRAW& draw) {
     if (index >= review_.rows().size() || (after && !review_.rows()[index].hasFile)) return;
     // Kept by row and side: a plan of 1,500 rows draws only the rows in view.
     const int key = row * 2 + (after ? 1 : 0);
-    const int image = after ? thumbnails_.imageOf(key, review_.importedPicture(index), ThumbnailMark::None)
-                            : thumbnails_.imageOf(key, review_.storedPicture(index), ThumbnailMark::None);
+    const int image = after ? thumbnails_.imageOf(key, review_.importedPicture(index), Mark::None)
+                            : thumbnails_.imageOf(key, review_.storedPicture(index), Mark::None);
     if (image < 0) return;
-    const int width = Scaled(kSmallThumbnailWidth, dpi_);
-    const int height = Scaled(kSmallThumbnailHeight, dpi_);
+    const int width = Scaled(window::thumbnail::kImport.width, dpi_);
+    const int height = Scaled(window::thumbnail::kImport.height, dpi_);
     ImageList_Draw(thumbnails_.imageList(), image, draw.nmcd.hdc, cell.left + (cell.right - cell.left - width) / 2,
                    cell.top + (cell.bottom - cell.top - height) / 2, ILD_NORMAL);
 }

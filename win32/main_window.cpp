@@ -31,35 +31,6 @@ constexpr UINT kOpenAtStartup = WM_APP + 1;
 constexpr UINT kDropped = WM_APP + 2;
 constexpr UINT kShowProgress = WM_APP + 3;
 
-std::string_view labelName(window::ValueLabel label) {
-    switch (label) {
-    case window::ValueLabel::PictureId: return "Label4";
-    case window::ValueLabel::PictureLength: return "Label5";
-    case window::ValueLabel::PictureSize: return "Label6";
-    case window::ValueLabel::ObjectCount: return "Label11";
-    case window::ValueLabel::PictureCount: return "Label12";
-    case window::ValueLabel::SkinSize: return "Label14";
-    }
-    return {};
-}
-
-std::string_view menuItemName(window::MenuCommand item) {
-    switch (item) {
-    case window::MenuCommand::Open: return "Open1";
-    case window::MenuCommand::SaveAs: return "SaveGCFas";
-    case window::MenuCommand::ExtractAll: return "ExtractAllBMP";
-    case window::MenuCommand::ImportFolder: return "ImportFolder";
-    case window::MenuCommand::ExportAllPng: return "ExportAllPNG";
-    case window::MenuCommand::CompareWith: return "CompareWith1";
-    case window::MenuCommand::Undo: return "Undo1";
-    case window::MenuCommand::Redo: return "Redo1";
-    case window::MenuCommand::RevertPicture: return "RevertPicture1";
-    case window::MenuCommand::ApplyModPack: return "ApplyModPack1";
-    case window::MenuCommand::MakeModPack: return "MakeModPack1";
-    }
-    return {};
-}
-
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, window::UserInteraction& interaction)
@@ -164,7 +135,7 @@ void TForm1::fitClientArea(const POINT* topLeft) {
 // window::WindowView
 
 void TForm1::setLabel(window::ValueLabel label, const std::string& text) {
-    const std::string_view name = labelName(label);
+    const std::string_view name = window::form::ControlOf(label);
     controls_->setText(name, Widen(text));
     // Shown at once: a long load shows the size and counts before its pictures.
     UpdateWindow(handle());
@@ -222,7 +193,7 @@ void TForm1::setProgressPosition(int position, bool paintNow) {
 }
 
 void TForm1::enableMenuItem(window::MenuCommand item, bool enabled) {
-    const std::string_view name = menuItemName(item);
+    const std::string_view name = window::form::MenuItemOf(item);
     for (const window::form::MenuEntry& entry : window::form::kMenu) {
         if (entry.name != name) continue;
         EnableMenuItem(menu_->popup(entry.parent), MenuItemId(name), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
@@ -283,7 +254,7 @@ void TForm1::command(UINT id, UINT notification, HWND from) {
 }
 
 bool TForm1::overPanel(POINT point) const {
-    for (const std::string_view frame : {"GroupBox_Image", "GroupBox2"}) {
+    for (const std::string_view frame : window::form::kDropPanelFrames) {
         const RECT place = controls_->placeOf(*window::form::Find(kControls, frame), dpi_);
         if (PtInRect(&place, point)) return true;
     }
@@ -313,8 +284,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
     case WM_INITMENUPOPUP:
-        if (reinterpret_cast<HMENU>(wParam) == menu_->popup("File1")) manager_->File1Click();
-        if (reinterpret_cast<HMENU>(wParam) == menu_->popup("Edit1")) manager_->Edit1Click();
+        for (const window::form::MenuEntry& entry : window::form::kMenu)
+            if (entry.parent.empty() && reinterpret_cast<HMENU>(wParam) == menu_->popup(entry.name))
+                manager_->menuOpened(entry.name);
         return 0;
     case WM_CLOSE:
         // The close box, Alt+F4 and the system menu: the exit question first.

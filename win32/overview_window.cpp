@@ -28,11 +28,6 @@ constexpr int kClientWidth = 760;
 constexpr int kClientHeight = 520;
 constexpr int kMargin = 4;
 constexpr int kSpacing = 4;
-// One thumbnail's cell: the frame and two lines of caption beneath it.
-constexpr int kCellWidth = 112;
-constexpr int kCellHeight = 112;
-// Compare mode's captions have a third line, naming the difference.
-constexpr int kCompareCellHeight = 128;
 constexpr int kButtonHeight = 23;
 
 enum ControlId : int { kFilterLabelId = 1001, kFilterBoxId, kCountLabelId, kGridId, kEndComparisonId };
@@ -144,7 +139,8 @@ void OverviewWindow::State::showMode() {
     const std::wstring hint = Widen(overview().filterHint());
     SendMessageW(filterBox, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(hint.c_str()));
     ShowWindow(endComparison, comparing ? SW_SHOW : SW_HIDE);
-    ListView_SetIconSpacing(grid, Scaled(kCellWidth, dpi), Scaled(comparing ? kCompareCellHeight : kCellHeight, dpi));
+    const window::thumbnail::Size cell = comparing ? window::thumbnail::kCompareCell : window::thumbnail::kOverviewCell;
+    ListView_SetIconSpacing(grid, Scaled(cell.width, dpi), Scaled(cell.height, dpi));
 }
 
 void OverviewWindow::State::applyDpi(UINT newDpi) {
@@ -231,10 +227,7 @@ void OverviewWindow::State::gridItem(LVITEMW& item) {
         // No picture if drawing it fails: the failure is shown, the grid goes on.
         item.iImage = I_IMAGENONE;
         const window::Overview& shown = overview();
-        const ThumbnailMark mark = shown.differs(index)    ? ThumbnailMark::Differs
-                                   : shown.replaced(index) ? ThumbnailMark::Replaced
-                                                           : ThumbnailMark::None;
-        item.iImage = thumbnails.imageOf(index, shown.picture(index), mark);
+        item.iImage = thumbnails.imageOf(index, shown.picture(index), window::thumbnail::MarkOf(shown, index));
     }
 }
 

@@ -16,10 +16,6 @@ namespace {
 constexpr size_t kCacheBytes = size_t{32} << 20;
 constexpr size_t kFewestKept = 256;
 
-uint32_t pixelOf(COLORREF colour) {
-    return 0xFF000000u | (uint32_t{GetRValue(colour)} << 16) | (uint32_t{GetGValue(colour)} << 8) | GetBValue(colour);
-}
-
 BITMAPINFO topDownInfo(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -51,9 +47,9 @@ void drawPicture(HBITMAP thumbnail, const skin::Bitmap& picture, const RECT& rec
 
 }  // namespace
 
-int ThumbnailBorder(ThumbnailMark mark) { return mark == ThumbnailMark::None ? 1 : 3; }
-
-HBITMAP DrawThumbnail(const skin::Bitmap& picture, ThumbnailMark mark, UINT dpi, int logicalWidth, int logicalHeight) {
+HBITMAP DrawThumbnail(const skin::Bitmap& picture, Mark mark, UINT dpi, window::thumbnail::Size size) {
+    const int logicalWidth = size.width;
+    const int logicalHeight = size.height;
     const int width = Scaled(logicalWidth, dpi);
     const int height = Scaled(logicalHeight, dpi);
     const BITMAPINFO info = topDownInfo(width, height);
@@ -61,13 +57,12 @@ HBITMAP DrawThumbnail(const skin::Bitmap& picture, ThumbnailMark mark, UINT dpi,
     HBITMAP thumbnail = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (thumbnail == nullptr || bits == nullptr) throw LastErrorFailure("Cannot draw a thumbnail");
 
-    const int logicalBorder = ThumbnailBorder(mark);
+    const int logicalBorder = window::thumbnail::FrameWidth(mark);
     const int border = std::max(1, Scaled(logicalBorder, dpi));
     auto* pixels = static_cast<uint32_t*>(bits);
-    const uint32_t frame = pixelOf(mark == ThumbnailMark::Differs    ? kDiffersFrame
-                                   : mark == ThumbnailMark::Replaced ? kReplacedFrame
-                                                                     : kThumbnailFrame);
-    const uint32_t white = pixelOf(RGB(255, 255, 255));
+    // The DIB's pixels are 0xAARRGGBB, as the frame's colour is.
+    const uint32_t frame = window::thumbnail::FrameColour(mark);
+    const uint32_t white = 0xFFFFFFFFu;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool inside = x >= border && x < width - border && y >= border && y < height - border;
@@ -114,10 +109,10 @@ ThumbnailCache::~ThumbnailCache() {
     if (images_ != nullptr) ImageList_Destroy(images_);
 }
 
-HIMAGELIST ThumbnailCache::reset(UINT dpi, int logicalWidth, int logicalHeight) {
+HIMAGELIST ThumbnailCache::reset(UINT dpi, window::thumbnail::Size size) {
     HIMAGELIST previous = images_;
-    const int width = Scaled(logicalWidth, dpi);
-    const int height = Scaled(logicalHeight, dpi);
+    const int width = Scaled(size.width, dpi);
+    const int height = Scaled(size.height, dpi);
     images_ = ImageList_Create(width, height, ILC_COLOR32, 64, 64);
     if (images_ == nullptr) {
         images_ = previous;
@@ -125,8 +120,7 @@ HIMAGELIST ThumbnailCache::reset(UINT dpi, int logicalWidth, int logicalHeight) 
     }
     if (previous != nullptr) ImageList_Destroy(previous);
     dpi_ = dpi;
-    width_ = logicalWidth;
-    height_ = logicalHeight;
+    size_ = size;
     capacity_ = std::max(kFewestKept, kCacheBytes / (static_cast<size_t>(width) * height * 4));
     recent_.clear();
     byIndex_.clear();
@@ -140,7 +134,7 @@ void ThumbnailCache::release(std::list<Kept>::iterator kept) {
     recent_.erase(kept);
 }
 
-int ThumbnailCache::imageOf(int index, const skin::Bitmap& picture, ThumbnailMark mark) {
+int ThumbnailCache::imageOf(int index, const skin::Bitmap& picture, Mark mark) {
     if (images_ == nullptr) return I_IMAGENONE;
     if (const auto found = byIndex_.find(index); found != byIndex_.end()) {
         recent_.splice(recent_.begin(), recent_, found->second);
@@ -152,7 +146,7 @@ int ThumbnailCache::imageOf(int index, const skin::Bitmap& picture, ThumbnailMar
     // must not draw (and fail) again.
     recent_.push_front({index, I_IMAGENONE});
     byIndex_[index] = recent_.begin();
-    HBITMAP thumbnail = DrawThumbnail(picture, mark, dpi_, width_, height_);
+    HBITMAP thumbnail = DrawThumbnail(picture, mark, dpi_, size_);
     ++made_;
     int image = -1;
     if (!freeImages_.empty()) {

@@ -1,8 +1,8 @@
 #pragma once
-// Thumbnails: each picture drawn in a frame (the overview's 96 x 72, the
-// import plan's 64 x 40) at the window's DPI, and an image list of those
-// drawn so far, bounded, so a skin of 4096 pictures scrolls through it
-// without holding every thumbnail.
+// Thumbnails: each picture drawn in a frame (the sizes, colours and marks of
+// window/thumbnails.h) at the window's DPI, and an image list of those drawn
+// so far, bounded, so a skin of 4096 pictures scrolls through it without
+// holding every thumbnail.
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -12,36 +12,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "window/thumbnails.h"
+
 namespace skin {
 class Bitmap;
 }
 
 namespace win32 {
 
-inline constexpr int kThumbnailWidth = 96;
-inline constexpr int kThumbnailHeight = 72;
-inline constexpr COLORREF kThumbnailFrame = RGB(0x9A, 0xA3, 0xAD);
-inline constexpr COLORREF kReplacedFrame = RGB(0xE0, 0x6C, 0x00);
-// Compare mode's mark: the colour of the changed pixels side by side.
-inline constexpr COLORREF kDiffersFrame = RGB(0xFF, 0x00, 0xFF);
-// The import plan's thumbnails.
-inline constexpr int kSmallThumbnailWidth = 64;
-inline constexpr int kSmallThumbnailHeight = 40;
+using window::thumbnail::Mark;
 
-// What a thumbnail's frame marks: a difference before a replacement.
-enum class ThumbnailMark { None, Replaced, Differs };
-
-// The frame's width at 96 dpi: 1 pixel, 3 for a marked picture.
-int ThumbnailBorder(ThumbnailMark mark);
-
-// The thumbnail of picture in a frame of width x height (at 96 dpi), in
+// The thumbnail of picture in a frame of size (at 96 dpi), in
 // device pixels at dpi, a 32-bit top-down DIB section: the frame, white
 // inside, and the picture fitted into the inside (at its own size, enlarged
 // pixel by pixel on a dense screen, when it fits; otherwise scaled down with
 // halftone). The empty picture (one that never decoded) gives the empty
 // frame. The caller deletes the bitmap.
-HBITMAP DrawThumbnail(const skin::Bitmap& picture, ThumbnailMark mark, UINT dpi, int width = kThumbnailWidth,
-                      int height = kThumbnailHeight);
+HBITMAP DrawThumbnail(const skin::Bitmap& picture, Mark mark, UINT dpi,
+                      window::thumbnail::Size size = window::thumbnail::kOverview);
 
 class ThumbnailCache {
 public:
@@ -50,15 +38,15 @@ public:
     ThumbnailCache(const ThumbnailCache&) = delete;
     ThumbnailCache& operator=(const ThumbnailCache&) = delete;
 
-    // A new, empty image list of thumbnails of width x height (at 96 dpi)
+    // A new, empty image list of thumbnails of size (at 96 dpi)
     // for dpi; the previous one is destroyed (after the list view has been
     // given the new one).
-    HIMAGELIST reset(UINT dpi, int width = kThumbnailWidth, int height = kThumbnailHeight);
+    HIMAGELIST reset(UINT dpi, window::thumbnail::Size size = window::thumbnail::kOverview);
     HIMAGELIST imageList() const { return images_; }
     // The image of picture index, drawn now unless it is kept; the least
     // recently used image makes room when the list is full. A picture whose
     // drawing failed has no image (I_IMAGENONE) until it is forgotten.
-    int imageOf(int index, const skin::Bitmap& picture, ThumbnailMark mark);
+    int imageOf(int index, const skin::Bitmap& picture, Mark mark);
     // How many thumbnails have been drawn (the cache at work).
     int made() const { return made_; }
     // Picture index changed: its image is drawn again when next asked for.
@@ -77,8 +65,7 @@ private:
 
     HIMAGELIST images_ = nullptr;
     UINT dpi_ = 0;
-    int width_ = kThumbnailWidth;
-    int height_ = kThumbnailHeight;
+    window::thumbnail::Size size_ = window::thumbnail::kOverview;
     size_t capacity_ = 0;
     int made_ = 0;
     std::list<Kept> recent_;  // most recently used first

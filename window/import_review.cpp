@@ -14,6 +14,10 @@
 
 namespace window {
 
+namespace {
+std::string str(std::string_view text) { return std::string(text); }
+}  // namespace
+
 ImportReview::ImportReview(std::string folder, Planner planner, const skin::SkinDocument* doc)
     : folder_(std::move(folder)), planner_(std::move(planner)), doc_(doc) {
     plan_ = planner_(keepFormat_);
@@ -57,7 +61,10 @@ void ImportReview::fill() {
             planned.file.empty() ? std::string() : skin::Utf8FromPath(skin::PathFromUtf8(planned.file).filename());
         row.action = skin::ActionName(planned.action);
         std::string notes = planned.reason;
-        for (const skin::ImportNote& note : planned.warnings) notes += (notes.empty() ? "" : "; ") + note.text;
+        for (const skin::ImportNote& note : planned.warnings) {
+            if (!notes.empty()) notes += text::kNoteSeparator;
+            notes += note.text;
+        }
         row.notes = notes;
         row.checkable =
             planned.action == skin::ImportAction::Replace || planned.action == skin::ImportAction::Unchanged;
@@ -68,10 +75,12 @@ void ImportReview::fill() {
         rows_.push_back(std::move(row));
     }
     std::string ignored;
-    for (const skin::IgnoredFile& file : plan_.ignored)
-        ignored += (ignored.empty() ? "" : ", ") + skin::DescribeIgnored(file);
-    summary_ = skin::DescribeCounts(plan_) + ".";
-    if (!ignored.empty()) summary_ += " Ignored: " + ignored;
+    for (const skin::IgnoredFile& file : plan_.ignored) {
+        if (!ignored.empty()) ignored += text::kListSeparator;
+        ignored += skin::DescribeIgnored(file);
+    }
+    summary_ = skin::DescribeCounts(plan_) + str(text::kSentenceEnd);
+    if (!ignored.empty()) summary_ += str(text::kIgnored) + ignored;
 }
 
 const skin::Bitmap& ImportReview::storedPicture(size_t row) const {
@@ -97,7 +106,7 @@ SideBySide ImportReview::sideBySide(size_t row) const {
     if (row >= plan_.rows.size()) return shown;
     const skin::ImportRow& planned = plan_.rows[row];
     const std::string fileName = rows_[row].file;
-    shown.caption = rows_[row].picture + ": " + fileName;
+    shown.caption = rows_[row].picture + str(text::kDetail) + fileName;
     if (planned.bmp.empty()) {
         shown.description = rows_[row].notes;
         return shown;
@@ -109,13 +118,14 @@ SideBySide ImportReview::sideBySide(size_t row) const {
             skin::IsPngName(planned.file) ? skinpng::DecodePng(bytes) : skin::ToRgba(skin::Bitmap::decode(bytes));
         const skin::Bitmap stored = skin::Bitmap::decode(planned.bmp);
         const skin::RgbaPicture after = skin::ToRgba(stored);
-        shown.panels = fileName + " | " + std::string(text::kAsStored) + " (" + skin::DescribePixelFormat(stored) +
-                       ") | " + std::string(text::kInexactPixels);
+        shown.panels = fileName + str(text::kPanelSeparator) + str(text::kAsStored) + str(text::kFormatOpen) +
+                       skin::DescribePixelFormat(stored) + str(text::kFormatClose) + str(text::kPanelSeparator) +
+                       str(text::kInexactPixels);
         uint64_t marked = 0;
         if (file.width == after.width && file.height == after.height) marked = skin::DiffPixels(file, after).changed;
-        shown.description = std::to_string(marked) + " " + std::string(text::kInexactPixels);
+        shown.description = std::to_string(marked) + ' ' + str(text::kInexactPixels);
         shown.picture = skin::DiffPicture(file, after);
-        if (!shown.picture) shown.description += ". " + std::string(text::kSideBySideTooLarge);
+        if (!shown.picture) shown.description += str(text::kSentenceEnd) + ' ' + str(text::kSideBySideTooLarge);
     } catch (const std::exception& failure) {
         shown.description = failure.what();
     }

@@ -20,6 +20,24 @@ std::string CaptionWithAccessKey(const MenuEntry& entry) {
     return marked;
 }
 
+std::string_view ControlOf(ValueLabel label) {
+    for (const LabelControl& shown : kValueLabels)
+        if (shown.label == label) return shown.control;
+    return {};
+}
+
+std::string_view MenuItemOf(MenuCommand command) {
+    for (const CommandItem& item : kMenuCommands)
+        if (item.command == command) return item.item;
+    return {};
+}
+
+std::optional<MenuCommand> CommandOf(std::string_view item) {
+    for (const CommandItem& entry : kMenuCommands)
+        if (entry.item == item) return entry.command;
+    return std::nullopt;
+}
+
 const MenuEntry* FindMenuEntry(std::string_view name) {
     for (const MenuEntry& entry : kMenu)
         if (entry.name == name) return &entry;

@@ -61,11 +61,13 @@ bool isPictureName(const std::string& text) {
     return std::all_of(lower.begin() + 4, lower.end(), isDigit);
 }
 
-std::string sizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+std::string str(std::string_view text) { return std::string(text); }
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + str(text::kTimes) + std::to_string(height);
+}
 
 std::string fileName(const std::string& path) { return skin::Utf8FromPath(skin::PathFromUtf8(path).filename()); }
-
-std::string str(std::string_view text) { return std::string(text); }
 
 }  // namespace
 
@@ -176,7 +178,7 @@ int Overview::differing() const {
 // only the identifiers differ.
 namespace {
 std::string differenceWord(const skin::DiffRow& row) {
-    if (row.kind == skin::PictureDifference::Identical) return row.identifierDiffers ? "identifier" : "";
+    if (row.kind == skin::PictureDifference::Identical) return row.identifierDiffers ? str(text::kIdentifierWord) : "";
     return skin::DifferenceName(row.kind);
 }
 }  // namespace
@@ -184,26 +186,33 @@ std::string differenceWord(const skin::DiffRow& row) {
 std::string Overview::describe(int item) const {
     const skin::DiffRow& row = comparison_->diff.rows.at(static_cast<size_t>(item));
     std::string text = differenceWord(row);
-    if (text.empty()) return "identical";
+    if (text.empty()) return str(text::kIdentical);
     const auto boxText = [&] { return skin::DescribeChangedPixels(row.pixels); };
     const bool paired = row.pair.a && row.pair.b;
     const skin::PictureEntry* a = paired ? &doc_.entry(*row.pair.a) : nullptr;
     const skin::PictureEntry* b = paired ? &comparison_->other->entry(*row.pair.b) : nullptr;
+    // "A's in A, B's in B"
+    const auto inAandB = [](const std::string& inA, const std::string& inB) {
+        return inA + str(text::kInA) + str(text::kListSeparator) + inB + str(text::kInB);
+    };
     switch (row.kind) {
-    case skin::PictureDifference::Pixels: text += ": " + boxText(); break;
+    case skin::PictureDifference::Pixels: text += str(text::kDetail) + boxText(); break;
     case skin::PictureDifference::Format:
-        text += ": " + skin::DescribePixelFormat(a->picture) + " in A, " + skin::DescribePixelFormat(b->picture) +
-                " in B; " + boxText();
+        text += str(text::kDetail) +
+                inAandB(skin::DescribePixelFormat(a->picture), skin::DescribePixelFormat(b->picture)) +
+                str(text::kNoteSeparator) + boxText();
         break;
     case skin::PictureDifference::Size:
-        text += ": " + sizeText(a->width, a->height) + " in A, " + sizeText(b->width, b->height) + " in B";
+        text += str(text::kDetail) + inAandB(sizeText(a->width, a->height), sizeText(b->width, b->height));
         break;
-    case skin::PictureDifference::SamePixels: text += ": other bytes"; break;
+    case skin::PictureDifference::SamePixels: text += str(text::kDetail) + str(text::kOtherBytes); break;
     default: break;
     }
     if (row.identifierDiffers)
-        text += (row.kind == skin::PictureDifference::Identical ? ": " : "; identifier ") +
-                skin::FormatPictureId(a->identifier) + " in A, " + skin::FormatPictureId(b->identifier) + " in B";
+        text += (row.kind == skin::PictureDifference::Identical
+                     ? str(text::kDetail)
+                     : str(text::kNoteSeparator) + str(text::kIdentifierWord) + ' ') +
+                inAandB(skin::FormatPictureId(a->identifier), skin::FormatPictureId(b->identifier));
     return text;
 }
 
@@ -214,12 +223,12 @@ SideBySide Overview::sideBySide(int item) const {
     const skin::Bitmap none;
     const skin::Bitmap& a = row.pair.a ? doc_.entry(*row.pair.a).picture : none;
     const skin::Bitmap& b = row.pair.b ? comparison_->other->entry(*row.pair.b).picture : none;
-    shown.caption = name(item) + ": " + (differs(item) ? differenceWord(row) : "identical");
-    shown.panels =
-        "A: " + fileName(doc_.path()) + " | B: " + fileName(comparison_->otherPath) + " | " + str(text::kChangedPixels);
+    shown.caption = name(item) + str(text::kDetail) + (differs(item) ? differenceWord(row) : str(text::kIdentical));
+    shown.panels = str(text::kPanelA) + fileName(doc_.path()) + str(text::kPanelB) + fileName(comparison_->otherPath) +
+                   str(text::kPanelSeparator) + str(text::kChangedPixels);
     shown.description = describe(item);
     shown.picture = skin::DiffPicture(skin::ToRgba(a), skin::ToRgba(b));
-    if (!shown.picture) shown.description += ". " + str(text::kSideBySideTooLarge);
+    if (!shown.picture) shown.description += str(text::kSentenceEnd) + ' ' + str(text::kSideBySideTooLarge);
     return shown;
 }
 
@@ -271,9 +280,10 @@ bool Overview::pictureChanged(int index) {
 
 std::string Overview::countText() const {
     const int kept = static_cast<int>(rows_.size());
-    std::string count = kept == count_ ? std::to_string(count_) + " pictures"
-                                       : std::to_string(kept) + " of " + std::to_string(count_) + " pictures";
-    if (comparison_) count += ", " + std::to_string(differing()) + str(text::kDifferTail);
+    std::string count = kept == count_
+                            ? std::to_string(count_) + str(text::kPictures)
+                            : std::to_string(kept) + str(text::kOf) + std::to_string(count_) + str(text::kPictures);
+    if (comparison_) count += str(text::kListSeparator) + std::to_string(differing()) + str(text::kDifferTail);
     return count;
 }
 
@@ -302,7 +312,8 @@ void Overview::choose(int row) {
 std::string Overview::caption(int item) const {
     const skin::PictureEntry& entry = entryOf(item);
     const bool isReplaced = replaced(item);
-    std::string caption = name(item) + (isReplaced ? " *\n" : "\n") + sizeText(entry.width, entry.height);
+    std::string caption = name(item) + (isReplaced ? str(text::kReplacedMark) : std::string()) + '\n' +
+                          sizeText(entry.width, entry.height);
     if (differs(item)) {
         caption += '\n';
         caption += differenceWord(comparison_->diff.rows.at(static_cast<size_t>(item)));
@@ -312,8 +323,9 @@ std::string Overview::caption(int item) const {
 
 std::string Overview::tooltip(int item) const {
     const skin::PictureEntry& entry = entryOf(item);
-    std::string tip = name(item) + ", " + sizeText(entry.width, entry.height) + (replaced(item) ? ", replaced" : "");
-    if (comparison_) tip += "; " + describe(item);
+    std::string tip = name(item) + str(text::kListSeparator) + sizeText(entry.width, entry.height) +
+                      (replaced(item) ? str(text::kReplacedTip) : std::string());
+    if (comparison_) tip += str(text::kNoteSeparator) + describe(item);
     return tip;
 }
 

@@ -5,6 +5,7 @@
 #include "skin/rgba_picture.h"
 #include "skin_png/png_codec.h"
 #include "window/names.h"
+#include "window/texts.h"
 
 namespace window {
 
@@ -23,7 +24,8 @@ DroppedFile DroppedFileOf(const std::vector<std::string>& paths) {
 }
 
 std::string ReplaceQuestion(int index, const std::string& path) {
-    return "Replace " + skin::DisplayName(static_cast<size_t>(index)) + " with " + path + "?";
+    return std::string(text::kReplace) + skin::DisplayName(static_cast<size_t>(index)) +
+           std::string(text::kReplaceWith) + path + std::string(text::kReplaceEnd);
 }
 
 std::vector<unsigned char> DroppedPictureAsBmp(const std::string& path) {

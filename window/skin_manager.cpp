@@ -154,50 +154,62 @@ void SkinManager::clearSkinLabels() {
         view_.setLabel(label, {});
 }
 
-void SkinManager::File1Click() {
+bool SkinManager::itemEnabled(MenuCommand command) const {
+    switch (command) {
+    case MenuCommand::Open: return doc_.empty();
+    // The round-trip items follow Save as and Extract All Images.
+    case MenuCommand::SaveAs:
+    case MenuCommand::ExtractAll:
+    case MenuCommand::ImportFolder:
+    case MenuCommand::ExportAllPng:
+    case MenuCommand::CompareWith:
+    case MenuCommand::ApplyModPack:
+    case MenuCommand::MakeModPack: return !doc_.empty();
+    case MenuCommand::Undo: return history_.canUndo();
+    case MenuCommand::Redo: return history_.canRedo();
+    case MenuCommand::RevertPicture: return selectedDiffersFromOpened();
+    }
+    return false;
+}
+
+void SkinManager::menuOpened(std::string_view menu) {
     Guarded(interaction_, [&] {
-        const bool skinRecorded = !doc_.empty();
-        view_.enableMenuItem(MenuCommand::Open, !skinRecorded);
-        view_.enableMenuItem(MenuCommand::SaveAs, skinRecorded);
-        view_.enableMenuItem(MenuCommand::ExtractAll, skinRecorded);
-        // The round-trip items follow Save as and Extract All Images.
-        view_.enableMenuItem(MenuCommand::ImportFolder, skinRecorded);
-        view_.enableMenuItem(MenuCommand::ExportAllPng, skinRecorded);
-        view_.enableMenuItem(MenuCommand::CompareWith, skinRecorded);
-#ifdef ZORM_MOD_PACKS
-        view_.enableMenuItem(MenuCommand::ApplyModPack, skinRecorded);
-        view_.enableMenuItem(MenuCommand::MakeModPack, skinRecorded);
-#endif
+        for (const form::CommandItem& item : form::kMenuCommands) {
+            const form::MenuEntry* entry = form::FindMenuEntry(item.item);
+            if (entry != nullptr && entry->parent == menu)
+                view_.enableMenuItem(item.command, itemEnabled(item.command));
+        }
     });
 }
 
-bool SkinManager::fileItemEnabled(MenuCommand item) {
-    File1Click();
-    return item == MenuCommand::Open ? doc_.empty() : !doc_.empty();
-}
+void SkinManager::File1Click() { menuOpened("File1"); }
+
+void SkinManager::Edit1Click() { menuOpened("Edit1"); }
 
 namespace {
-// The File and Edit menus' items whose enabling the menus' rules decide.
-std::optional<MenuCommand> ruledItem(std::string_view name) {
-    static constexpr std::pair<std::string_view, MenuCommand> kRuled[] = {
-        {"Open1", MenuCommand::Open},
-        {"SaveGCFas", MenuCommand::SaveAs},
-        {"ExtractAllBMP", MenuCommand::ExtractAll},
-        {"ImportFolder", MenuCommand::ImportFolder},
-        {"ExportAllPNG", MenuCommand::ExportAllPng},
-        {"CompareWith1", MenuCommand::CompareWith},
+// What each item of form::kMenu runs.
+struct MenuAction {
+    std::string_view item;
+    void (SkinManager::*run)();
+};
+constexpr MenuAction kMenuActions[] = {
+    {"Open1", &SkinManager::Open1Click},
+    {"SaveGCFas", &SkinManager::SaveGCFasClick},
+    {"ExtractAllBMP", &SkinManager::ExtractAllBMPClick},
+    {"ImportFolder", &SkinManager::ImportFolderClick},
+    {"ExportAllPNG", &SkinManager::ExportAllPNGClick},
+    {"CompareWith1", &SkinManager::CompareWith1Click},
 #ifdef ZORM_MOD_PACKS
-        {"ApplyModPack1", MenuCommand::ApplyModPack},
-        {"MakeModPack1", MenuCommand::MakeModPack},
+    {"ApplyModPack1", &SkinManager::ApplyModPack1Click},
+    {"MakeModPack1", &SkinManager::MakeModPack1Click},
 #endif
-        {"Undo1", MenuCommand::Undo},
-        {"Redo1", MenuCommand::Redo},
-        {"RevertPicture1", MenuCommand::RevertPicture},
-    };
-    for (const auto& [itemName, command] : kRuled)
-        if (itemName == name) return command;
-    return std::nullopt;
-}
+    {"N3", &SkinManager::N3Click},
+    {"Undo1", &SkinManager::Undo1Click},
+    {"Redo1", &SkinManager::Redo1Click},
+    {"RevertPicture1", &SkinManager::RevertPicture1Click},
+    {"Overview1", &SkinManager::Overview1Click},
+    {"N5", &SkinManager::N5Click},
+};
 }  // namespace
 
 void SkinManager::runMenuItem(std::string_view name, Activation how) {
@@ -207,31 +219,12 @@ void SkinManager::runMenuItem(std::string_view name, Activation how) {
         // The key activates the item's menu first, as opening it would; the
         // item acts only if the rule leaves it enabled. Exit, never disabled,
         // still activates the File menu.
-        const std::optional<MenuCommand> ruled = ruledItem(name);
-        if (ruled) {
-            if (!menuItemEnabled(*ruled)) return;
-        } else if (entry->parent == "File1") {
-            File1Click();
-        } else if (entry->parent == "Edit1") {
-            Edit1Click();
-        }
+        menuOpened(entry->parent);
+        const std::optional<MenuCommand> command = form::CommandOf(name);
+        if (command && !itemEnabled(*command)) return;
     }
-    if (name == "Open1") Open1Click();
-    else if (name == "SaveGCFas") SaveGCFasClick();
-    else if (name == "ExtractAllBMP") ExtractAllBMPClick();
-    else if (name == "ImportFolder") ImportFolderClick();
-    else if (name == "ExportAllPNG") ExportAllPNGClick();
-    else if (name == "CompareWith1") CompareWith1Click();
-#ifdef ZORM_MOD_PACKS
-    else if (name == "ApplyModPack1") ApplyModPack1Click();
-    else if (name == "MakeModPack1") MakeModPack1Click();
-#endif
-    else if (name == "N3") N3Click();
-    else if (name == "Undo1") Undo1Click();
-    else if (name == "Redo1") Redo1Click();
-    else if (name == "RevertPicture1") RevertPicture1Click();
-    else if (name == "Overview1") Overview1Click();
-    else if (name == "N5") N5Click();
+    for (const MenuAction& action : kMenuActions)
+        if (action.item == name) (this->*action.run)();
 }
 
 void SkinManager::Open1Click() {
@@ -306,7 +299,7 @@ std::string SkinManager::lengthText(int index, bool replaced) const {
 
 namespace {
 std::string dimensionsText(const skin::PictureEntry& entry) {
-    return std::to_string(entry.width) + " x " + std::to_string(entry.height);
+    return std::to_string(entry.width) + str(text::kTimes) + std::to_string(entry.height);
 }
 }  // namespace
 
@@ -407,26 +400,6 @@ void SkinManager::noteReplaced(int index) {
     // A replaced picture may join or leave what the overview's filter keeps.
     if (overview_.pictureChanged(index)) view_.overviewChanged();
     else view_.overviewPictureChanged(index);
-}
-
-void SkinManager::Edit1Click() {
-    Guarded(interaction_, [&] {
-        view_.enableMenuItem(MenuCommand::Undo, history_.canUndo());
-        view_.enableMenuItem(MenuCommand::Redo, history_.canRedo());
-        view_.enableMenuItem(MenuCommand::RevertPicture, selectedDiffersFromOpened());
-    });
-}
-
-bool SkinManager::editItemEnabled(MenuCommand item) {
-    Edit1Click();
-    if (item == MenuCommand::Undo) return history_.canUndo();
-    if (item == MenuCommand::Redo) return history_.canRedo();
-    return item == MenuCommand::RevertPicture && selectedDiffersFromOpened();
-}
-
-bool SkinManager::menuItemEnabled(MenuCommand item) {
-    const bool editItem = item == MenuCommand::Undo || item == MenuCommand::Redo || item == MenuCommand::RevertPicture;
-    return editItem ? editItemEnabled(item) : fileItemEnabled(item);
 }
 
 bool SkinManager::selectedDiffersFromOpened() const {

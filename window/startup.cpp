@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "skin/utf8_path.h"
+#include "window/texts.h"
 
 namespace window {
 
@@ -21,11 +22,11 @@ StartupArguments ParseStartupArguments(const std::vector<std::string>& args) {
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             result.help = true;
         } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
-            fail("unknown option " + arg);
+            fail(std::string(text::kUnknownOption) + arg);
         } else if (arg.empty()) {
-            fail("empty skin name");
+            fail(std::string(text::kEmptySkinName));
         } else if (result.skin) {
-            fail("more than one skin: " + arg);
+            fail(std::string(text::kMoreThanOneSkin) + arg);
         } else {
             result.skin = arg;
         }

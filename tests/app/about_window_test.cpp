@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 
 #include "about_window.h"
@@ -93,7 +94,9 @@ void AboutWindowTest::secondF1WhileShownDoesNothing() {
     f.w.form.show();
     QVERIFY(QTest::qWaitForWindowActive(&f.w.form));
     int shown = 0;
-    connect(f.w.form.findChild<QAction*>("N5"), &QAction::triggered, [&] { ++shown; });
+    // F1 is the window's shortcut of Help > About.
+    for (QShortcut* key : f.w.form.findChildren<QShortcut*>())
+        if (key->key() == QKeySequence(Qt::Key_F1)) connect(key, &QShortcut::activated, [&] { ++shown; });
     QTest::keyClick(&f.w.form, Qt::Key_F1);
     QCOMPARE(shown, 1);
     QVERIFY(f.about.isVisible());

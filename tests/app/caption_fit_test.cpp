@@ -156,9 +156,9 @@ void CaptionFitTest::shownValuesFitTheirPlaces() {
         checkLabel(*w.label(name), w.text(name));
         QVERIFY(!w.text(name).isEmpty());
     }
-    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(640, 480)));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", Bmp24(640, 480))));
     w.form.Button2Click();
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
     checkLabel(*w.label("Label5"), w.text("Label5"));
 }
 

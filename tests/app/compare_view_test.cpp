@@ -17,6 +17,7 @@
 #include "picture_grid_model.h"
 #include "side_by_side_window.h"
 #include "skin/diff_picture.h"
+#include "thumbnail_image.h"
 #include "window/side_by_side.h"
 #include "window_fixture.h"
 
@@ -78,7 +79,7 @@ void CompareViewTest::itemSitsLastBelowTheSeparatorAndFollowsTheFileMenuRule() {
 void CompareViewTest::overviewComparesAndEndsComparison() {
     WindowFixture w;
     w.open(openSkin());
-    w.ui.fileAnswers.push_back(writeOther(w));
+    w.ui.fileAnswers.push_back(zorm::PathOf(writeOther(w)));
     action(w.form, "CompareWith1")->trigger();
     auto* overview = w.form.findChild<OverviewWindow*>();
     QVERIFY(overview);
@@ -103,13 +104,13 @@ void CompareViewTest::overviewComparesAndEndsComparison() {
     overview->filterBox()->clear();
     QCOMPARE(countLabel(overview)->text(), QString("4 pictures"));
     QVERIFY(differing(overview).isEmpty());
-    QCOMPARE(w.ui.failures().size(), size_t{0});
+    QCOMPARE(FailuresOf(w.ui).size(), size_t{0});
 }
 
 void CompareViewTest::aThumbnailOpensTheSideBySideWindow() {
     WindowFixture w;
     w.open(openSkin());
-    w.ui.fileAnswers.push_back(writeOther(w));
+    w.ui.fileAnswers.push_back(zorm::PathOf(writeOther(w)));
     action(w.form, "CompareWith1")->trigger();
     auto* overview = w.form.findChild<OverviewWindow*>();
     QVERIFY(overview && QTest::qWaitForWindowExposed(overview));
@@ -146,7 +147,7 @@ void CompareViewTest::importDialogShowsThumbnailsAndTheRowSideBySide() {
     QDir(w.path("")).mkdir("night");
     w.writeFile("night/Img-1.bmp", Bmp24(40, 24, 77));
     w.ui.fileAnswers.clear();
-    w.ui.fileAnswers.push_back(w.path("night"));
+    w.ui.folderAnswers.push_back(zorm::PathOf(w.path("night")));
     // Gathered while the dialog is up, checked once it is gone.
     int columns = 0, madeUnpainted = -1, madeAfterDrawing = -1, madeAgain = -1;
     QStringList headers;
@@ -154,7 +155,7 @@ void CompareViewTest::importDialogShowsThumbnailsAndTheRowSideBySide() {
     bool noAfterWithoutFile = false, beforeWithoutFile = false;
     QString sideTitle, sideDescription;
     bool sideImage = false;
-    w.ui.importScript = [&](ImportDialog& dialog) {
+    ScriptImportDialog(w.ui, [&](ImportDialog& dialog) {
         QTableWidget* table = dialog.table();
         columns = table->columnCount();
         headers = {table->horizontalHeaderItem(4)->text(), table->horizontalHeaderItem(5)->text()};
@@ -178,12 +179,12 @@ void CompareViewTest::importDialogShowsThumbnailsAndTheRowSideBySide() {
             sideImage = !shown->image().isNull();
         }
         return false;
-    };
+    });
     action(w.form, "ImportFolder")->trigger();
     QCOMPARE(columns, 6);
     QCOMPARE(headers, QStringList({"Before", "After"}));
     QCOMPARE(madeUnpainted, 0);
-    QCOMPARE(before.size(), ImportDialog::kThumbnailSize);
+    QCOMPARE(before.size(), zorm::SizeOf(window::thumbnail::kImport));
     QVERIFY(before != after);  // the file as stored, not the stored picture
     QVERIFY(noAfterWithoutFile);
     QVERIFY(beforeWithoutFile);

@@ -17,7 +17,7 @@ QAction* action(const TForm1& form, const char* name) { return form.findChild<QA
 
 void upload(WindowFixture& w, int row, const std::vector<unsigned char>& bytes) {
     w.select(row);
-    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", bytes));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", bytes)));
     w.form.Button2Click();
 }
 
@@ -87,7 +87,7 @@ void EditMenuTest::clicksAndKeysUndoRedoAndRevert() {
     QCOMPARE(w.text("Label6"), QString("6 x 6"));
     w.form.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
-    w.ui.boxes.clear();
+    w.ui.forgetBoxes();
 
     // A click on Undo: the picture as opened, shown as a replacement is.
     openEditMenu(w);
@@ -114,12 +114,12 @@ void EditMenuTest::clicksAndKeysUndoRedoAndRevert() {
     action(w.form, "RevertPicture1")->trigger();
     QCOMPARE(w.text("Label6"), QString("2 x 3"));
     QVERIFY(!w.form.manager().document().entry(0).replaced);
-    QVERIFY(w.ui.boxes.empty());
+    QVERIFY(BoxesOf(w.ui).empty());
 
     // Nothing unsaved: the window closes without a question.
     w.form.close();
     QVERIFY(!w.form.isVisible());
-    QVERIFY(w.ui.boxes.empty());
+    QVERIFY(BoxesOf(w.ui).empty());
 }
 
 QTEST_MAIN(EditMenuTest)

@@ -11,14 +11,14 @@ const QString kTwo = "2 pictures were replaced and have not been saved.\nThe rep
 
 void replace(WindowFixture& w, int row, int width, unsigned char seed) {
     w.select(row);
-    w.ui.fileAnswers.push_back(w.writeFile(QString("r%1.bmp").arg(width), Bmp24(width, 2, seed)));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile(QString("r%1.bmp").arg(width), Bmp24(width, 2, seed))));
     w.form.Button2Click();
 }
 
 void saveAs(WindowFixture& w, const QString& name) {
-    w.ui.fileAnswers.push_back(w.path(name));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path(name)));
     w.form.SaveGCFasClick();
-    QCOMPARE(w.ui.boxes.back().caption, QString("Info"));
+    QCOMPARE(BoxesOf(w.ui).back().caption, QString("Info"));
 }
 }  // namespace
 
@@ -78,7 +78,7 @@ void ExitQuestionTest::endingTheRun() {
     QCOMPARE(w.form.manager().unsavedReplacements(), expectedUnsaved);
     w.form.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
-    w.ui.boxes.clear();
+    w.ui.forgetBoxes();
     w.ui.yesNoAnswers.push_back(answer);
 
     if (how == "exit") w.form.findChild<QAction*>("N3")->trigger();
@@ -88,7 +88,7 @@ void ExitQuestionTest::endingTheRun() {
     std::vector<ShownBox> expected;
     if (!question.isEmpty())
         expected.push_back({ShownBox::Question, question, "ZORM Skin Manager v1.1", window::QuestionIcon::Question});
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QCOMPARE(w.form.isVisible(), !ends);
     // Answering No changes nothing: the replacements are still there to be saved.
     QCOMPARE(w.form.manager().unsavedReplacements(), expectedUnsaved);

@@ -16,13 +16,13 @@ private slots:
 void ExtractAllTest::noCreatesNothing() {
     WindowFixture w;
     w.open(SkinOfPictures(2));
-    w.ui.boxes.clear();
+    w.ui.forgetBoxes();
     w.ui.yesNoAnswers.push_back(false);
     w.form.ExtractAllBMPClick();
     const std::vector<ShownBox> expected = {{.kind = ShownBox::Question,
                                              .text = "Are you sure?\nDestination folder: " + w.path("night"),
                                              .caption = "Extract All Files"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QVERIFY(!QFileInfo::exists(w.path("night")));
 }
 
@@ -40,9 +40,9 @@ void ExtractAllTest::yesWritesEveryStoredPictureThenTellsTheFolder() {
     w.open(skin);
     // A replacement changes memory only; extraction copies the file's records.
     w.select(0);
-    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(9, 9)));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", Bmp24(9, 9))));
     w.form.Button2Click();
-    w.ui.boxes.clear();
+    w.ui.forgetBoxes();
     w.ui.yesNoAnswers.push_back(true);
     w.form.ExtractAllBMPClick();
 
@@ -52,7 +52,7 @@ void ExtractAllTest::yesWritesEveryStoredPictureThenTellsTheFolder() {
          .text = "Are you sure?\nDestination folder: " + folder,
          .caption = "Extract All Files"},
         {.kind = ShownBox::Message, .text = "All pictures were saved in folder: " + folder, .caption = "Info"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), QStringList({"Img-1.bmp", "Img-2.bmp", "Img-3.bmp"}));
     for (int i = 0; i < 3; ++i) {
         const uint64_t start = skin.recordPositions[size_t(i)] + 11;  // after marker, length, width, height
@@ -68,11 +68,11 @@ void ExtractAllTest::skinFileGoneFailsBeforeTheQuestion() {
     WindowFixture w;
     const QString opened = w.open(SkinOfPictures(1));
     QVERIFY(QFile::remove(opened));
-    w.ui.boxes.clear();
+    w.ui.forgetBoxes();
     w.form.ExtractAllBMPClick();
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Failure, .text = "Cannot open file " + opened + ".", .caption = "ZORM Skin Manager v1.1"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QVERIFY(!QFileInfo::exists(w.path("night")));
 }
 

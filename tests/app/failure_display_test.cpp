@@ -2,7 +2,7 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "scripted_interaction.h"
+#include "shown_records.h"
 #include "skin/failure.h"
 #include "window/failure_display.h"
 
@@ -53,7 +53,7 @@ void FailureDisplayTest::fullStop() {
 }
 
 void FailureDisplayTest::guardedShowsTheFailureAndCarriesOn() {
-    ScriptedInteraction ui;
+    ScriptedDialogs ui;
     bool after = false;
     window::Guarded(ui, [&] {
         throw skin::readError();
@@ -67,15 +67,15 @@ void FailureDisplayTest::guardedShowsTheFailureAndCarriesOn() {
         {.kind = ShownBox::Failure, .text = "Out of memory.", .caption = "ZORM Skin Manager v1.1"},
         {.kind = ShownBox::Failure, .text = "Unexpected failure.", .caption = "ZORM Skin Manager v1.1"},
     };
-    QCOMPARE(ui.boxes, expected);
+    QCOMPARE(BoxesOf(ui), expected);
 }
 
 void FailureDisplayTest::guardedShowsNothingWhenTheCommandSucceeds() {
-    ScriptedInteraction ui;
+    ScriptedDialogs ui;
     int runs = 0;
     window::Guarded(ui, [&] { ++runs; });
     QCOMPARE(runs, 1);
-    QVERIFY(ui.boxes.empty());
+    QVERIFY(BoxesOf(ui).empty());
 }
 
 QTEST_APPLESS_MAIN(FailureDisplayTest)

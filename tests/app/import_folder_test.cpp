@@ -73,13 +73,13 @@ void ImportFolderTest::itemsSitBelowASeparatorAndFollowTheFileMenuRule() {
     QVERIFY(action(w.form, "ExportAllPNG")->isEnabled());
 
     // Ctrl+I runs the rule first, then opens the folder dialog.
-    w.ui.dialogs.clear();
+    w.ui.forgetDialogs();
     w.form.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
     QTest::keySequence(&w.form, QKeySequence("Ctrl+I"));
-    QCOMPARE(int(w.ui.dialogs.size()), 1);
-    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Folder);
-    QCOMPARE(w.ui.dialogs[0].initialName, w.path("missing"));
+    QCOMPARE(int(DialogsOf(w.ui).size()), 1);
+    QCOMPARE(DialogsOf(w.ui)[0].kind, DialogRequest::Folder);
+    QCOMPARE(DialogsOf(w.ui)[0].initialName, w.path("missing"));
 }
 
 void ImportFolderTest::applyReplacesTheCheckedRowsAndRefreshesThePanel() {
@@ -90,19 +90,19 @@ void ImportFolderTest::applyReplacesTheCheckedRowsAndRefreshesThePanel() {
     w.writeFile("night/Img-2.bmp", Bmp24(7, 7, 98));  // another size
     w.writeFile("night/notes.txt", {'x'});
     w.select(0);
-    w.ui.dialogs.clear();
-    w.ui.fileAnswers.push_back(w.path("night"));
+    w.ui.forgetDialogs();
+    w.ui.folderAnswers.push_back(zorm::PathOf(w.path("night")));
     QStringList shown;
     bool keepFormatOn = false;
     std::vector<bool> marked;  // the rows with a warning are marked
-    w.ui.importScript = [&](ImportDialog& dialog) {
+    ScriptImportDialog(w.ui, [&](ImportDialog& dialog) {
         shown = rowsShown(dialog);
         keepFormatOn = dialog.findChild<QCheckBox*>("KeepFormat")->isChecked();
         for (int r = 0; r < table(dialog)->rowCount(); ++r)
             marked.push_back(!table(dialog)->item(r, 3)->icon().isNull());
         table(dialog)->item(1, 0)->setCheckState(Qt::Unchecked);  // the user leaves Img-2 out
         return true;
-    };
+    });
     w.form.Overview1Click();
     auto* overview = w.form.findChild<OverviewWindow*>();
     QVERIFY(overview);
@@ -113,15 +113,15 @@ void ImportFolderTest::applyReplacesTheCheckedRowsAndRefreshesThePanel() {
     const QImage secondBefore = thumbnail(1);
     w.form.ImportFolderClick();
 
-    QCOMPARE(w.ui.importDialogsShown, 1);
-    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Folder);
-    QCOMPARE(w.ui.dialogs[0].initialName, w.path("night"));
+    QCOMPARE(ImportDialogsShown(w.ui), 1);
+    QCOMPARE(DialogsOf(w.ui)[0].kind, DialogRequest::Folder);
+    QCOMPARE(DialogsOf(w.ui)[0].initialName, w.path("night"));
     QVERIFY(keepFormatOn);
     const QStringList expected = {"Img-1 | Img-1.bmp | replace | ",
                                   "Img-2 | Img-2.bmp | replace | size 7 x 7, stored 3 x 4", "Img-3 |  | no file | "};
     QCOMPARE(shown, expected);
     QCOMPARE(marked, std::vector<bool>({false, true, false}));
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
 
     const skin::SkinDocument& doc = w.form.manager().document();
     QVERIFY(doc.entry(0).replaced);
@@ -151,16 +151,16 @@ void ImportFolderTest::theFormatCheckBoxReplansAndCancelChangesNothing() {
     w.writeFile("night/Img-1.bmp", skin::EncodeRgbaAsBmp(edited));  // 24 bits over 8
 
     for (const bool apply : {false, true}) {
-        w.ui.fileAnswers.push_back(w.path("night"));
+        w.ui.folderAnswers.push_back(zorm::PathOf(w.path("night")));
         QStringList kept, asIs;
-        w.ui.importScript = [&](ImportDialog& dialog) {
+        ScriptImportDialog(w.ui, [&](ImportDialog& dialog) {
             kept = rowsShown(dialog);
             dialog.findChild<QCheckBox*>("KeepFormat")->setChecked(false);
             asIs = rowsShown(dialog);
             return apply;
-        };
+        });
         w.form.ImportFolderClick();
-        QVERIFY(w.ui.failures().empty());
+        QVERIFY(FailuresOf(w.ui).empty());
         QCOMPARE(kept, QStringList({"Img-1 | Img-1.bmp | replace | format 24 bits, stored 8 bits, 256 colours; "
                                     "converted to the stored format; 1 pixel not exact in the stored format"}));
         QCOMPARE(asIs, QStringList({"Img-1 | Img-1.bmp | replace | format 24 bits, stored 8 bits, 256 colours"}));
@@ -173,9 +173,9 @@ void ImportFolderTest::theFormatCheckBoxReplansAndCancelChangesNothing() {
 void ImportFolderTest::cancelledFolderDialogShowsNoPlan() {
     WindowFixture w;
     w.open(SkinOfPictures(1));
-    w.ui.fileAnswers.push_back(std::nullopt);
+    w.ui.folderAnswers.push_back(std::nullopt);
     w.form.ImportFolderClick();
-    QCOMPARE(w.ui.importDialogsShown, 0);
+    QCOMPARE(ImportDialogsShown(w.ui), 0);
     QCOMPARE(w.ui.unanswered, 0);
 }
 
@@ -184,36 +184,36 @@ void ImportFolderTest::aFailingReplanIsShownInTheDialog() {
     w.open(SkinOfPictures(1));
     QDir().mkpath(w.path("night"));
     w.writeFile("night/Img-1.bmp", Bmp24(5, 5, 7));
-    w.ui.fileAnswers.push_back(w.path("night"));
+    w.ui.folderAnswers.push_back(zorm::PathOf(w.path("night")));
     QString summary;
     bool applyEnabled = true;
     int rows = -1;
-    w.ui.importScript = [&](ImportDialog& dialog) {
+    ScriptImportDialog(w.ui, [&](ImportDialog& dialog) {
         QDir(w.path("night")).removeRecursively();  // gone before the user unchecks the box
         dialog.findChild<QCheckBox*>("KeepFormat")->setChecked(false);
         summary = dialog.findChild<QLabel*>("SummaryLabel")->text();
         applyEnabled = dialog.findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Apply)->isEnabled();
         rows = table(dialog)->rowCount();
         return false;
-    };
+    });
     w.form.ImportFolderClick();
     QCOMPARE(summary, "Cannot open file " + w.path("night"));
     QVERIFY(!applyEnabled);
     QCOMPARE(rows, 0);
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
     QVERIFY(!w.form.manager().document().entry(0).replaced);
 }
 
 void ImportFolderTest::exportWritesAPngOfEveryPicture() {
     WindowFixture w;
     w.open(SkinOfPictures(2));
-    w.ui.boxes.clear();
-    w.ui.fileAnswers.push_back(w.path("pictures"));
+    w.ui.forgetBoxes();
+    w.ui.folderAnswers.push_back(zorm::PathOf(w.path("pictures")));
     w.form.ExportAllPNGClick();
     const std::vector<ShownBox> expected = {{.kind = ShownBox::Message,
                                              .text = "2 pictures were exported as PNG to folder: " + w.path("pictures"),
                                              .caption = "Info"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QCOMPARE(QDir(w.path("pictures")).entryList(QDir::Files, QDir::Name), QStringList({"Img-1.png", "Img-2.png"}));
     for (int i = 0; i < 2; ++i) {
         // Read by QImage, the PNG shows the picture's pixels.
@@ -232,14 +232,14 @@ void ImportFolderTest::downloadOffersPngAsASecondType() {
     WindowFixture w;
     w.open(SkinOfPictures(2));
     w.select(1);
-    w.ui.dialogs.clear();
-    w.ui.fileAnswers.push_back(w.path("pic"));
+    w.ui.forgetDialogs();
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path("pic")));
     w.ui.typeAnswers.push_back("*.png");
     w.form.Button1Click();
-    QVERIFY(w.ui.failures().empty());
-    QCOMPARE(int(w.ui.dialogs.size()), 1);
-    QCOMPARE(w.ui.dialogs[0].filter, QString("*.bmp"));
-    QCOMPARE(w.ui.dialogs[0].otherTypes, QStringList({"*.png"}));
+    QVERIFY(FailuresOf(w.ui).empty());
+    QCOMPARE(int(DialogsOf(w.ui).size()), 1);
+    QCOMPARE(DialogsOf(w.ui)[0].filter, QString("*.bmp"));
+    QCOMPARE(DialogsOf(w.ui)[0].otherTypes, QStringList({"*.png"}));
     const skin::RgbaPicture png = skinpng::DecodePng(ReadAll(w.path("pic.png")));
     QCOMPARE(png.pixels, w.form.manager().document().entry(1).picture.toRgb32());
     QVERIFY(!QFile::exists(w.path("pic.bmp")));
@@ -255,16 +255,16 @@ void ImportFolderTest::aFileThatFailsToDecodeWhileItsThumbnailIsDrawnIsShown() {
     row.bmp = {'n', 'o', 't'};
     plan.rows.push_back(row);
     window::ImportReview review("/plan", [plan](bool) { return plan; });
-    ScriptedInteraction ui;
+    ScriptedDialogs ui;
     ImportDialog dialog(review, ui);
     const QPixmap drawn = dialog.thumbnail(0, true);
     QVERIFY(!drawn.isNull());  // the empty frame
-    QTRY_COMPARE(int(ui.failures().size()), 1);
-    QCOMPARE(ui.failures()[0].text, QString("Bitmap image is not valid."));
+    QTRY_COMPARE(int(FailuresOf(ui).size()), 1);
+    QCOMPARE(FailuresOf(ui)[0].text, QString("Bitmap image is not valid."));
     // Drawn once: painting again shows the frame and no second box.
     dialog.thumbnail(0, true);
     QTest::qWait(20);
-    QCOMPARE(int(ui.failures().size()), 1);
+    QCOMPARE(int(FailuresOf(ui).size()), 1);
 }
 
 QTEST_MAIN(ImportFolderTest)

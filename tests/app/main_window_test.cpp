@@ -50,7 +50,7 @@ void MainWindowTest::startsTitledFixedAndEmpty() {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
-    QVERIFY(w.ui.boxes.empty());
+    QVERIFY(BoxesOf(w.ui).empty());
 }
 
 void MainWindowTest::controlsSitWhereDesigned_data() {
@@ -112,13 +112,13 @@ void MainWindowTest::menuItems() {
     WindowFixture w;
     QAction* item = w.form.findChild<QAction*>(name);
     QVERIFY(item);
-    // The caption with its access key marked; a File item shows its key after
-    // a tab (the key itself is the window's shortcut), About holds its own.
+    // The caption with its access key marked; an item shows its key after a
+    // tab (the key itself is the window's shortcut, run through the logic).
     const QStringList shown = item->text().split('\t');
     QCOMPARE(QString(shown[0]).remove('&'), caption);
     QCOMPARE(shown[0].count('&'), 1);
-    QCOMPARE(shown.size() > 1 ? QKeySequence(shown[1]) : item->shortcut(), shortcut);
-    if (menu == "File") QVERIFY(item->shortcut().isEmpty());
+    QCOMPARE(shown.size() > 1 ? QKeySequence(shown[1]) : QKeySequence(), shortcut);
+    QVERIFY(item->shortcut().isEmpty());
     QVERIFY(!item->icon().isNull());
     auto* owner = qobject_cast<QMenu*>(item->associatedObjects().value(0));
     QVERIFY(owner);
@@ -192,17 +192,17 @@ void MainWindowTest::shortcutsRunTheRuleFirst() {
     WindowFixture w;
     if (menuOpenedBeforeOpen) w.form.File1Click();  // Save as and Extract All Images now disabled
     if (pathRecorded) w.open(SkinOfPictures(0));
-    w.ui.dialogs.clear();
-    w.ui.boxes.clear();
+    w.ui.forgetDialogs();
+    w.ui.forgetBoxes();
     w.form.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
     // The File menu has not been opened since: the key itself must run the rule.
     QTest::keySequence(&w.form, keys);
-    QCOMPARE(int(w.ui.dialogs.size()), dialogs);
+    QCOMPARE(int(DialogsOf(w.ui).size()), dialogs);
     int asked = 0;
-    for (const ShownBox& box : w.ui.boxes) asked += box.kind == ShownBox::Question;
+    for (const ShownBox& box : BoxesOf(w.ui)) asked += box.kind == ShownBox::Question;
     QCOMPARE(asked, questions);
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
     QCOMPARE(action(w.form, "SaveGCFas")->isEnabled(), pathRecorded);
     QCOMPARE(action(w.form, "Open1")->isEnabled(), !pathRecorded);
 }
@@ -257,12 +257,12 @@ void MainWindowTest::shortcutsWorkAfterAMenuWasShownAndClosed() {
     WindowFixture w;
     if (skinOpen) {
         w.open(SkinOfPictures(2));
-        w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(4, 4)));
+        w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", Bmp24(4, 4))));
         w.form.Button2Click();  // one replacement to lose, undo and redo
         QCOMPARE(w.form.manager().unsavedReplacements(), 1);
     }
-    w.ui.dialogs.clear();
-    w.ui.boxes.clear();
+    w.ui.forgetDialogs();
+    w.ui.forgetBoxes();
     w.form.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
     lookIntoMenu(w.form, qPrintable(menu));
@@ -271,11 +271,11 @@ void MainWindowTest::shortcutsWorkAfterAMenuWasShownAndClosed() {
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w.form;
         QTest::keyClick(focus, Qt::Key(keys[i].key()), keys[i].keyboardModifiers());
     }
-    QCOMPARE(int(w.ui.dialogs.size()), dialogs);
+    QCOMPARE(int(DialogsOf(w.ui).size()), dialogs);
     int asked = 0;
-    for (const ShownBox& box : w.ui.boxes) asked += box.kind == ShownBox::Question;
+    for (const ShownBox& box : BoxesOf(w.ui)) asked += box.kind == ShownBox::Question;
     QCOMPARE(asked, questions);
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
     if (skinOpen) QCOMPARE(w.form.manager().unsavedReplacements(), unsaved);
 }
 

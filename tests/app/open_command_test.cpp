@@ -33,11 +33,11 @@ void OpenCommandTest::cancelRecordsNothing() {
     WindowFixture w;
     w.ui.fileAnswers.push_back(std::nullopt);
     w.form.Open1Click();
-    QCOMPARE(int(w.ui.dialogs.size()), 1);
-    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Open);
-    QCOMPARE(w.ui.dialogs[0].filter, QString("*.gcf"));
-    QCOMPARE(w.ui.dialogs[0].initialName, QString());
-    QVERIFY(w.ui.boxes.empty());
+    QCOMPARE(int(DialogsOf(w.ui).size()), 1);
+    QCOMPARE(DialogsOf(w.ui)[0].kind, DialogRequest::Open);
+    QCOMPARE(DialogsOf(w.ui)[0].filter, QString("*.gcf"));
+    QCOMPARE(DialogsOf(w.ui)[0].initialName, QString());
+    QVERIFY(BoxesOf(w.ui).empty());
     QVERIFY(w.form.manager().document().path().empty());
     w.form.File1Click();
     QVERIFY(w.form.findChild<QAction*>("Open1")->isEnabled());
@@ -50,7 +50,7 @@ void OpenCommandTest::missingFileIsReportedAndLeavesTheWindowAsBefore() {
     w.openPath(missing);
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Message, .text = "Can't open file!", .caption = "Error"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QVERIFY(w.form.manager().document().path().empty());
     // Open is usable again, and the next one loads.
     w.form.File1Click();
@@ -82,13 +82,13 @@ void OpenCommandTest::outcomes() {
     builder.objects(static_cast<uint16_t>(objects)).pictureCountField(static_cast<uint16_t>(pictures));
     const testsupport::BuiltSkin skin = builder.build();
     QStringList summaryDuringBox;
-    w.ui.whileShown = [&](const ShownBox&) {
+    w.ui.whileShown = [&](const testsupport::Shown&) {
         summaryDuringBox = {w.text("Label14"), w.text("Label12"), w.text("Label11")};
     };
     w.open(skin);
 
     const std::vector<ShownBox> expected = {{.kind = ShownBox::Message, .text = message, .caption = caption}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     const QStringList summary = {QString::number(skin.bytes.size()), QString::number(pictures),
                                  QString::number(objects)};
     QCOMPARE(summaryDuringBox, summary);
@@ -113,7 +113,7 @@ void OpenCommandTest::normalSkinFillsTheWindowThenSelectsTheFirstPicture() {
     // bar is full.
     int selectedDuringBox = -2;
     int progressDuringBox = -1;
-    w.ui.whileShown = [&](const ShownBox&) {
+    w.ui.whileShown = [&](const testsupport::Shown&) {
         selectedDuringBox = int(w.list()->selectedItems().size());
         progressDuringBox = w.progress()->value();
     };
@@ -121,7 +121,7 @@ void OpenCommandTest::normalSkinFillsTheWindowThenSelectsTheFirstPicture() {
 
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Message, .text = "Done. File was opened!", .caption = "Info"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QCOMPARE(selectedDuringBox, 0);
     QCOMPARE(progressDuringBox, 3);
     QCOMPARE(w.progress()->maximum(), 3);
@@ -151,7 +151,7 @@ void OpenCommandTest::failurePartWayKeepsTheNamesAndSelectsNothing() {
 
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Failure, .text = "Bitmap image is not valid.", .caption = "ZORM Skin Manager v1.1"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QCOMPARE(w.names(), QStringList({"Img-1", "Img-2"}));
     QVERIFY(w.list()->selectedItems().isEmpty());
     QVERIFY(w.text("Label4").isEmpty());
@@ -174,7 +174,7 @@ public:
 
 void OpenCommandTest::longLoadPaintsTheBarByTimeNotByStep() {
     // The clock stands still: no step of a long range is due for painting.
-    ScriptedInteraction ui;
+    ScriptedDialogs ui;
     TForm1 form(ui, nullptr, [] { return std::chrono::steady_clock::time_point{}; });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -187,7 +187,7 @@ void OpenCommandTest::longLoadPaintsTheBarByTimeNotByStep() {
     testsupport::TempDir dir;
     const std::string skin = dir.file("long.gcf");
     testsupport::writeFile(skin, builder.build().bytes);
-    ui.fileAnswers.push_back(QString::fromStdString(skin));
+    ui.fileAnswers.push_back(skin);
     form.Open1Click();
     // Left to itself the bar paints whenever it has visibly grown (about 80
     // times for these 600 steps); here it is painted for the range, the full

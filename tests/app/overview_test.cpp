@@ -74,8 +74,9 @@ void OverviewTest::opensFromTheViewMenuWithEveryPicture() {
     QCOMPARE(bar[2]->text(), QString("&View"));
     QAction* item = w.form.findChild<QAction*>("Overview1");
     QCOMPARE(bar[2]->menu()->actions(), QList<QAction*>{item});
-    QCOMPARE(item->text(), QString("&Overview"));
-    QCOMPARE(item->shortcut(), QKeySequence("Ctrl+T"));
+    // The key is shown beside the caption and is the window's shortcut.
+    QCOMPARE(item->text(), QString("&Overview\tCtrl+T"));
+    QVERIFY(item->shortcut().isEmpty());
 
     w.form.show();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
@@ -92,7 +93,7 @@ void OverviewTest::opensFromTheViewMenuWithEveryPicture() {
     // A second Ctrl+T shows the same window.
     QTest::keySequence(&w.form, QKeySequence("Ctrl+T"));
     QCOMPARE(w.form.findChildren<OverviewWindow*>().size(), 1);
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
 }
 
 void OverviewTest::followsASkinOpenedAfterwards() {
@@ -146,7 +147,7 @@ void OverviewTest::clickingAThumbnailSelectsThePicture() {
     overview->filterBox()->clear();
     w.select(1);
     QCOMPARE(overview->grid()->currentIndex().row(), 1);
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
 }
 
 void OverviewTest::filter_data() {
@@ -192,9 +193,9 @@ void OverviewTest::replacedPicturesAreMarkedAndDrawnAgain() {
     const QImage before = thumbnailOf(overview, 1);
     const QImage untouched = thumbnailOf(overview, 2);
     w.select(1);
-    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(40, 20, 77)));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", Bmp24(40, 20, 77))));
     w.form.Button2Click();
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
 
     const QModelIndex replaced = overview->model().index(1, 0);
     QVERIFY(replaced.data(PictureGridModel::ReplacedRole).toBool());
@@ -222,7 +223,7 @@ void OverviewTest::replacementThatNoLongerMatchesLeavesTheFilteredGrid() {
     overview->filterBox()->setText("48x48");
     clickThumbnail(overview, 1);
     QCOMPARE(w.form.manager().selectedPicture(), 1);
-    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(30, 20)));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", Bmp24(30, 20))));
     w.form.Button2Click();
     QCOMPARE(shownNames(overview), QStringList({"Img-1"}));
     QCOMPARE(overview->findChild<QLabel*>("CountLabel")->text(), QString("1 of 3 pictures"));
@@ -242,7 +243,7 @@ void OverviewTest::entryWithoutAPictureShowsAnEmptyFrame() {
     notBmp[0] = 'X';
     builder.addEntry(builder.addRecord({.bmp = notBmp, .width = 30, .height = 30}));
     w.open(builder.build());
-    QCOMPARE(int(w.ui.failures().size()), 1);  // the load stopped at Img-2
+    QCOMPARE(int(FailuresOf(w.ui).size()), 1);  // the load stopped at Img-2
     OverviewWindow* overview = openOverview(w);
     QVERIFY(overview);
     QCOMPARE(shownNames(overview), QStringList({"Img-1", "Img-2"}));
@@ -276,7 +277,7 @@ void OverviewTest::thumbnailsAreMadeOnDemandAndKept() {
     overview->grid()->viewport()->repaint();
     const int scrolled = overview->model().thumbnailsMade();
     QVERIFY2(scrolled > shown && scrolled < 2 * shown + 50, qPrintable(QString::number(scrolled)));
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
 }
 
 QTEST_MAIN(OverviewTest)

@@ -103,17 +103,17 @@ void PictureDropTest::pictureOnThePanel() {
     else if (kind == "png") file = writePng(w.path("new.png"), QImage::Format_RGB32);
     else if (kind == "indexed png") file = writePng(w.path("new.png"), QImage::Format_Indexed8);
     else file = writePng(w.path("new.PNG"), QImage::Format_ARGB32);
-    w.ui.boxes.clear();
+    w.ui.forgetBoxes();
     w.ui.yesNoAnswers.push_back(answer);
 
     QVERIFY(dropOn(w.form, place, file));
     // The question comes once the drop is over.
-    QVERIFY(w.ui.boxes.empty());
-    QTRY_COMPARE(int(w.ui.boxes.size()), 1);
+    QVERIFY(BoxesOf(w.ui).empty());
+    QTRY_COMPARE(int(BoxesOf(w.ui).size()), 1);
     const std::vector<ShownBox> expected = {
         {ShownBox::Question, "Replace Img-2 with " + file + "?", kTitle, window::QuestionIcon::Question}};
-    QCOMPARE(w.ui.boxes, expected);
-    QVERIFY(w.ui.dialogs.size() == 1);  // only Open's: a drop needs no dialog
+    QCOMPARE(BoxesOf(w.ui), expected);
+    QVERIFY(DialogsOf(w.ui).size() == 1);  // only Open's: a drop needs no dialog
 
     const skin::PictureEntry& after = w.form.manager().document().entries()[1];
     if (!answer) {
@@ -144,7 +144,7 @@ void PictureDropTest::pictureOnThePanel() {
         QCOMPARE(pixels.pixels[0], bits == 32 ? 0x80FF0000u : 0xFFFF0000u);
         QCOMPARE(pixels.pixels[1], 0xFF0000FFu);
     }
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
 }
 
 void PictureDropTest::pictureThatDoesNotDecodeLeavesTheEntry_data() {
@@ -164,13 +164,13 @@ void PictureDropTest::pictureThatDoesNotDecodeLeavesTheEntry() {
     w.select(2);
     const skin::PictureEntry before = w.form.manager().document().entries()[2];
     const QString file = w.writeFile(name, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
-    w.ui.boxes.clear();
+    w.ui.forgetBoxes();
     w.ui.yesNoAnswers.push_back(true);
     QVERIFY(dropOn(w.form, "view", file));
-    QTRY_COMPARE(int(w.ui.boxes.size()), 2);
-    QCOMPARE(w.ui.boxes[0].kind, ShownBox::Question);
-    QCOMPARE(w.ui.boxes[1].kind, ShownBox::Failure);
-    QVERIFY2(w.ui.boxes[1].text.startsWith(failure), qPrintable(w.ui.boxes[1].text));
+    QTRY_COMPARE(int(BoxesOf(w.ui).size()), 2);
+    QCOMPARE(BoxesOf(w.ui)[0].kind, ShownBox::Question);
+    QCOMPARE(BoxesOf(w.ui)[1].kind, ShownBox::Failure);
+    QVERIFY2(BoxesOf(w.ui)[1].text.startsWith(failure), qPrintable(BoxesOf(w.ui)[1].text));
     const skin::PictureEntry& after = w.form.manager().document().entries()[2];
     QVERIFY(!after.replaced);
     QCOMPARE(after.recordLength, before.recordLength);
@@ -210,10 +210,10 @@ void PictureDropTest::refusedDrops() {
     else if (what == "two") urls = {QUrl::fromLocalFile(bmp), QUrl::fromLocalFile(bmp)};
     else if (what == "web") urls = {QUrl("https://example.org/new.bmp")};
     else urls = {QUrl::fromLocalFile(w.writeFile("other.gcf", SkinOfPictures(1).bytes))};
-    w.ui.boxes.clear();
+    w.ui.forgetBoxes();
     QVERIFY(!dropOn(w.form, place, urls));
     QCoreApplication::processEvents();
-    QVERIFY(w.ui.boxes.empty());
+    QVERIFY(BoxesOf(w.ui).empty());
     QCOMPARE(w.form.manager().unsavedReplacements(), 0);
     if (skinOpen) QCOMPARE(QString::fromStdString(w.form.manager().document().path()), w.path("night.gcf"));
 }
@@ -247,10 +247,10 @@ void PictureDropTest::skinOnTheWindow() {
     if (kind == "folder") QVERIFY(QDir().mkpath(skin));
     else w.writeFile("night.GCF", SkinOfPictures(3).bytes);
     QVERIFY(dropOn(w.form, place, skin));
-    QTRY_COMPARE(int(w.ui.boxes.size()), 1);
+    QTRY_COMPARE(int(BoxesOf(w.ui).size()), 1);
     const std::vector<ShownBox> expected = {{ShownBox::Message, message, caption}};
-    QCOMPARE(w.ui.boxes, expected);
-    QVERIFY(w.ui.dialogs.empty());
+    QCOMPARE(BoxesOf(w.ui), expected);
+    QVERIFY(DialogsOf(w.ui).empty());
     // Recorded as the Open command records it: Open is off for the rest of
     // the run once the skin loaded; a drop that loaded nothing records nothing.
     const bool loaded = kind == "sound";

@@ -89,7 +89,7 @@ void PicturePanelTest::selectionReportWithoutSelectionChangesNothing() {
     w.list()->clearSelection();  // the list's type-ahead can leave no item selected
     w.form.ListBox1Click();
     QCOMPARE(w.text("Label6"), QString("2 x 3"));
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
 }
 
 void PicturePanelTest::selectedRowIsKept_data() {
@@ -135,12 +135,12 @@ void PicturePanelTest::selectedRowIsKept() {
     // Download and Upload act on that row.
     w.ui.fileAnswers.push_back(std::nullopt);
     w.form.Button1Click();
-    QCOMPARE(w.ui.dialogs.back().initialName, QString("Img-%1.bmp").arg(row + 1));
-    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(9, 5)));
+    QCOMPARE(DialogsOf(w.ui).back().initialName, QString("Img-%1.bmp").arg(row + 1));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", Bmp24(9, 5))));
     w.form.Button2Click();
     QCOMPARE(w.text("Label6"), QString("9 x 5"));
     QCOMPARE(w.form.manager().document().entries()[size_t(row)].width, uint16_t(9));
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
 }
 
 void PicturePanelTest::downloadName_data() {
@@ -162,21 +162,21 @@ void PicturePanelTest::downloadName() {
     WindowFixture w;
     w.open(SkinOfPictures(7));
     w.select(6);
-    w.ui.dialogs.clear();
-    w.ui.fileAnswers.push_back(w.path(typed.isEmpty() ? QString("Img-7.bmp") : typed));
+    w.ui.forgetDialogs();
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path(typed.isEmpty() ? QString("Img-7.bmp") : typed)));
     w.form.Button1Click();
 
-    QCOMPARE(int(w.ui.dialogs.size()), 1);
-    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Save);
-    QCOMPARE(w.ui.dialogs[0].initialName, QString("Img-7.bmp"));
-    QCOMPARE(w.ui.dialogs[0].filter, QString("*.bmp"));
-    QVERIFY(w.ui.failures().empty());
+    QCOMPARE(int(DialogsOf(w.ui).size()), 1);
+    QCOMPARE(DialogsOf(w.ui)[0].kind, DialogRequest::Save);
+    QCOMPARE(DialogsOf(w.ui)[0].initialName, QString("Img-7.bmp"));
+    QCOMPARE(DialogsOf(w.ui)[0].filter, QString("*.bmp"));
+    QVERIFY(FailuresOf(w.ui).empty());
     // The file holds the picture's own BMP encoding (8 x 9 pixels, 24 bits).
     const skin::Bitmap back = skin::Bitmap::decode(ReadAll(w.path(written)));
     QCOMPARE(back.width(), 8);
     QCOMPARE(back.height(), 9);
     QCOMPARE(back.toRgb32(), w.form.manager().document().entries()[6].picture.toRgb32());
-    QCOMPARE(int(w.ui.boxes.size()), 1);  // only Open's message: no message follows a download
+    QCOMPARE(int(BoxesOf(w.ui).size()), 1);  // only Open's message: no message follows a download
 }
 
 void PicturePanelTest::downloadCancelledWritesNothing() {
@@ -185,7 +185,7 @@ void PicturePanelTest::downloadCancelledWritesNothing() {
     w.ui.fileAnswers.push_back(std::nullopt);
     w.form.Button1Click();
     QVERIFY(!QFile::exists(w.path("Img-1.bmp")));
-    QCOMPARE(int(w.ui.boxes.size()), 1);
+    QCOMPARE(int(BoxesOf(w.ui).size()), 1);
 }
 
 void PicturePanelTest::uploadReplacesTheEntryInMemory() {
@@ -197,14 +197,14 @@ void PicturePanelTest::uploadReplacesTheEntryInMemory() {
     // 14 + 40 header bytes + 113 rows of 8 bytes = 958 bytes.
     const QString replacement = w.writeFile("new.bmp", Bmp24(2, 113, 9));
     QCOMPARE(QFileInfo(replacement).size(), 958);
-    w.ui.dialogs.clear();
-    w.ui.fileAnswers.push_back(replacement);
+    w.ui.forgetDialogs();
+    w.ui.fileAnswers.push_back(zorm::PathOf(replacement));
     w.form.Button2Click();
 
-    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Open);
-    QCOMPARE(w.ui.dialogs[0].filter, QString("*.bmp"));
-    QCOMPARE(w.ui.dialogs[0].initialName, QString());
-    QVERIFY(w.ui.failures().empty());
+    QCOMPARE(DialogsOf(w.ui)[0].kind, DialogRequest::Open);
+    QCOMPARE(DialogsOf(w.ui)[0].filter, QString("*.bmp"));
+    QCOMPARE(DialogsOf(w.ui)[0].initialName, QString());
+    QVERIFY(FailuresOf(w.ui).empty());
     QCOMPARE(w.text("Label5"), "958" + kByteWord);
     QCOMPARE(w.text("Label6"), QString("2 x 113"));
     QCOMPARE(w.text("Label4"), idBefore);
@@ -222,7 +222,7 @@ void PicturePanelTest::uploadReplacesTheEntryInMemory() {
     QCOMPARE(w.text("Label6"), QString("2 x 113"));
 
     // A mouse click on the row that is already selected shows its details afresh.
-    w.ui.fileAnswers.push_back(replacement);
+    w.ui.fileAnswers.push_back(zorm::PathOf(replacement));
     w.form.Button2Click();
     QCOMPARE(w.text("Label5"), "958" + kByteWord);
     QListWidget* list = w.list();
@@ -256,13 +256,13 @@ void PicturePanelTest::uploadFailure() {
     const skin::PictureEntry before = w.form.manager().document().entries()[0];
     const QString chosen = exists ? w.writeFile("bad.bmp", {content.begin(), content.end()}) : w.path("missing.bmp");
     if (sparseSize > 0) QVERIFY(QFile::resize(chosen, sparseSize));
-    w.ui.fileAnswers.push_back(chosen);
+    w.ui.fileAnswers.push_back(zorm::PathOf(chosen));
     w.form.Button2Click();
 
     const QString shown = message.contains("%1") ? message.arg(chosen) : message;
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Failure, .text = shown, .caption = "ZORM Skin Manager v1.1"}};
-    QCOMPARE(w.ui.failures(), expected);
+    QCOMPARE(FailuresOf(w.ui), expected);
     const skin::PictureEntry& after = w.form.manager().document().entries()[0];
     QCOMPARE(after.recordLength, before.recordLength);
     QCOMPARE(after.width, before.width);
@@ -275,41 +275,41 @@ void PicturePanelTest::uploadFailure() {
 void PicturePanelTest::entryThatNeverDecodedShowsAnEmptyPicture() {
     WindowFixture w;
     w.open(SkinFailingAtPicture2());
-    QCOMPARE(int(w.ui.failures().size()), 1);
+    QCOMPARE(int(FailuresOf(w.ui).size()), 1);
     w.select(1);  // Img-2: listed, its picture never decoded
     QVERIFY(w.view()->image().isNull());
     QCOMPARE(w.text("Label6"), QString("4 x 4"));
 
     // Downloading it writes the empty picture: an empty file.
-    w.ui.fileAnswers.push_back(w.path("Img-2.bmp"));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path("Img-2.bmp")));
     w.form.Button1Click();
     QVERIFY(QFile::exists(w.path("Img-2.bmp")));
     QCOMPARE(QFileInfo(w.path("Img-2.bmp")).size(), 0);
 
     // Replacing it gives it a picture like any other entry.
-    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(5, 6)));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", Bmp24(5, 6))));
     w.form.Button2Click();
     QCOMPARE(w.view()->image().size(), QSize(5, 6));
     QCOMPARE(w.text("Label6"), QString("5 x 6"));
-    QCOMPARE(int(w.ui.failures().size()), 1);
+    QCOMPARE(int(FailuresOf(w.ui).size()), 1);
 }
 
 void PicturePanelTest::downloadWithNamesButNoSelectionFailsBeforeAnyDialog() {
     WindowFixture w;
     w.open(SkinFailingAtPicture2());
-    w.ui.boxes.clear();
-    w.ui.dialogs.clear();
+    w.ui.forgetBoxes();
+    w.ui.forgetDialogs();
     w.form.Button1Click();
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Failure, .text = "List index out of bounds (-1)", .caption = "ZORM Skin Manager v1.1"}};
-    QCOMPARE(w.ui.boxes, expected);
-    QVERIFY(w.ui.dialogs.empty());
+    QCOMPARE(BoxesOf(w.ui), expected);
+    QVERIFY(DialogsOf(w.ui).empty());
 
     // With an empty list the command just stops.
     WindowFixture empty;
     empty.form.Button1Click();
-    QVERIFY(empty.ui.boxes.empty());
-    QVERIFY(empty.ui.dialogs.empty());
+    QVERIFY(BoxesOf(empty.ui).empty());
+    QVERIFY(DialogsOf(empty.ui).empty());
 }
 
 QTEST_MAIN(PicturePanelTest)

@@ -57,14 +57,14 @@ void SaveAsTest::suggestedName() {
     if (opened.contains('/')) QVERIFY(QDir().mkpath(QFileInfo(w.path(opened)).path()));
     w.writeFile(opened, SkinOfPictures(1).bytes);
     w.openPath(w.path(opened));
-    QCOMPARE(w.ui.boxes.back().text, QString("Done. File was opened!"));
-    w.ui.dialogs.clear();
+    QCOMPARE(BoxesOf(w.ui).back().text, QString("Done. File was opened!"));
+    w.ui.forgetDialogs();
     w.ui.fileAnswers.push_back(std::nullopt);
     w.form.SaveGCFasClick();
-    QCOMPARE(int(w.ui.dialogs.size()), 1);
-    QCOMPARE(w.ui.dialogs[0].kind, DialogRequest::Save);
-    QCOMPARE(w.ui.dialogs[0].initialName, w.path(suggested));
-    QCOMPARE(w.ui.dialogs[0].filter, QString("*.gcf"));
+    QCOMPARE(int(DialogsOf(w.ui).size()), 1);
+    QCOMPARE(DialogsOf(w.ui)[0].kind, DialogRequest::Save);
+    QCOMPARE(DialogsOf(w.ui)[0].initialName, w.path(suggested));
+    QCOMPARE(DialogsOf(w.ui)[0].filter, QString("*.gcf"));
 }
 
 void SaveAsTest::extensionRule_data() {
@@ -86,12 +86,12 @@ void SaveAsTest::extensionRule() {
     WindowFixture w;
     const testsupport::BuiltSkin skin = SkinOfPictures(2);
     w.open(skin);
-    w.ui.boxes.clear();
-    w.ui.fileAnswers.push_back(w.path(typed));
+    w.ui.forgetBoxes();
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path(typed)));
     w.form.SaveGCFasClick();
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Message, .text = "File was saved!\n" + w.path(written), .caption = "Info"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     // Nothing was replaced, so the new skin equals the opened one.
     QCOMPARE(ReadAll(w.path(written)), skin.bytes);
 }
@@ -99,10 +99,10 @@ void SaveAsTest::extensionRule() {
 void SaveAsTest::cancelWritesNothing() {
     WindowFixture w;
     w.open(SkinOfPictures(1));
-    w.ui.boxes.clear();
+    w.ui.forgetBoxes();
     w.ui.fileAnswers.push_back(std::nullopt);
     w.form.SaveGCFasClick();
-    QVERIFY(w.ui.boxes.empty());
+    QVERIFY(BoxesOf(w.ui).empty());
     QVERIFY(!QFile::exists(w.path("night_new.gcf")));
 }
 
@@ -110,14 +110,14 @@ void SaveAsTest::refusesTheOpenedNameInAnyLetterCase() {
     WindowFixture w;
     const testsupport::BuiltSkin skin = SkinOfPictures(2);
     const QString opened = w.open(skin);
-    w.ui.boxes.clear();
-    w.ui.fileAnswers.push_back(w.path("night.GCF"));
+    w.ui.forgetBoxes();
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path("night.GCF")));
     w.form.SaveGCFasClick();
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Message,
          .text = "The name of the file can't be how is open!\n" + w.path("night.GCF"),
          .caption = "Error"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QVERIFY(!QFile::exists(w.path("night.GCF")));
     QCOMPARE(ReadAll(opened), skin.bytes);
 }
@@ -129,14 +129,14 @@ void SaveAsTest::refusesTheOpenedFileUnderAnotherName() {
     const QString link = w.path("alias.gcf");
     QVERIFY(QFile::link(opened, link));
     w.select(0);
-    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", Bmp24(7, 7)));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", Bmp24(7, 7))));
     w.form.Button2Click();  // a change that would reach the opened file
-    w.ui.boxes.clear();
-    w.ui.fileAnswers.push_back(link);
+    w.ui.forgetBoxes();
+    w.ui.fileAnswers.push_back(zorm::PathOf(link));
     w.form.SaveGCFasClick();
     const std::vector<ShownBox> expected = {
         {.kind = ShownBox::Failure, .text = "Cannot create file " + link + ".", .caption = kTitle}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QCOMPARE(ReadAll(opened), skin.bytes);
 }
 
@@ -148,13 +148,13 @@ void SaveAsTest::refusesASkinThatDidNotLoadCompletely() {
     bad[0] = 'X';
     builder.addEntry(builder.addRecord({.bmp = bad, .width = 3, .height = 3}));
     w.open(builder.build());
-    w.ui.boxes.clear();
-    w.ui.fileAnswers.push_back(w.path("copy.gcf"));
+    w.ui.forgetBoxes();
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path("copy.gcf")));
     w.form.SaveGCFasClick();
-    QCOMPARE(int(w.ui.boxes.size()), 1);
-    QCOMPARE(w.ui.boxes[0].kind, ShownBox::Failure);
-    QCOMPARE(w.ui.boxes[0].caption, kTitle);
-    QVERIFY2(w.ui.boxes[0].text.contains("not loaded completely"), qPrintable(w.ui.boxes[0].text));
+    QCOMPARE(int(BoxesOf(w.ui).size()), 1);
+    QCOMPARE(BoxesOf(w.ui)[0].kind, ShownBox::Failure);
+    QCOMPARE(BoxesOf(w.ui)[0].caption, kTitle);
+    QVERIFY2(BoxesOf(w.ui)[0].text.contains("not loaded completely"), qPrintable(BoxesOf(w.ui)[0].text));
     QVERIFY(!QFile::exists(w.path("copy.gcf")));
 }
 
@@ -163,11 +163,11 @@ void SaveAsTest::replacedPictureIsWrittenWithItsNewDimensions() {
     w.open(SkinOfPictures(3));
     w.select(1);
     const std::vector<unsigned char> replacement = Bmp24(40, 30, 5);
-    w.ui.fileAnswers.push_back(w.writeFile("new.bmp", replacement));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.writeFile("new.bmp", replacement)));
     w.form.Button2Click();
-    w.ui.fileAnswers.push_back(w.path("edited"));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path("edited")));
     w.form.SaveGCFasClick();
-    QVERIFY(w.ui.failures().empty());
+    QVERIFY(FailuresOf(w.ui).empty());
 
     skin::SkinDocument saved;
     QCOMPARE(skin::LoadSkin(saved, w.path("edited.gcf").toStdString()), skin::LoadResult::Loaded);

@@ -27,7 +27,7 @@ WindowState stateOf(WindowFixture& w) {
     w.form.File1Click();
     QStringList labels;
     for (const char* name : {"Label14", "Label12", "Label11", "Label4", "Label5", "Label6"}) labels << w.text(name);
-    return {w.ui.boxes,
+    return {BoxesOf(w.ui),
             labels,
             w.names(),
             w.list()->currentRow(),
@@ -41,8 +41,8 @@ void openAtStartupAndWait(WindowFixture& w, const QString& path) {
     w.form.show();
     OpenAtStartup(w.form, path.toStdString());
     // Nothing happens before the event loop runs.
-    QVERIFY(w.ui.boxes.empty());
-    QTRY_VERIFY(!w.ui.boxes.empty());
+    QVERIFY(BoxesOf(w.ui).empty());
+    QTRY_VERIFY(!BoxesOf(w.ui).empty());
 }
 }  // namespace
 
@@ -127,10 +127,10 @@ void StartupTest::skinOpensAsThroughTheOpenDialog() {
     const QString path = place(atStartup);
     openAtStartupAndWait(atStartup, path);
 
-    QVERIFY(atStartup.ui.dialogs.empty());
+    QVERIFY(DialogsOf(atStartup.ui).empty());
     QCOMPARE(atStartup.ui.unanswered, 0);
     const std::vector<ShownBox> expected = {{ShownBox::Message, message, caption}};
-    QCOMPARE(atStartup.ui.boxes, expected);
+    QCOMPARE(BoxesOf(atStartup.ui), expected);
 
     const WindowState got = stateOf(atStartup);
     const WindowState want = stateOf(byDialog);
@@ -159,9 +159,9 @@ void StartupTest::relativeNameIsTakenFromTheCurrentFolder() {
     OpenAtStartup(w.form, "night.gcf");
     // The name is resolved when given, not when the event loop gets to it.
     QVERIFY(QDir::setCurrent(before));
-    QTRY_VERIFY(!w.ui.boxes.empty());
+    QTRY_VERIFY(!BoxesOf(w.ui).empty());
     const std::vector<ShownBox> expected = {{ShownBox::Message, "Done. File was opened!", "Info"}};
-    QCOMPARE(w.ui.boxes, expected);
+    QCOMPARE(BoxesOf(w.ui), expected);
     QCOMPARE(QString::fromStdString(w.form.manager().document().path()), absolute);
 }
 

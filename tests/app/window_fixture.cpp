@@ -17,7 +17,7 @@ QString WindowFixture::open(const testsupport::BuiltSkin& skin, const QString& n
 }
 
 void WindowFixture::openPath(const QString& skinPath) {
-    ui.fileAnswers.push_back(skinPath);
+    ui.fileAnswers.push_back(zorm::PathOf(skinPath));
     form.Open1Click();
 }
 

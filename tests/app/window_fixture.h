@@ -10,9 +10,10 @@
 
 #include "main_window.h"
 #include "picture_view.h"
-#include "scripted_interaction.h"
+#include "shown_records.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
+#include "user_interaction.h"
 
 class WindowFixture {
 public:
@@ -36,7 +37,7 @@ public:
     QStringList names() const;
 
     testsupport::TempDir dir;
-    ScriptedInteraction ui;
+    ScriptedDialogs ui;
     TForm1 form;
 };
 

@@ -13,8 +13,8 @@
 namespace win32test {
 namespace {
 
-using windowtest::FailureShown;
-using windowtest::Shown;
+using testsupport::FailureShown;
+using testsupport::Shown;
 
 // A window of the program whose painting fails, as a picture that cannot be
 // decoded would.
@@ -48,7 +48,7 @@ void dispatchAll() {
 }
 
 TEST(BaseWindowTest, aFailureWhilePaintingIsShownOnceAndTheWindowGoesOn) {
-    windowtest::ScriptedDialogs ui;
+    testsupport::ScriptedDialogs ui;
     FailingPainter painter(ui);
     UpdateWindow(painter.handle());
     dispatchAll();

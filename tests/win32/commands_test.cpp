@@ -21,9 +21,9 @@
 namespace win32test {
 namespace {
 
-using windowtest::FailureShown;
-using windowtest::MessageShown;
-using windowtest::Shown;
+using testsupport::FailureShown;
+using testsupport::MessageShown;
+using testsupport::Shown;
 
 // The skin loaded on its own, for what the window should show.
 skin::SkinDocument loaded(const std::string& path) {
@@ -233,8 +233,8 @@ TEST_F(MainWindowTest, extractAllWritesEveryStoredPictureIntoTheFolderNamedAfter
     ui.yesNoAnswers.push_back(true);
     menu("ExtractAllBMP");
     const std::string folder = dir.file("sample");
-    EXPECT_EQ(ui.boxes(), (std::vector<Shown>{windowtest::QuestionShown("Are you sure?\nDestination folder: " + folder,
-                                                                        "Extract All Files"),
+    EXPECT_EQ(ui.boxes(), (std::vector<Shown>{testsupport::QuestionShown("Are you sure?\nDestination folder: " + folder,
+                                                                         "Extract All Files"),
                                               MessageShown("All pictures were saved in folder: " + folder, "Info")}));
     const skin::SkinDocument doc = loaded(path);
     for (size_t i = 0; i < doc.entries().size(); ++i) {

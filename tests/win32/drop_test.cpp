@@ -13,9 +13,9 @@
 namespace win32test {
 namespace {
 
-using windowtest::MessageShown;
-using windowtest::QuestionShown;
-using windowtest::Shown;
+using testsupport::MessageShown;
+using testsupport::QuestionShown;
+using testsupport::Shown;
 
 // What the shell hands over for a drop of files at point (client coordinates).
 HDROP dropOf(const std::vector<std::string>& files, POINT point) {

@@ -9,9 +9,9 @@
 namespace win32test {
 namespace {
 
-using windowtest::MessageShown;
-using windowtest::QuestionShown;
-using windowtest::Shown;
+using testsupport::MessageShown;
+using testsupport::QuestionShown;
+using testsupport::Shown;
 
 const std::string kExitOne =
     "1 picture was replaced and has not been saved.\nThe replacement will be lost. Exit anyway?";

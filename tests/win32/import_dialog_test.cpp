@@ -14,9 +14,9 @@
 #include "base_window.h"
 #include "import_dialog.h"
 #include "recording_view.h"
-#include "scripted_dialogs.h"
 #include "skin/failure.h"
 #include "skin/import_plan.h"
+#include "support/scripted_dialogs.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 #include "wide_text.h"
@@ -80,7 +80,7 @@ bool runDialog(HWND owner, window::ImportReview& review, DialogScript script) {
     scriptedDialog = nullptr;
     scriptStarted = GetTickCount();
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, &playScript);
-    windowtest::ScriptedDialogs interaction;  // the side-by-side windows' failures
+    testsupport::ScriptedDialogs interaction;  // the side-by-side windows' failures
     const bool applied = win32::RunImportDialog(GetModuleHandleW(nullptr), owner, review, interaction);
     EXPECT_TRUE(interaction.failures().empty());
     KillTimer(nullptr, timer);
@@ -375,7 +375,7 @@ TEST_F(PlanImportDialogTest, followsADpiChange) {
 TEST(ImportDialogCommandTest, applyReplacesTheCheckedPictures) {
     testsupport::TempDir dir;
     windowtest::RecordingView view;
-    windowtest::ScriptedDialogs ui;
+    testsupport::ScriptedDialogs ui;
     window::SkinManager manager(view, ui);
     manager.FormCreate();
     const std::string skinPath = dir.file("night.gcf");

@@ -13,8 +13,8 @@
 namespace win32test {
 namespace {
 
+using testsupport::Shown;
 using window::form::kMenu;
-using windowtest::Shown;
 
 std::string menuText(HMENU menu, UINT item, UINT by) {
     wchar_t text[128] = {};

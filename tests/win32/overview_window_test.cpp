@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "overview_window.h"
-#include "scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 #include "wide_text.h"
@@ -210,7 +210,7 @@ protected:
 
     testsupport::TempDir dir;
     OverviewHost host;
-    windowtest::ScriptedDialogs ui;
+    testsupport::ScriptedDialogs ui;
     window::SkinManager manager;
     HWND owner = nullptr;
     std::unique_ptr<win32::OverviewWindow> overview;

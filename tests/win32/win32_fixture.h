@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "main_window.h"
-#include "scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
 namespace win32test {
@@ -69,7 +69,7 @@ protected:
     std::string upload(int row, int width, int height);
 
     testsupport::TempDir dir;
-    windowtest::ScriptedDialogs ui;
+    testsupport::ScriptedDialogs ui;
     std::unique_ptr<win32::TForm1> form;
 
 private:

@@ -224,16 +224,19 @@ TEST_F(EditMenu, ShortcutsApplyTheRuleFirst) {
     open(SkinOfPictures(2));
     // As designed every item is enabled until the menu is first activated.
     EXPECT_TRUE(view.enabled(MenuCommand::Undo));
-    EXPECT_FALSE(manager.menuItemEnabled(MenuCommand::Undo));
+    manager.runMenuItem("Undo1", window::Activation::Shortcut);  // nothing to undo
+    EXPECT_FALSE(manager.itemEnabled(MenuCommand::Undo));
     EXPECT_FALSE(view.enabled(MenuCommand::Undo));
-    EXPECT_FALSE(manager.menuItemEnabled(MenuCommand::Redo));
+    EXPECT_FALSE(manager.itemEnabled(MenuCommand::Redo));
     upload(1, Bmp24(5, 5, 80));
-    EXPECT_TRUE(manager.menuItemEnabled(MenuCommand::Undo));
+    manager.runMenuItem("Redo1", window::Activation::Shortcut);  // nothing to redo
+    EXPECT_EQ(manager.unsavedReplacements(), 1);
+    EXPECT_TRUE(manager.itemEnabled(MenuCommand::Undo));
     EXPECT_TRUE(view.enabled(MenuCommand::Undo));
     EXPECT_FALSE(view.enabled(MenuCommand::Redo));
     // A File item keeps the File menu's rule.
-    EXPECT_FALSE(manager.menuItemEnabled(MenuCommand::Open));
-    EXPECT_TRUE(manager.menuItemEnabled(MenuCommand::SaveAs));
+    EXPECT_FALSE(manager.itemEnabled(MenuCommand::Open));
+    EXPECT_TRUE(manager.itemEnabled(MenuCommand::SaveAs));
 }
 
 TEST_F(EditMenu, FailedReplacementIsNoStepAndKeepsRedo) {

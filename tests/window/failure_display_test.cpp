@@ -4,12 +4,16 @@
 #include <stdexcept>
 
 #include "case_name.h"
-#include "scripted_dialogs.h"
 #include "skin/failure.h"
+#include "support/scripted_dialogs.h"
 #include "window/failure_display.h"
 
 namespace windowtest {
 namespace {
+
+using testsupport::FailureShown;
+using testsupport::ScriptedDialogs;
+using testsupport::Shown;
 
 struct FullStopCase {
     const char* name;

@@ -41,7 +41,7 @@ TEST_P(FileMenuRule, EnablesOpenOrTheCommandsOnTheSkin) {
         EXPECT_EQ(view.enabled(item), item == MenuCommand::Open ? !recorded : recorded)
             << ::testing::PrintToString(item);
     for (MenuCommand item : kFileItems)
-        EXPECT_EQ(manager.fileItemEnabled(item), item == MenuCommand::Open ? !recorded : recorded)
+        EXPECT_EQ(manager.itemEnabled(item), item == MenuCommand::Open ? !recorded : recorded)
             << ::testing::PrintToString(item);
 }
 
@@ -69,7 +69,9 @@ using FileMenuShortcut = WindowTest;
 
 TEST_F(FileMenuShortcut, AppliesTheRuleFirst) {
     EXPECT_TRUE(view.enabled(MenuCommand::SaveAs));  // as designed, before any activation
-    EXPECT_FALSE(manager.fileItemEnabled(MenuCommand::SaveAs));
+    manager.runMenuItem("SaveGCFas", window::Activation::Shortcut);
+    EXPECT_TRUE(ui.dialogs().empty());
+    EXPECT_FALSE(manager.itemEnabled(MenuCommand::SaveAs));
     EXPECT_FALSE(view.enabled(MenuCommand::SaveAs));
     EXPECT_FALSE(view.enabled(MenuCommand::ExtractAll));
     EXPECT_TRUE(view.enabled(MenuCommand::Open));

@@ -270,7 +270,7 @@ TEST_P(SkinDrop, OpensAsTheOpenCommandDoesWithoutItsDialog) {
     // Recorded as the Open command records it: Open is off for the rest of
     // the run once a skin loaded; a drop that loaded nothing records nothing.
     EXPECT_EQ(manager.document().path(), c.folder ? "" : skinPath);
-    EXPECT_EQ(manager.fileItemEnabled(window::MenuCommand::Open), c.folder);
+    EXPECT_EQ(manager.itemEnabled(window::MenuCommand::Open), c.folder);
     EXPECT_EQ(manager.acceptsDrop({skinPath}, false), c.folder);
     if (!c.folder) {
         EXPECT_EQ(view.listNames, std::vector<std::string>({"Img-1", "Img-2", "Img-3"}));

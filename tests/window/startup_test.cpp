@@ -114,7 +114,7 @@ TEST_F(StartupSkin, OpensAsThroughTheOpenDialog) {
     EXPECT_EQ(view.listNames, byDialog.view.listNames);
     EXPECT_EQ(view.selectedRow, 0);
     EXPECT_EQ(manager.selectedPicture(), 0);
-    EXPECT_FALSE(manager.fileItemEnabled(window::MenuCommand::Open));
+    EXPECT_FALSE(manager.itemEnabled(window::MenuCommand::Open));
 }
 
 }  // namespace

@@ -11,13 +11,19 @@
 #include <vector>
 
 #include "recording_view.h"
-#include "scripted_dialogs.h"
 #include "skin/picture_table.h"
+#include "support/scripted_dialogs.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 #include "window/skin_manager.h"
 
 namespace windowtest {
+
+using testsupport::FailureShown;
+using testsupport::MessageShown;
+using testsupport::QuestionShown;
+using testsupport::ScriptedDialogs;
+using testsupport::Shown;
 
 inline constexpr const char* kTitle = "ZORM Skin Manager v1.1";
 inline const std::string kBytes = " bytes";

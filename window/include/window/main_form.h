@@ -5,9 +5,12 @@
 // Qt form file holds the same and a test holds the two together.
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "window/window_view.h"
 
 namespace window::form {
 
@@ -56,6 +59,23 @@ inline constexpr std::array kControls = {
     Control{"ProgressBar", Kind::Progress, "", 4, 418, 755, 17, ""},
 };
 
+// The controls the value labels are shown in.
+struct LabelControl {
+    ValueLabel label;
+    std::string_view control;
+};
+inline constexpr std::array kValueLabels = {
+    LabelControl{ValueLabel::PictureId, "Label4"},     LabelControl{ValueLabel::PictureLength, "Label5"},
+    LabelControl{ValueLabel::PictureSize, "Label6"},   LabelControl{ValueLabel::ObjectCount, "Label11"},
+    LabelControl{ValueLabel::PictureCount, "Label12"}, LabelControl{ValueLabel::SkinSize, "Label14"},
+};
+// The control of a value label.
+std::string_view ControlOf(ValueLabel label);
+
+// The frames that make up the picture panel: a picture dropped inside one of
+// them replaces the selected picture.
+inline constexpr std::array<std::string_view, 2> kDropPanelFrames = {"GroupBox_Image", "GroupBox2"};
+
 // The main menu, in order. A top-level menu has an empty parent; a separator
 // has the caption "-". icon is the index in the menu's image list, or -1.
 // accessKey is the letter of the caption that Alt (or the open menu) takes,
@@ -99,6 +119,33 @@ inline constexpr std::array kMenu = {
     MenuEntry{"N5", "N4", "About", "F1", 2, 'A'},
 };
 
+// The menu items whose enabling the logic decides, by the item of kMenu that
+// shows each. An item's menu (its entry's parent) applies the rule when it
+// opens, and before the item's shortcut runs it.
+struct CommandItem {
+    MenuCommand command;
+    std::string_view item;
+};
+inline constexpr std::array kMenuCommands = {
+    CommandItem{MenuCommand::Open, "Open1"},
+    CommandItem{MenuCommand::SaveAs, "SaveGCFas"},
+    CommandItem{MenuCommand::ExtractAll, "ExtractAllBMP"},
+    CommandItem{MenuCommand::ImportFolder, "ImportFolder"},
+    CommandItem{MenuCommand::ExportAllPng, "ExportAllPNG"},
+    CommandItem{MenuCommand::CompareWith, "CompareWith1"},
+#ifdef ZORM_MOD_PACKS
+    CommandItem{MenuCommand::ApplyModPack, "ApplyModPack1"},
+    CommandItem{MenuCommand::MakeModPack, "MakeModPack1"},
+#endif
+    CommandItem{MenuCommand::Undo, "Undo1"},
+    CommandItem{MenuCommand::Redo, "Redo1"},
+    CommandItem{MenuCommand::RevertPicture, "RevertPicture1"},
+};
+// The item of kMenu that shows command, and the command of an item (none for
+// an item the logic never disables: Exit, Overview, About).
+std::string_view MenuItemOf(MenuCommand command);
+std::optional<MenuCommand> CommandOf(std::string_view item);
+
 // The caption as both toolkits mark an access key: '&' before the first
 // occurrence of the entry's access key letter, any '&' of the caption itself
 // doubled. The shown text stays the caption.
@@ -106,6 +153,14 @@ std::string CaptionWithAccessKey(const MenuEntry& entry);
 
 // The entry of kMenu by name, or nullptr.
 const MenuEntry* FindMenuEntry(std::string_view name);
+
+// File > Import Folder...: the plan dialog's columns, the plan's own
+// (text::kImportColumns) then the thumbnails' (text::kImportThumbnailColumns),
+// and the order they are shown in: the thumbnails beside the picture's name,
+// the warnings, which may be long, last.
+enum class ImportColumn { Picture, File, Action, Warnings, Before, After };
+inline constexpr std::array kImportColumnOrder = {ImportColumn::Picture, ImportColumn::Before, ImportColumn::After,
+                                                  ImportColumn::File,    ImportColumn::Action, ImportColumn::Warnings};
 
 // The About window (Form2).
 inline constexpr int kAboutClientWidth = 515;

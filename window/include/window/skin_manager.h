@@ -49,20 +49,25 @@ public:
 
     // The main window was created: empty list and value labels.
     void FormCreate();
-    // The File menu is activated (opened, or one of its shortcuts pressed):
-    // Open is enabled while no skin is recorded, Save as, Extract All Images,
-    // Import Folder, Export All as PNG and Compare with once one is.
+    // Whether the menu item of command may run now. The one rule every
+    // item's state follows: Open while no skin is recorded; Save as, Extract
+    // All Images, Import Folder, Export All as PNG and Compare with once one
+    // is; Undo when a step can be undone, Redo when one can be made again,
+    // Revert Picture when the selected picture differs from the opened skin's.
+    bool itemEnabled(MenuCommand command) const;
+    // A menu of form::kMenu (File1, Edit1, ...) is activated (opened, or one
+    // of its items' shortcuts pressed): each of its items the logic decides
+    // is enabled as itemEnabled says.
+    void menuOpened(std::string_view menu);
+    // The File and the Edit menu are activated (menuOpened).
     void File1Click();
-    // Whether a File menu item may run now; the rule is applied first, as
-    // activating the File menu would. A window calls this for a File-menu
-    // shortcut and runs the item only when it is true.
-    bool fileItemEnabled(MenuCommand item);
+    void Edit1Click();
 
     // Runs the menu item of form::kMenu named name (Open1, N3, Undo1, ...),
-    // reached as how says. A shortcut of a File or Edit item first activates
-    // its menu (File1Click, Edit1Click) and then runs the item only if it is
-    // enabled; a click runs it, its menu's rule having run when it opened.
-    // Every window sends both its menu's clicks and its shortcuts here.
+    // reached as how says. A shortcut first activates the item's menu, as
+    // opening it would, and then runs the item only if it is enabled; a click
+    // runs it, its menu having been activated when it opened. Every window
+    // sends both its menu's clicks and its shortcuts here.
     void runMenuItem(std::string_view name, Activation how);
 
     void Open1Click();
@@ -108,22 +113,12 @@ public:
     void MakeModPack1Click();
 #endif
 
-    // The Edit menu is activated (opened, or one of its shortcuts pressed):
-    // Undo is enabled when a step can be undone, Redo when one can be made
-    // again, Revert Picture when the selected picture differs from the opened
-    // skin's.
-    void Edit1Click();
-    // Whether an Edit menu item may run now, after the rule; a window calls
-    // this for an Edit-menu shortcut and runs the item only when it is true.
-    bool editItemEnabled(MenuCommand item);
     // Edit > Undo, Redo and Revert Picture. Each shows the picture it changed
     // as a replacement shows it (selected, its length with the replacement's
     // suffix) and refreshes the overview; Revert Picture is a step of its own.
     void Undo1Click();
     void Redo1Click();
     void RevertPicture1Click();
-    // fileItemEnabled or editItemEnabled, by the menu item belongs to.
-    bool menuItemEnabled(MenuCommand item);
 
     // The list reports its selected row (-1: none), after a user's click or
     // keystroke; the panel shows that picture. A click on the row already

@@ -113,7 +113,57 @@ inline constexpr std::string_view kInSkin = "in the skin";
 inline constexpr std::string_view kPackedOne = "1 picture was packed in file: ";
 inline constexpr std::string_view kPackedTail = " pictures were packed in file: ";
 
+// A picture's size: width + kTimes + height ("800 x 480").
+inline constexpr std::string_view kTimes = " x ";
+
+// A picture dropped on the panel: kReplace + "Img-N" + kReplaceWith + the
+// file + kReplaceEnd.
+inline constexpr std::string_view kReplace = "Replace ";
+inline constexpr std::string_view kReplaceWith = " with ";
+inline constexpr std::string_view kReplaceEnd = "?";
+
+// The overview's count line: "N" + kPictures, or "K" + kOf + "N" + kPictures
+// while the filter leaves some out. A thumbnail's caption marks a replaced
+// picture with kReplacedMark; its tooltip adds kReplacedTip.
+inline constexpr std::string_view kPictures = " pictures";
+inline constexpr std::string_view kOf = " of ";
+inline constexpr std::string_view kReplacedMark = " *";
+inline constexpr std::string_view kReplacedTip = ", replaced";
+
+// Compare mode: how two pictures differ. A kind of difference is the core's
+// (skin::DifferenceName); kIdentifierWord when only the identifiers differ,
+// kIdentical when nothing does. The description follows the word after
+// kDetail: the figures of A and B each followed by kInA and kInB.
+inline constexpr std::string_view kIdentifierWord = "identifier";
+inline constexpr std::string_view kIdentical = "identical";
+inline constexpr std::string_view kDetail = ": ";
+inline constexpr std::string_view kInA = " in A";
+inline constexpr std::string_view kInB = " in B";
+inline constexpr std::string_view kOtherBytes = "other bytes";
+// The side-by-side window's panel line: kPanelA + A's file + kPanelB + B's
+// file + kPanelSeparator + kChangedPixels.
+inline constexpr std::string_view kPanelA = "A: ";
+inline constexpr std::string_view kPanelB = " | B: ";
+inline constexpr std::string_view kPanelSeparator = " | ";
+
+// Lists in one line: items joined by kListSeparator, notes by kNoteSeparator;
+// a sentence ends with kSentenceEnd.
+inline constexpr std::string_view kListSeparator = ", ";
+inline constexpr std::string_view kNoteSeparator = "; ";
+inline constexpr std::string_view kSentenceEnd = ".";
+
+// The import plan's summary: the core's counts, kSentenceEnd, then
+// kIgnored + the files left out. A row's side-by-side panel line: the file +
+// kPanelSeparator + kAsStored + kFormatOpen + format + kFormatClose +
+// kInexactPixels.
+inline constexpr std::string_view kIgnored = " Ignored: ";
+inline constexpr std::string_view kFormatOpen = " (";
+inline constexpr std::string_view kFormatClose = ")";
+
 // The command line of the window program.
+inline constexpr std::string_view kUnknownOption = "unknown option ";
+inline constexpr std::string_view kEmptySkinName = "empty skin name";
+inline constexpr std::string_view kMoreThanOneSkin = "more than one skin: ";
 inline constexpr std::string_view kStartupUsage =
     "usage: zorm-skin-manager [SKIN]\n"
     "       zorm-skin-manager --version\n";

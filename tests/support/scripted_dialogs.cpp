@@ -1,11 +1,11 @@
-#include "scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "window/import_review.h"
 
-namespace windowtest {
+namespace testsupport {
 
 void PrintTo(const Shown& shown, std::ostream* out) {
     static const char* const kKinds[] = {"OpenDialog", "SaveDialog", "FolderDialog", "ImportReview",
@@ -139,9 +139,15 @@ std::vector<Shown> ScriptedDialogs::failures() const {
     return found;
 }
 
+void ScriptedDialogs::forgetBoxes() { std::erase_if(shown, isBox); }
+
+void ScriptedDialogs::forgetDialogs() {
+    std::erase_if(shown, [](const Shown& r) { return !isBox(r); });
+}
+
 bool ScriptedDialogs::scriptFinished() const {
     return unanswered == 0 && fileAnswers.empty() && typeAnswers.empty() && folderAnswers.empty() &&
            yesNoAnswers.empty();
 }
 
-}  // namespace windowtest
+}  // namespace testsupport

@@ -1,9 +1,11 @@
 #pragma once
-// Stands in for the user in the window logic's tests: file and folder dialogs
-// take their answers from queues, questions from another, the import review
-// from a script, and every dialog and box is recorded in the order it was
-// shown. A dialog or question without a scripted answer is cancelled (or
-// answered No) and counted, so a test sees a dialog it did not expect.
+// Stands in for the user wherever the window logic asks (window::UserInteraction):
+// in the window library's tests, the Qt window's and the Win32 window's.
+// File and folder dialogs take their answers from queues, questions from
+// another, the import review from a script, and every dialog and box is
+// recorded in the order it was shown. A dialog or question without a scripted
+// answer is cancelled (or answered No) and counted, so a test sees a dialog it
+// did not expect. Texts and paths are UTF-8, as the logic gives them.
 
 #include <deque>
 #include <functional>
@@ -14,7 +16,7 @@
 
 #include "window/user_interaction.h"
 
-namespace windowtest {
+namespace testsupport {
 
 struct Shown {
     enum Kind { OpenDialog, SaveDialog, FolderDialog, ImportReview, Message, Question, Failure };
@@ -77,6 +79,9 @@ public:
     // The records of dialogs only (file, folder, import review), in order.
     std::vector<Shown> dialogs() const;
     std::vector<Shown> failures() const;
+    // Forgets the records of boxes, or of dialogs, shown so far.
+    void forgetBoxes();
+    void forgetDialogs();
     // Every scripted answer was taken and nothing was left unanswered.
     bool scriptFinished() const;
 
@@ -85,4 +90,4 @@ private:
     void box(Shown record);
 };
 
-}  // namespace windowtest
+}  // namespace testsupport
