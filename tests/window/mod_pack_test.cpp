@@ -101,7 +101,7 @@ TEST_F(ApplyModPack, ShowsTheCarrysRowsWithConflictsUnchecked) {
     EXPECT_EQ(ui.shown, dialogs);
     // Cancelled: nothing changed.
     EXPECT_EQ(pixelsOf(manager.document()), opened);
-    EXPECT_FALSE(manager.editItemEnabled(MenuCommand::Undo));
+    EXPECT_FALSE(manager.itemEnabled(MenuCommand::Undo));
 }
 
 TEST_F(ApplyModPack, DefaultRowsCarryAndAConflictKeepsTheSkinsPicture) {
@@ -134,10 +134,10 @@ TEST_F(ApplyModPack, ChosenRowsGoInAsOneStepThatUndoTakesBackWhole) {
     EXPECT_EQ(testsupport::listing(dir.path()),
               std::vector<std::string>({"accents.gcfmod", "base.gcf", "edited.gcf", "night.gcf"}));
 
-    ASSERT_TRUE(manager.editItemEnabled(MenuCommand::Undo));
+    ASSERT_TRUE(manager.itemEnabled(MenuCommand::Undo));
     manager.Undo1Click();
     EXPECT_EQ(pixelsOf(manager.document()), opened);
-    EXPECT_FALSE(manager.editItemEnabled(MenuCommand::Undo));
+    EXPECT_FALSE(manager.itemEnabled(MenuCommand::Undo));
     EXPECT_EQ(manager.unsavedReplacements(), 0);
     manager.Redo1Click();
     EXPECT_EQ(pixelsOf(manager.document()), pixelsOf(edited));
@@ -259,8 +259,9 @@ TEST_F(MakeModPack, ItemsSitAboveTheSeparatorBeforeExitAndNeedASkin) {
     EXPECT_EQ(std::vector<std::string_view>(file.end() - 4, file.end()),
               std::vector<std::string_view>({"ApplyModPack1", "MakeModPack1", "N2", "N3"}));
 
+    manager.File1Click();
     for (MenuCommand item : {MenuCommand::ApplyModPack, MenuCommand::MakeModPack}) {
-        EXPECT_FALSE(manager.fileItemEnabled(item));
+        EXPECT_FALSE(manager.itemEnabled(item));
         EXPECT_FALSE(view.enabled(item));
     }
     // Their keys do nothing without a skin: no dialog comes.
@@ -268,8 +269,9 @@ TEST_F(MakeModPack, ItemsSitAboveTheSeparatorBeforeExitAndNeedASkin) {
     manager.runMenuItem("MakeModPack1", window::Activation::Shortcut);
     EXPECT_TRUE(ui.dialogs().empty());
     open(Skin({1, 2, 3}));
+    manager.File1Click();
     for (MenuCommand item : {MenuCommand::ApplyModPack, MenuCommand::MakeModPack}) {
-        EXPECT_TRUE(manager.fileItemEnabled(item));
+        EXPECT_TRUE(manager.itemEnabled(item));
         EXPECT_TRUE(view.enabled(item));
     }
 }
