@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "import_dialog.h"
+#include "shown_records.h"
 #include "skin/skin_loader.h"
 #include "skin_pack/pack_file.h"
 #include "user_interaction.h"
@@ -67,19 +68,19 @@ void ModPackMenuTest::applyShowsThePacksPlanInTheImportDialog() {
     const QString edited = w.writeFile("edited.gcf", skinOf(1, 9).bytes);
     skin::pack::WritePack(skin::pack::MakePack(loaded(base), loaded(edited)), zorm::PathOf(w.path("mine.gcfmod")));
     w.open(skinOf(1, 2));
-    w.ui.fileAnswers.push_back(w.path("mine.gcfmod"));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path("mine.gcfmod")));
     QString title;
     bool keepFormatShown = true;
     int rows = 0;
-    w.ui.importScript = [&](ImportDialog& dialog) {
+    ScriptImportDialog(w.ui, [&](ImportDialog& dialog) {
         dialog.show();
         title = dialog.windowTitle();
         keepFormatShown = dialog.findChild<QCheckBox*>("KeepFormat")->isVisible();
         rows = dialog.table()->rowCount();
         return true;
-    };
+    });
     action(w.form, "ApplyModPack1")->trigger();
-    QCOMPARE(w.ui.importDialogsShown, 1);
+    QCOMPARE(ImportDialogsShown(w.ui), 1);
     QCOMPARE(title, QString("Apply Mod Pack"));
     QVERIFY(!keepFormatShown);
     QCOMPARE(rows, 1);
@@ -92,11 +93,11 @@ void ModPackMenuTest::makeWritesThePack() {
     WindowFixture w;
     const QString base = w.writeFile("base.gcf", skinOf(1, 2).bytes);
     w.open(skinOf(1, 9), "mine.gcf");
-    w.ui.fileAnswers.push_back(base);
-    w.ui.fileAnswers.push_back(w.path("mine.gcfmod"));
+    w.ui.fileAnswers.push_back(zorm::PathOf(base));
+    w.ui.fileAnswers.push_back(zorm::PathOf(w.path("mine.gcfmod")));
     action(w.form, "MakeModPack1")->trigger();
     QCOMPARE(w.ui.failures().size(), size_t{0});
-    QCOMPARE(w.ui.boxes.back().text, "1 picture was packed in file: " + w.path("mine.gcfmod"));
+    QCOMPARE(BoxesOf(w.ui).back().text, "1 picture was packed in file: " + w.path("mine.gcfmod"));
     QVERIFY(QFileInfo::exists(w.path("mine.gcfmod")));
 }
 
