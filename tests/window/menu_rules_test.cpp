@@ -23,8 +23,14 @@ struct StateCase {
     std::set<MenuCommand> enabled;
 };
 
-const std::set<MenuCommand> kSkinCommands = {MenuCommand::SaveAs, MenuCommand::ExtractAll, MenuCommand::ImportFolder,
-                                             MenuCommand::ExportAllPng, MenuCommand::CompareWith};
+// Enabled whenever a skin is loaded (the mod packs' items in builds that have them).
+const std::set<MenuCommand> kSkinCommands = {
+    MenuCommand::SaveAs,       MenuCommand::ExtractAll,  MenuCommand::ImportFolder,
+    MenuCommand::ExportAllPng, MenuCommand::CompareWith,
+#ifdef ZORM_MOD_PACKS
+    MenuCommand::ApplyModPack, MenuCommand::MakeModPack
+#endif
+};
 
 std::set<MenuCommand> skinCommandsAnd(std::set<MenuCommand> more) {
     more.insert(kSkinCommands.begin(), kSkinCommands.end());
