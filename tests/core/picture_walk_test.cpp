@@ -190,6 +190,9 @@ TEST(SkinFileTest, WriteCarryWritesWhatTheCarryOfTheLoadedSkinWrites) {
 }
 
 TEST(SkinFileTest, WriteCarryRefusesNewChangedSinceItWasOpenedAndWritesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows lets no one change a file open for reading";
+#endif
     CarryFiles files;
     SkinFile base, edited, target;
     ASSERT_EQ(base.open(files.base), LoadResult::Loaded);

@@ -51,11 +51,20 @@ TEST_F(MainWindowTest, menuShowsTheFormsItemsWithShortcutsAndIcons) {
         EXPECT_EQ(icon.bmWidth, 16) << entry.name;
         EXPECT_EQ(icon.bmBitsPixel, 32) << entry.name << ": drawn with its alpha";
     }
-    // Open, Save as, Extract All Images, -, Import Folder..., Export All as PNG..., Compare with..., -, Exit.
+    // Open, Save as, Extract All Images, -, Import Folder..., Export All as PNG..., Compare with...,
+    // (Apply Mod Pack..., Make Mod Pack... in builds with mod packs), -, Exit: the table's items in its order.
     const HMENU file = form->menu().popup("File1");
-    ASSERT_EQ(GetMenuItemCount(file), 9);
-    EXPECT_EQ(GetMenuItemID(file, 8), win32::MenuItemId("N3")) << "Exit is last";
-    EXPECT_EQ(GetMenuState(file, 7, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    int fileItems = 0;
+    for (const window::form::MenuEntry& entry : window::form::kMenu) {
+        if (entry.parent != "File1") continue;
+        if (entry.caption != "-")
+            EXPECT_EQ(GetMenuItemID(file, fileItems), win32::MenuItemId(entry.name)) << entry.name;
+        ++fileItems;
+    }
+    ASSERT_EQ(GetMenuItemCount(file), fileItems);
+    ASSERT_GE(fileItems, 9);
+    EXPECT_EQ(GetMenuItemID(file, fileItems - 1), win32::MenuItemId("N3")) << "Exit is last";
+    EXPECT_EQ(GetMenuState(file, fileItems - 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
     // Undo, Redo, -, Revert Picture.
     const HMENU edit = form->menu().popup("Edit1");
     ASSERT_EQ(GetMenuItemCount(edit), 4);
