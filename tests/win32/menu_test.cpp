@@ -57,8 +57,9 @@ TEST_F(MainWindowTest, menuShowsTheFormsItemsWithShortcutsAndIcons) {
     int fileItems = 0;
     for (const window::form::MenuEntry& entry : window::form::kMenu) {
         if (entry.parent != "File1") continue;
-        if (entry.caption != "-")
+        if (entry.caption != "-") {
             EXPECT_EQ(GetMenuItemID(file, fileItems), win32::MenuItemId(entry.name)) << entry.name;
+        }
         ++fileItems;
     }
     ASSERT_EQ(GetMenuItemCount(file), fileItems);
