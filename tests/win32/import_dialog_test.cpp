@@ -1,7 +1,8 @@
 // File > Import Folder's dialog in Win32: the plan's rows with their check
 // boxes and warning marks, the folder and the summary, "Keep each picture's
 // stored format" planning again, and Apply and Cancel, driven inside the
-// dialog's own modal loop as the user drives it.
+// dialog's own modal loop as the user drives it; the same dialog showing a
+// mod pack's plan, reached through the main window's File menu.
 #include <windows.h>
 // after windows.h, which it needs
 #include <commctrl.h>
@@ -16,12 +17,18 @@
 #include "recording_view.h"
 #include "skin/failure.h"
 #include "skin/import_plan.h"
+#include "skin/skin_loader.h"
 #include "support/scripted_dialogs.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 #include "wide_text.h"
+#include "win32_fixture.h"
 #include "window/import_review.h"
 #include "window/skin_manager.h"
+#ifdef ZORM_MOD_PACKS
+#include "skin_pack/mod_pack.h"
+#include "skin_pack/pack_file.h"
+#endif
 #include "window_fixture.h"
 
 namespace {
@@ -41,7 +48,9 @@ HWND importDialogOfThisThread() {
         [](HWND window, LPARAM result) -> BOOL {
             wchar_t title[64] = {};
             GetWindowTextW(window, title, 64);
-            if (!IsWindowVisible(window) || std::wstring(title) != L"Import Folder") return TRUE;
+            // Import Folder's, or the same dialog showing a mod pack's plan.
+            const std::wstring caption = title;
+            if (!IsWindowVisible(window) || (caption != L"Import Folder" && caption != L"Apply Mod Pack")) return TRUE;
             *reinterpret_cast<HWND*>(result) = window;
             return FALSE;
         },
@@ -401,5 +410,87 @@ TEST(ImportDialogCommandTest, applyReplacesTheCheckedPictures) {
     EXPECT_EQ(entries[1].picture.toRgb32(), skin::Bitmap::decode(edited).toRgb32());
     EXPECT_FALSE(entries[2].replaced);
 }
+
+#ifdef ZORM_MOD_PACKS
+// File > Apply Mod Pack... and Make Mod Pack... chosen in the Win32 window's
+// menu: the pack's plan in this dialog under its own caption, without the
+// format choice, the checked row replaced as one step; the open skin packed.
+class ModPackWindowTest : public win32test::MainWindowTest {
+protected:
+    // Three 4 x 4 pictures of the given seeds, written to name.
+    std::string skinFile(const std::string& name, std::initializer_list<int> seeds) {
+        testsupport::SkinBuilder builder;
+        for (const int seed : seeds)
+            builder.addPicture({.width = 4, .height = 4, .seed = static_cast<unsigned char>(seed)});
+        const std::string path = dir.file(name);
+        testsupport::writeFile(path, builder.build().bytes);
+        return path;
+    }
+    static skin::SkinDocument loaded(const std::string& path) {
+        skin::SkinDocument doc;
+        EXPECT_EQ(skin::LoadSkin(doc, path), skin::LoadResult::Loaded) << path;
+        return doc;
+    }
+};
+
+TEST_F(ModPackWindowTest, applyShowsThePacksPlanAndReplacesTheCheckedRowAsOneStep) {
+    const std::string base = skinFile("base.gcf", {1, 2, 3});
+    const std::string edited = skinFile("edited.gcf", {1, 9, 3});
+    const std::string pack = dir.file("mine.gcfmod");
+    skin::pack::WritePack(skin::pack::MakePack(loaded(base), loaded(edited)), pack);
+    ui.fileAnswers.push_back(base);
+    menu("Open1");
+    ASSERT_TRUE(fileItemEnabled("ApplyModPack1"));
+
+    ui.fileAnswers.push_back(pack);
+    std::string caption;
+    bool formatChoiceShown = true;
+    std::vector<std::string> actions;
+    ui.importScript = [&](::window::ImportReview& review) {
+        return runDialog(window(), review, [&](HWND dialog) {
+            caption = win32test::TextOf(dialog);
+            formatChoiceShown = IsWindowVisible(keepFormatBox(dialog)) != FALSE;
+            for (int row = 0; row < ListView_GetItemCount(planList(dialog)); ++row)
+                actions.push_back(cell(planList(dialog), row, 2));
+            ::click(applyButton(dialog));
+        });
+    };
+    menu("ApplyModPack1");
+    EXPECT_TRUE(ui.failures().empty());
+    EXPECT_EQ(caption, "Apply Mod Pack");
+    EXPECT_FALSE(formatChoiceShown);
+    EXPECT_EQ(actions, (std::vector<std::string>{"carry"}));
+    const std::vector<skin::PictureEntry>& entries = form->manager().document().entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_FALSE(entries[0].replaced);
+    EXPECT_TRUE(entries[1].replaced);
+    EXPECT_EQ(entries[1].picture.toRgb32(), loaded(edited).entries()[1].picture.toRgb32());
+    EXPECT_FALSE(entries[2].replaced);
+
+    // One step: Undo takes it back whole.
+    ASSERT_TRUE(editItemEnabled("Undo1"));
+    menu("Undo1");
+    EXPECT_FALSE(form->manager().document().entries()[1].replaced);
+    EXPECT_FALSE(editItemEnabled("Undo1"));
+}
+
+TEST_F(ModPackWindowTest, makePacksTheOpenSkinAgainstTheChosenBase) {
+    const std::string base = skinFile("base.gcf", {1, 2, 3});
+    const std::string edited = skinFile("edited.gcf", {1, 9, 3});
+    const std::string pack = dir.file("mine.gcfmod");
+    ui.fileAnswers.push_back(edited);
+    menu("Open1");
+    ui.forgetBoxes();
+    ASSERT_TRUE(fileItemEnabled("MakeModPack1"));
+    ui.fileAnswers.push_back(base);
+    ui.fileAnswers.push_back(pack);
+    menu("MakeModPack1");
+    EXPECT_TRUE(ui.failures().empty());
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text, "1 picture was packed in file: " + pack);
+    EXPECT_EQ(testsupport::readFile(pack),
+              skin::pack::PackBytes(skin::pack::MakePack(loaded(base), loaded(edited)), pack));
+}
+#endif
 
 }  // namespace
