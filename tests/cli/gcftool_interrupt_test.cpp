@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stopped_run_skin.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 
@@ -107,18 +108,7 @@ struct Command {
 
 class GcftoolInterruptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testsupport::SkinBuilder builder;
-        builder.objects(12);
-        for (int i = 0; i < kPictures; ++i) {
-            builder.addPicture({.width = 320,
-                                .height = 240,
-                                .bitsPerPixel = 24,
-                                .extraBytes = i % 10 == 0 ? 3u : 0u,
-                                .seed = static_cast<unsigned char>(i)});
-        }
-        skin_ = builder.build().writeTo(inputs_.file("large.gcf"));
-    }
+    void SetUp() override { skin_ = clitest::StoppedRunSkin(kPictures).writeTo(inputs_.file("large.gcf")); }
 
     // Runs command once to the end, then once per signal and record it is
     // stopped after, and checks the folder after each stop against what it

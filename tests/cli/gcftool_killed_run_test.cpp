@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "run_gcftool.h"
 #include "skin/utf8_path.h"
+#include "stopped_run_skin.h"
 #include "support/skin_builder.h"
 #include "support/test_support.h"
 
@@ -28,23 +30,6 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr int kPictures = 40;  // 320 x 240 at 24 bits: about 9 MB
 constexpr DWORD kWaitMilliseconds = 120'000;
-
-// One argument as the started program's C runtime splits it back out.
-std::wstring quoted(const std::wstring& argument) {
-    std::wstring out = L"\"";
-    size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    return out + L"\"";
-}
 
 // A gcftool run told to stop after a record, with its standard error read
 // through a pipe. Shares the test's console, so that a console event reaches
@@ -62,8 +47,7 @@ public:
             // ignoring them, is not handed on to the runs it starts.)
             SetConsoleCtrlHandler([](DWORD event) -> BOOL { return event == CTRL_C_EVENT; }, TRUE);
         }
-        std::wstring commandLine = quoted(skin::PathFromUtf8(GCFTOOL_PATH).wstring());
-        for (const std::string& a : arguments) commandLine += L" " + quoted(skin::PathFromUtf8(a).wstring());
+        std::wstring commandLine = clitest::GcftoolCommandLine(arguments);
 
         SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
         HANDLE errWrite = nullptr;
@@ -180,18 +164,7 @@ struct Command {
 
 class GcftoolKilledRunTest : public ::testing::TestWithParam<Ending> {
 protected:
-    void SetUp() override {
-        testsupport::SkinBuilder builder;
-        builder.objects(12);
-        for (int i = 0; i < kPictures; ++i) {
-            builder.addPicture({.width = 320,
-                                .height = 240,
-                                .bitsPerPixel = 24,
-                                .extraBytes = i % 10 == 0 ? 3u : 0u,
-                                .seed = static_cast<unsigned char>(i)});
-        }
-        skin_ = builder.build().writeTo(inputs_.file("large.gcf"));
-    }
+    void SetUp() override { skin_ = clitest::StoppedRunSkin(kPictures).writeTo(inputs_.file("large.gcf")); }
 
     // Runs command to the end once, then stops it after each of its stops,
     // ending it each time as the test's parameter says; then checks the

@@ -26,9 +26,17 @@ std::string readText(const std::string& path) {
 
 #ifdef _WIN32
 namespace {
-// One argument as the C runtime of the started program splits it back out:
-// quoted, with backslashes doubled only where they precede a quote.
-std::wstring quoted(const std::wstring& argument) {
+HANDLE inheritable(const std::string& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{
+        .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
+    const HANDLE h = CreateFileW(skin::PathFromUtf8(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
+    return h;
+}
+}  // namespace
+
+std::wstring QuotedArgument(const std::wstring& argument) {
     std::wstring out = L"\"";
     size_t backslashes = 0;
     for (wchar_t c : argument) {
@@ -44,22 +52,17 @@ std::wstring quoted(const std::wstring& argument) {
     return out + L"\"";
 }
 
-HANDLE inheritable(const std::string& path, DWORD access, DWORD disposition) {
-    SECURITY_ATTRIBUTES inherit{
-        .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
-    const HANDLE h = CreateFileW(skin::PathFromUtf8(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
-    return h;
+std::wstring GcftoolCommandLine(const std::vector<std::string>& arguments) {
+    std::wstring commandLine = QuotedArgument(skin::PathFromUtf8(GCFTOOL_PATH).wstring());
+    for (const std::string& a : arguments) commandLine += L" " + QuotedArgument(skin::PathFromUtf8(a).wstring());
+    return commandLine;
 }
-}  // namespace
 
 Outcome runGcftool(const std::vector<std::string>& arguments) {
     testsupport::TempDir capture;
     const std::string outPath = capture.file("stdout"), errPath = capture.file("stderr");
 
-    std::wstring commandLine = quoted(skin::PathFromUtf8(GCFTOOL_PATH).wstring());
-    for (const std::string& a : arguments) commandLine += L" " + quoted(skin::PathFromUtf8(a).wstring());
+    std::wstring commandLine = GcftoolCommandLine(arguments);
 
     const HANDLE in = inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = inheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);

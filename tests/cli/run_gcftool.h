@@ -15,7 +15,13 @@ struct Outcome {
 // Standard input and output are files, never a terminal, as in scripts.
 Outcome runGcftool(const std::vector<std::string>& arguments);
 
-#ifndef _WIN32
+#ifdef _WIN32
+// One argument as the C runtime of the started program splits it back out:
+// quoted, with backslashes doubled only where they precede a quote.
+std::wstring QuotedArgument(const std::wstring& argument);
+// The command line that starts gcftool with arguments.
+std::wstring GcftoolCommandLine(const std::vector<std::string>& arguments);
+#else
 // The same with standard output going to stdoutPath (a device such as
 // /dev/full); Outcome::out stays empty.
 Outcome runGcftool(const std::vector<std::string>& arguments, const std::string& stdoutPath);
