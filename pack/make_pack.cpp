@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "skin_pack/sha256.h"
 
@@ -34,9 +35,9 @@ namespace {
 
 // The pack of the pairs of base's and edited's entries, each picture got
 // (from a document, or read from a file) only for its pair.
-template <class GetBase, class GetEdited>
-ModPack makePack(const std::vector<PictureEntry>& base, const std::vector<PictureEntry>& edited, GetBase getBase,
-                 GetEdited getEdited, const PackOptions& options) {
+template <class GetPair>
+ModPack makePack(const std::vector<PictureEntry>& base, const std::vector<PictureEntry>& edited, GetPair getPair,
+                 const PackOptions& options) {
     ModPack pack;
     pack.note = options.note;
     pack.pairing = options.pairBy;
@@ -45,8 +46,9 @@ ModPack makePack(const std::vector<PictureEntry>& base, const std::vector<Pictur
     for (const PicturePair& pair : PairPictures(base, edited, options.pairBy)) {
         PackedPicture row{.base = pair.a, .edited = pair.b, .pairedBy = pair.pairedBy};
         if (pair.a && pair.b) {
-            const auto& b = getBase(*pair.a);
-            const auto& e = getEdited(*pair.b);
+            const auto& pictures = getPair(*pair.a, *pair.b);
+            const PictureEntry& b = pictures.first;
+            const PictureEntry& e = pictures.second;
             row.edit = ComparePictures(b, e).kind;
             if (!pixelsDiffer(row.edit)) continue;
             row.baseFingerprint = FingerprintOf(b, Sha256Hex);
@@ -66,15 +68,15 @@ ModPack makePack(const std::vector<PictureEntry>& base, const std::vector<Pictur
 ModPack MakePack(const SkinDocument& base, const SkinDocument& edited, const PackOptions& options) {
     requireLoaded(base);
     requireLoaded(edited);
-    const auto getBase = [&base](size_t i) -> const PictureEntry& { return base.entries()[i]; };
-    const auto getEdited = [&edited](size_t i) -> const PictureEntry& { return edited.entries()[i]; };
-    return makePack(base.entries(), edited.entries(), getBase, getEdited, options);
+    const auto getPair = [&base, &edited](size_t i, size_t j) {
+        return std::pair<const PictureEntry&, const PictureEntry&>(base.entries()[i], edited.entries()[j]);
+    };
+    return makePack(base.entries(), edited.entries(), getPair, options);
 }
 
 ModPack MakePack(const PictureSource& base, const PictureSource& edited, const PackOptions& options) {
-    const auto getBase = [&base](size_t i) { return base.loadEntry(i); };
-    const auto getEdited = [&edited](size_t i) { return edited.loadEntry(i); };
-    return makePack(base.entries(), edited.entries(), getBase, getEdited, options);
+    const auto getPair = [&base, &edited](size_t i, size_t j) { return base.loadPair(i, edited, j); };
+    return makePack(base.entries(), edited.entries(), getPair, options);
 }
 
 }  // namespace skin::pack

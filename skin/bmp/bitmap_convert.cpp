@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "bitmap_layout.h"
@@ -86,6 +87,54 @@ void convertBitFields(const unsigned char* row, uint32_t width, const Channel& r
 
 }  // namespace
 
+namespace bitmap_detail {
+
+struct RowConverter::Formats {
+    std::array<uint32_t, 256> colours;
+    Channel red, green, blue;
+    bool plain32;
+};
+
+RowConverter::RowConverter(const Bitmap::Layout& l)
+    : layout_(l),
+      formats_(std::make_unique<Formats>(Formats{.colours = paletteColours(l),
+                                                 .red = Channel(l.redMask),
+                                                 .green = Channel(l.greenMask),
+                                                 .blue = Channel(l.blueMask),
+                                                 .plain32 = l.bitsPerPixel == 32 && l.redMask == 0xFF0000 &&
+                                                            l.greenMask == 0xFF00 && l.blueMask == 0xFF})) {}
+
+RowConverter::~RowConverter() = default;
+
+const unsigned char* RowConverter::storedRow(size_t r) {
+    const size_t stride = static_cast<size_t>(layout_.stride);
+    const size_t available = layout_.pixelBytesAvailable();
+    const unsigned char* data = layout_.bytes.data() + layout_.pixelOffset;
+    const size_t start = r * stride;
+    if (start + stride <= available) return data + start;
+    // A row cut short by the end of the bytes.
+    padded_.assign(stride, 0);
+    if (start < available) std::memcpy(padded_.data(), data + start, available - start);
+    return padded_.data();
+}
+
+void RowConverter::convert(size_t r, uint32_t* out) {
+    const Bitmap::Layout& l = layout_;
+    const Formats& f = *formats_;
+    const unsigned char* row = storedRow(r);
+    switch (l.bitsPerPixel) {
+    case 24: convert24(row, l.width, out); break;
+    case 32:
+        if (f.plain32) convert32Plain(row, l.width, out);
+        else convertBitFields<4>(row, l.width, f.red, f.green, f.blue, out);
+        break;
+    case 16: convertBitFields<2>(row, l.width, f.red, f.green, f.blue, out); break;
+    default: convertIndexed(row, l.width, l.bitsPerPixel, f.colours, out); break;
+    }
+}
+
+}  // namespace bitmap_detail
+
 std::vector<uint32_t> Bitmap::toRgb32() const {
     if (empty()) return {};
     std::vector<uint32_t> pixels(size_t{layout_->width} * layout_->height);
@@ -98,41 +147,12 @@ void Bitmap::toRgb32(std::span<uint32_t> pixels) const {
     const Layout& l = *layout_;
     const size_t width = l.width;
     if (pixels.size() != width * l.height) throw std::invalid_argument("toRgb32: the output is not width x height");
-    const std::array<uint32_t, 256> colours = bitmap_detail::paletteColours(l);
     if (l.isRle()) {
         bitmap_detail::expandRle(l, pixels.data());
         return;
     }
-
-    const Channel red(l.redMask), green(l.greenMask), blue(l.blueMask);
-    const bool plain32 = l.bitsPerPixel == 32 && l.redMask == 0xFF0000 && l.greenMask == 0xFF00 && l.blueMask == 0xFF;
-    auto convertRow = [&](const unsigned char* row, uint32_t* out) {
-        switch (l.bitsPerPixel) {
-        case 24: convert24(row, l.width, out); break;
-        case 32:
-            if (plain32) convert32Plain(row, l.width, out);
-            else convertBitFields<4>(row, l.width, red, green, blue, out);
-            break;
-        case 16: convertBitFields<2>(row, l.width, red, green, blue, out); break;
-        default: convertIndexed(row, l.width, l.bitsPerPixel, colours, out); break;
-        }
-    };
-
-    const size_t stride = static_cast<size_t>(l.stride);
-    const size_t available = l.pixelBytesAvailable();
-    const unsigned char* data = l.bytes.data() + l.pixelOffset;
-    std::vector<unsigned char> padded;  // a row cut short by the end of the bytes
-    for (size_t r = 0; r < l.height; ++r) {
-        uint32_t* out = pixels.data() + width * (l.topDown ? r : l.height - 1 - r);
-        const size_t start = r * stride;
-        if (start + stride <= available) {
-            convertRow(data + start, out);
-        } else {
-            padded.assign(stride, 0);
-            if (start < available) std::memcpy(padded.data(), data + start, available - start);
-            convertRow(padded.data(), out);
-        }
-    }
+    bitmap_detail::RowConverter rows(l);
+    for (size_t r = 0; r < l.height; ++r) rows.convert(r, pixels.data() + width * (l.topDown ? r : l.height - 1 - r));
 }
 
 }  // namespace skin

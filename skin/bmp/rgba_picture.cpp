@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -52,37 +53,85 @@ void RequireConsistent(const RgbaPicture& picture) {
                                     std::to_string(picture.width) + " x " + std::to_string(picture.height));
 }
 
+struct RgbaRows::Rows {
+    explicit Rows(const Bitmap::Layout& l) : layout(l) {}
+    const Bitmap::Layout& layout;
+    std::optional<bitmap_detail::RowConverter> stored;  // not for RLE
+    std::vector<uint32_t> whole;                        // an RLE picture, expanded
+    std::vector<uint32_t> line;
+    uint32_t alphaBits = 0;  // those of a picture whose alpha counts
+};
+
+RgbaRows::RgbaRows(const Bitmap& picture) {
+    if (picture.empty()) return;
+    const Bitmap::Layout& l = *picture.layout();
+    width_ = l.width;
+    height_ = l.height;
+    rows_ = std::make_unique<Rows>(l);
+    if (l.isRle()) {
+        rows_->whole = picture.toRgb32();
+        return;
+    }
+    rows_->stored.emplace(l);
+    rows_->line.resize(width_);
+    const uint32_t alphaBits = pixel_rows::AlphaBits(l);
+    if (alphaBits == 0 || width_ == 0) return;
+    // Alpha only when the fourth bytes say something: neither all clear nor
+    // all opaque. The alpha bits are a pixel's top byte, its fourth in the
+    // row: the bits set in some pixel's, and those set in every pixel's.
+    unsigned some = 0, every = 0xFF;
+    for (size_t r = 0; r < height_ && !(some != 0 && every != 0xFF); ++r) {
+        const unsigned char* alpha = rows_->stored->storedRow(r) + 3;
+        for (uint32_t x = 0; x < width_; ++x) {
+            some |= alpha[4 * size_t{x}];
+            every &= alpha[4 * size_t{x}];
+        }
+    }
+    // Some bit set: a pixel not clear; a bit missing from every pixel: one not opaque.
+    if (some != 0 && every != 0xFF) rows_->alphaBits = alphaBits;
+}
+
+RgbaRows::~RgbaRows() = default;
+
+bool RgbaRows::hasAlpha() const { return rows_ && rows_->alphaBits != 0; }
+
+void RgbaRows::read(uint32_t y, uint32_t* out) {
+    if (y >= height_) throw std::out_of_range("RgbaRows: row " + std::to_string(y) + " of " + std::to_string(height_));
+    if (!rows_->stored) {
+        std::copy_n(rows_->whole.data() + size_t{y} * width_, width_, out);
+        return;
+    }
+    const Bitmap::Layout& l = rows_->layout;
+    const size_t r = l.topDown ? y : height_ - 1 - y;
+    rows_->stored->convert(r, out);  // opaque: 0xFF in every alpha
+    if (rows_->alphaBits == 0) return;
+    const unsigned char* row = rows_->stored->storedRow(r);
+    for (uint32_t x = 0; x < width_; ++x)
+        out[x] = (out[x] & 0x00FFFFFFu) | (pixel_rows::LoadPixel(row, x, 32) & rows_->alphaBits);
+}
+
+const uint32_t* RgbaRows::row(uint32_t y) {
+    if (rows_ && !rows_->stored) {
+        if (y >= height_) throw std::out_of_range("RgbaRows: row " + std::to_string(y) + " of " + std::to_string(height_));
+        return rows_->whole.data() + size_t{y} * width_;
+    }
+    read(y, rows_->line.data());
+    return rows_->line.data();
+}
+
 RgbaPicture ToRgba(const Bitmap& picture) {
     RgbaPicture out;
     if (picture.empty()) return out;
-    const Bitmap::Layout& l = *picture.layout();
-    out.width = l.width;
-    out.height = l.height;
-    out.pixels = picture.toRgb32();  // opaque: 0xFF in every alpha
-    const uint32_t alphaBits = pixel_rows::AlphaBits(l);
-    if (alphaBits == 0) return out;
-
-    const std::vector<unsigned char> rows = pixel_rows::BottomUp(l);
-    const size_t stride = static_cast<size_t>(l.stride);
-    // Alpha only when the fourth bytes say something: neither all clear nor all opaque.
-    bool anyNotClear = false, anyNotOpaque = false;
-    for (size_t y = 0; y < l.height && !(anyNotClear && anyNotOpaque); ++y) {
-        const unsigned char* row = rows.data() + (l.height - 1 - y) * stride;
-        for (uint32_t x = 0; x < l.width; ++x) {
-            const uint32_t alpha = pixel_rows::LoadPixel(row, x, 32) & alphaBits;
-            anyNotClear = anyNotClear || alpha != 0;
-            anyNotOpaque = anyNotOpaque || alpha != alphaBits;
-        }
+    out.width = static_cast<uint32_t>(picture.width());
+    out.height = static_cast<uint32_t>(picture.height());
+    if (picture.isCompressed()) {
+        out.pixels = picture.toRgb32();  // RLE carries no alpha
+        return out;
     }
-    if (!(anyNotClear && anyNotOpaque)) return out;
-    out.hasAlpha = true;
-    for (size_t y = 0; y < l.height; ++y) {
-        const unsigned char* row = rows.data() + (l.height - 1 - y) * stride;
-        uint32_t* pixels = out.pixels.data() + y * l.width;
-        for (uint32_t x = 0; x < l.width; ++x) {
-            pixels[x] = (pixels[x] & 0x00FFFFFFu) | (pixel_rows::LoadPixel(row, x, 32) & alphaBits);
-        }
-    }
+    RgbaRows rows(picture);
+    out.hasAlpha = rows.hasAlpha();
+    out.pixels.resize(size_t{out.width} * out.height);
+    for (uint32_t y = 0; y < out.height; ++y) rows.read(y, out.pixels.data() + size_t{y} * out.width);
     return out;
 }
 

@@ -121,7 +121,15 @@ public:
     const std::vector<PictureEntry>& baseEntries() const override { return base_.entries(); }
     const std::vector<PicturePair>& editedPairs() const override { return pairs_; }
     PictureDifference edit(const PicturePair& pair) const override {
-        return ComparePictures(baseEntry(*pair.a), editedEntry(*pair.b)).kind;
+        if (!isHeld(baseHeld_, *pair.a) || !isHeld(editedHeld_, *pair.b)) {
+            // Read side by side: a picture EDITED left as it was is not held twice.
+            baseHeld_.entry.reset();
+            editedHeld_.entry.reset();
+            auto [base, edited] = base_.loadPair(*pair.a, edited_, *pair.b);
+            baseHeld_ = {*pair.a, std::move(base)};
+            editedHeld_ = {*pair.b, std::move(edited)};
+        }
+        return ComparePictures(*baseHeld_.entry, *editedHeld_.entry).kind;
     }
     PictureDifference change(size_t base, const PictureEntry& target) const override {
         return ComparePictures(baseEntry(base), target).kind;
@@ -133,8 +141,9 @@ private:
         size_t index = 0;
         std::optional<PictureEntry> entry;
     };
+    static bool isHeld(const Held& last, size_t index) { return last.entry && last.index == index; }
     static const PictureEntry& held(const PictureSource& skin, size_t index, Held& last) {
-        if (!last.entry || last.index != index) {
+        if (!isHeld(last, index)) {
             last.entry.reset();  // let the last picture go before the next is read
             last.entry = skin.loadEntry(index);
             last.index = index;

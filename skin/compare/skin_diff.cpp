@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "bitmap_layout.h"
@@ -19,7 +20,8 @@ ByteView storedBytes(const Bitmap& picture) {
 bool sameStoredBytes(const PictureEntry& a, const PictureEntry& b) {
     if (a.recordLength != b.recordLength || a.width != b.width || a.height != b.height) return false;
     const ByteView x = storedBytes(a.picture), y = storedBytes(b.picture);
-    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin());
+    // Pictures read as one (a pair whose records hold the same bytes) share them.
+    return x.size() == y.size() && (x.data() == y.data() || std::equal(x.begin(), x.end(), y.begin()));
 }
 
 // The colour table's entries as colours, whatever their size (3 or 4 bytes).
@@ -106,7 +108,7 @@ PictureComparison ComparePictures(const PictureEntry& a, const PictureEntry& b) 
         result.kind = PictureDifference::SamePixels;
         return result;
     }
-    result.pixels = DiffPixels(ToRgba(a.picture), ToRgba(b.picture));
+    result.pixels = DiffPixels(a.picture, b.picture);
     if (result.pixels.changed == 0) {
         result.kind = PictureDifference::SamePixels;
     } else {
@@ -129,11 +131,12 @@ bool SkinDiff::same() const {
 namespace {
 
 // The rows of the pairs of a's and b's entries, each picture got (from a
-// document, or read from a file) only for its row.
-template <class GetA, class GetB>
+// document, or read from a file) only for its row: alone, or with the
+// picture it is paired with.
+template <class GetA, class GetB, class GetPair>
 SkinDiff diffRows(const std::vector<PictureEntry>& a, ByteStream& fileA, const std::vector<PictureEntry>& b,
                   ByteStream& fileB, const DiffOptions& options, SkinObserver& observer, GetA getA, GetB getB,
-                  const DiffVisitor& visit) {
+                  GetPair getPair, const DiffVisitor& visit) {
     SkinDiff diff;
     diff.pairing = options.pairBy;
     diff.head = DiffHeads(fileA, fileB);
@@ -156,8 +159,9 @@ SkinDiff diffRows(const std::vector<PictureEntry>& a, ByteStream& fileA, const s
                 visit(row, nullptr, &y);
             }
         } else {
-            const auto& x = getA(*pair.a);
-            const auto& y = getB(*pair.b);
+            const auto& pictures = getPair(*pair.a, *pair.b);
+            const PictureEntry& x = pictures.first;
+            const PictureEntry& y = pictures.second;
             const PictureComparison comparison = ComparePictures(x, y);
             row.kind = comparison.kind;
             row.pixels = comparison.pixels;
@@ -179,14 +183,18 @@ SkinDiff DiffSkins(const SkinDocument& a, ByteStream& fileA, const SkinDocument&
     requireLoaded(b);
     const auto getA = [&a](size_t i) -> const PictureEntry& { return a.entries()[i]; };
     const auto getB = [&b](size_t i) -> const PictureEntry& { return b.entries()[i]; };
-    return diffRows(a.entries(), fileA, b.entries(), fileB, options, observer, getA, getB, nullptr);
+    const auto getPair = [&](size_t i, size_t j) {
+        return std::pair<const PictureEntry&, const PictureEntry&>(getA(i), getB(j));
+    };
+    return diffRows(a.entries(), fileA, b.entries(), fileB, options, observer, getA, getB, getPair, nullptr);
 }
 
 SkinDiff DiffSkins(const PictureSource& a, ByteStream& fileA, const PictureSource& b, ByteStream& fileB,
                    const DiffOptions& options, SkinObserver& observer, const DiffVisitor& visit) {
     const auto getA = [&a](size_t i) { return a.loadEntry(i); };
     const auto getB = [&b](size_t i) { return b.loadEntry(i); };
-    return diffRows(a.entries(), fileA, b.entries(), fileB, options, observer, getA, getB, visit);
+    const auto getPair = [&a, &b](size_t i, size_t j) { return a.loadPair(i, b, j); };
+    return diffRows(a.entries(), fileA, b.entries(), fileB, options, observer, getA, getB, getPair, visit);
 }
 
 SkinDiff DiffSkins(const SkinDocument& a, const SkinDocument& b, const DiffOptions& options, SkinObserver& observer) {

@@ -31,11 +31,17 @@ DirectoryEntry ReadDirectoryEntry(ByteStream& skin) {
 
 RecordHeader ReadRecordHeader(ByteStream& skin, uint64_t position) {
     skin.seek(static_cast<int64_t>(position), SeekOrigin::Begin);
+    std::array<unsigned char, kRecordHeaderSize> bytes;
+    skin.read(bytes.data(), bytes.size());
+    return ParseRecordHeader(bytes.data());
+}
+
+RecordHeader ParseRecordHeader(const unsigned char* from) {
     RecordHeader header;
-    skin.read(header.marker.data(), header.marker.size());
-    header.length = readU32LE(skin);
-    header.width = readU16LE(skin);
-    header.height = readU16LE(skin);
+    std::copy_n(from, kRecordMarkerSize, header.marker.begin());
+    header.length = loadU32LE(from + kRecordLengthField);
+    header.width = loadU16LE(from + kRecordWidthField);
+    header.height = loadU16LE(from + kRecordHeightField);
     return header;
 }
 

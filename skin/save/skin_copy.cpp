@@ -18,6 +18,7 @@
 #include "skin/skin_format.h"
 #include "skin/temporary_file.h"
 #include "walk_skin.h"
+#include "windowed_source.h"
 
 namespace skin {
 
@@ -29,6 +30,8 @@ namespace {
 // reads the colour table too (read when it lies beyond) and only points at
 // the rows.
 constexpr size_t kBmpStart = 4080;
+// The check reads each record's start through windows of this size.
+constexpr size_t kCheckWindow = size_t{64} << 10;
 
 // Small pieces of the file (a top-down picture's rows, written in reverse)
 // come from a window read ahead instead of one system call each.
@@ -67,83 +70,6 @@ Bitmap decodeStored(ByteStream& skin, uint64_t bmpLength, detail::PrefixBuffer& 
     }
     return picture;
 }
-
-// The check's view of the skin file: its size taken once, its bytes read a
-// window at a time into one of two windows, the one used longest ago
-// replaced. Going from a record back to the directory then reads nothing
-// again, and short records that follow one another come in one read.
-class WindowedSource final : public ByteStream {
-public:
-    explicit WindowedSource(FileStream& file) : file_(file), size_(file.size()) {}
-
-    size_t readSome(void* dst, size_t n) override {
-        if (n == 0 || position_ >= size_) return 0;
-        Window* window = windowAt(position_);
-        if (!window && n >= kSourceWindow) {
-            // Too long for a window: read where it lies.
-            file_.seek(static_cast<int64_t>(position_), SeekOrigin::Begin);
-            const size_t got = file_.readSome(dst, n);
-            position_ += got;
-            return got;
-        }
-        if (!window) window = fill(position_);
-        const auto offset = static_cast<size_t>(position_ - window->start);
-        const size_t got = std::min(n, window->bytes.size() - offset);
-        std::memcpy(dst, window->bytes.data() + offset, got);
-        position_ += got;
-        return got;
-    }
-    void write(const void*, size_t) override { throw writeError(); }
-    uint64_t seek(int64_t offset, SeekOrigin origin) override {
-        const uint64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? position_ : size_;
-        if (offset < 0 && static_cast<uint64_t>(-(offset + 1)) + 1 > base) throw readError();
-        position_ =
-            offset < 0 ? base - (static_cast<uint64_t>(-(offset + 1)) + 1) : base + static_cast<uint64_t>(offset);
-        return position_;
-    }
-    uint64_t position() const override { return position_; }
-    uint64_t size() override { return size_; }
-
-private:
-    struct Window {
-        uint64_t start = 0;
-        std::vector<unsigned char> bytes;
-        uint64_t lastUse = 0;
-    };
-
-    Window* windowAt(uint64_t at) {
-        for (Window& w : windows_) {
-            if (at >= w.start && at - w.start < w.bytes.size()) {
-                w.lastUse = ++uses_;
-                return &w;
-            }
-        }
-        return nullptr;
-    }
-    Window* fill(uint64_t at) {
-        Window& w = windows_[0].lastUse <= windows_[1].lastUse ? windows_[0] : windows_[1];
-        w.bytes.resize(static_cast<size_t>(std::min<uint64_t>(kSourceWindow, size_ - at)));
-        file_.seek(static_cast<int64_t>(at), SeekOrigin::Begin);
-        size_t got = 0;
-        while (got < w.bytes.size()) {
-            const size_t r = file_.readSome(w.bytes.data() + got, w.bytes.size() - got);
-            if (r == 0) break;
-            got += r;
-        }
-        w.bytes.resize(got);  // a file cut meanwhile ends the window early
-        if (got == 0) throw readError();
-        w.start = at;
-        w.lastUse = ++uses_;
-        return &w;
-    }
-
-    static constexpr size_t kSourceWindow = size_t{64} << 10;
-    FileStream& file_;
-    uint64_t size_;
-    uint64_t position_ = 0;
-    Window windows_[2];
-    uint64_t uses_ = 0;
-};
 
 // The new skin's bytes in the order they are written: pieces of the source,
 // copied inside the system where it can (pieces that follow one another in
@@ -491,7 +417,7 @@ CopyResult CopyFromFile(const std::string& sourcePath, const std::string& target
     std::vector<PictureEntry> entries;
     std::vector<StoredRecord> records;
     CheckReader checker(head, records);
-    WindowedSource windowed(source);
+    detail::WindowedSource windowed(source, kCheckWindow);
     copied.result = detail::WalkSkin(head, entries, copied.size, windowed, silentObserver(), checker);
     if (copied.result != LoadResult::Loaded) return copied;
     if (loaded) requireAsLoaded(*loaded, head, entries);

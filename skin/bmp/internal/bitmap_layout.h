@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "skin/bitmap.h"
@@ -40,6 +41,28 @@ void expandRle(const Bitmap::Layout& layout, uint32_t* out);
 // Whether RLE data reaches its end-of-bitmap, or passes every row, before the
 // bytes end.
 bool rleDataComplete(const Bitmap::Layout& layout);
+
+// Converts a picture's stored rows (not RLE) to 0xFFRRGGBB one at a time;
+// rows the bytes lack, in part or whole, read as zeros.
+class RowConverter {
+public:
+    explicit RowConverter(const Bitmap::Layout& layout);
+    ~RowConverter();
+    RowConverter(const RowConverter&) = delete;
+    RowConverter& operator=(const RowConverter&) = delete;
+
+    // The stored row r (0 = the first the BMP holds), stride bytes, valid
+    // until the next call.
+    const unsigned char* storedRow(size_t r);
+    // Stored row r as width pixels at out.
+    void convert(size_t r, uint32_t* out);
+
+private:
+    struct Formats;
+    const Bitmap::Layout& layout_;
+    std::unique_ptr<const Formats> formats_;
+    std::vector<unsigned char> padded_;
+};
 
 }  // namespace bitmap_detail
 

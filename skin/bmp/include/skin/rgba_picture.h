@@ -3,6 +3,7 @@
 // import reads from any picture file, and what the PNG export writes.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "skin/bitmap.h"
@@ -28,6 +29,31 @@ void RequireConsistent(const RgbaPicture& picture);
 // 255. All 0 is an ordinary opaque picture whose spare byte was left clear,
 // the common case; all 255 says no more than opaque.
 RgbaPicture ToRgba(const Bitmap& picture);
+
+// The pixels ToRgba gives, a row at a time: for going through a large
+// picture without holding it whole as RGBA. An RLE picture, which carries no
+// alpha, is expanded whole.
+class RgbaRows {
+public:
+    explicit RgbaRows(const Bitmap& picture);
+    ~RgbaRows();
+    RgbaRows(const RgbaRows&) = delete;
+    RgbaRows& operator=(const RgbaRows&) = delete;
+
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+    bool hasAlpha() const;
+    // Row y (0 is the top one) as width() values at out.
+    void read(uint32_t y, uint32_t* out);
+    // Row y, valid until the next call.
+    const uint32_t* row(uint32_t y);
+
+private:
+    struct Rows;
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+    std::unique_ptr<Rows> rows_;
+};
 
 // An RGBA picture as a BMP file of its own: 24 bits, or 32 bits with the
 // alpha in the fourth byte when it has alpha. What a PNG becomes when it is

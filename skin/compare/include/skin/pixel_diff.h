@@ -28,6 +28,8 @@ struct PixelDiff {
 // std::invalid_argument when their sizes differ or either is inconsistent:
 // pictures of two sizes have no pixels to pair.
 PixelDiff DiffPixels(const RgbaPicture& a, const RgbaPicture& b);
+// The same for ToRgba(a) and ToRgba(b), converting a row of each at a time.
+PixelDiff DiffPixels(const Bitmap& a, const Bitmap& b);
 
 // The changed pixels in words, as every front end shows them: "96 pixels
 // changed in 12 x 8 at (4, 3)", "1 pixel changed in 1 x 1 at (0, 0)".

@@ -114,6 +114,9 @@ struct RecordHeader {
 // as it is, never compared. Leaves the stream at the first BMP byte.
 RecordHeader ReadRecordHeader(ByteStream& skin, uint64_t position);
 
+// The record header held in the kRecordHeaderSize bytes at from.
+RecordHeader ParseRecordHeader(const unsigned char* from);
+
 // The kRecordHeaderSize bytes of a record header, as a record holds them.
 void StoreRecordHeader(unsigned char* to, const RecordHeader& header);
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skin/byte_stream.h"
@@ -31,10 +32,18 @@ public:
     // Entry index with its stored picture decoded as LoadSkin decodes it.
     // Raises "List index out of bounds (index)" beyond the entries.
     virtual PictureEntry loadEntry(size_t index) const = 0;
+    // Entry index and other's entry otherIndex, each as loadEntry gives it
+    // (and failing as it fails them, this source's first).
+    virtual std::pair<PictureEntry, PictureEntry> loadPair(size_t index, const PictureSource& other,
+                                                           size_t otherIndex) const {
+        PictureEntry mine = loadEntry(index);
+        return {std::move(mine), other.loadEntry(otherIndex)};
+    }
 };
 
 class SkinFile final : public PictureSource {
 public:
+
     // Opens the skin at path and walks it without its pictures. Answers
     // CannotOpen and TooManyPictures as LoadSkin does, and raises the load's
     // read failures of the header, the directory and the records' headers
@@ -48,6 +57,13 @@ public:
     // Also raises the load's decode failure of the picture, and the read
     // error when its record no longer holds the fields the walk read.
     PictureEntry loadEntry(size_t index) const override;
+    // With other a SkinFile too, the two records are read side by side a
+    // piece at a time while those pieces are in the processor's cache: when
+    // they hold the same bytes, other's entry shares this entry's picture
+    // and its bytes are never held whole. A pair that differs reads other's
+    // record again, whole.
+    std::pair<PictureEntry, PictureEntry> loadPair(size_t index, const PictureSource& other,
+                                                   size_t otherIndex) const override;
     // The skin's file, for reading what lies before the pictures.
     ByteStream& stream() const;
     // Whether the file, and the file its path leads to, are still the file
@@ -66,9 +82,17 @@ private:
         size_t capacity = 0;
     };
     std::shared_ptr<Room> freeRoom(size_t size) const;
+    // The BMP length the walk read for entry index.
+    size_t bmpLengthOf(size_t index) const;
+    // Reads n bytes of entry index's record, its header first, into to and
+    // checks the header still is the one the walk read.
+    void readRecordStart(size_t index, unsigned char* to, size_t n) const;
+    // Reads n bytes of entry index's BMP from its byte from on.
+    void readBmpPart(size_t index, size_t from, unsigned char* to, size_t n) const;
 
     std::string path_;
     mutable std::vector<std::shared_ptr<Room>> rooms_;
+    mutable std::unique_ptr<unsigned char[]> piece_;  // the other record's piece, in loadPair
     mutable std::optional<FileStream> file_;
     std::optional<FileStamp> stamp_;
     THead head_;
