@@ -97,12 +97,12 @@ struct RowConverter::Formats {
 
 RowConverter::RowConverter(const Bitmap::Layout& l)
     : layout_(l),
-      formats_(std::make_unique<Formats>(Formats{.colours = paletteColours(l),
-                                                 .red = Channel(l.redMask),
-                                                 .green = Channel(l.greenMask),
-                                                 .blue = Channel(l.blueMask),
-                                                 .plain32 = l.bitsPerPixel == 32 && l.redMask == 0xFF0000 &&
-                                                            l.greenMask == 0xFF00 && l.blueMask == 0xFF})) {}
+      formats_(std::make_unique<Formats>(Formats{
+          .colours = paletteColours(l),
+          .red = Channel(l.redMask),
+          .green = Channel(l.greenMask),
+          .blue = Channel(l.blueMask),
+          .plain32 = l.bitsPerPixel == 32 && l.redMask == 0xFF0000 && l.greenMask == 0xFF00 && l.blueMask == 0xFF})) {}
 
 RowConverter::~RowConverter() = default;
 

@@ -112,7 +112,8 @@ void RgbaRows::read(uint32_t y, uint32_t* out) {
 
 const uint32_t* RgbaRows::row(uint32_t y) {
     if (rows_ && !rows_->stored) {
-        if (y >= height_) throw std::out_of_range("RgbaRows: row " + std::to_string(y) + " of " + std::to_string(height_));
+        if (y >= height_)
+            throw std::out_of_range("RgbaRows: row " + std::to_string(y) + " of " + std::to_string(height_));
         return rows_->whole.data() + size_t{y} * width_;
     }
     read(y, rows_->line.data());

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skin/byte_stream.h"
@@ -17,6 +19,7 @@
 #include "skin/skin_copy.h"
 #include "skin/skin_diff.h"
 #include "skin/skin_file.h"
+#include "skin/skin_format.h"
 #include "skin/skin_loader.h"
 #include "support/counting_source.h"
 #include "support/failure_capture.h"
@@ -160,6 +163,79 @@ TEST(SkinFileTest, GivesTheLoadsEntriesAndPictures) {
 
     SkinFile missing;
     EXPECT_EQ(missing.open(dir.file("none.gcf")), LoadResult::CannotOpen);
+}
+
+// Pairs of records read side by side: each kind of pair the comparison
+// meets, the large ones longer than the pieces the two records are read in.
+struct PairFiles {
+    static Bytes large(uint32_t seed) { return EncodeRgbaAsBmp(patternPicture(400, 300, seed)); }
+    static Bytes changedAt(Bytes bmp, size_t fromEnd) {
+        bmp[bmp.size() - 1 - fromEnd] ^= 0x01;
+        return bmp;
+    }
+    const Bytes rle = makeRleBmp(8, 2, 8, {8, 1, 0, 0, 8, 2, 0, 1}, 4);
+    const std::vector<Bytes> a = {picture(4, 1), large(5), large(6), large(7), picture(4, 1), rle};
+    const std::vector<Bytes> b = {picture(4, 1),                              // the same bytes
+                                  large(5),                                   // the same, in many pieces
+                                  changedAt(large(6), 0),                     // its last byte differs
+                                  changedAt(large(7), large(7).size() - 80),  // a byte of its first piece
+                                  picture(5, 1),                              // of another length
+                                  rle};
+    const std::vector<bool> same = {true, true, false, false, false, true};
+    TempDir dir;
+    std::string pathA = build(a).writeTo(dir.file("a.gcf"));
+    std::string pathB = build(b).writeTo(dir.file("b.gcf"));
+};
+
+Bytes storedBytes(const PictureEntry& e) {
+    const ByteView bytes = StoredBmp(e.picture);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+TEST(SkinFileTest, ReadsAPairAsItsTwoEntriesAndHoldsRecordsOfTheSameBytesOnce) {
+    const PairFiles files;
+    SkinFile a, b;
+    ASSERT_EQ(a.open(files.pathA), LoadResult::Loaded);
+    ASSERT_EQ(b.open(files.pathB), LoadResult::Loaded);
+    for (size_t i = 0; i < files.a.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto [x, y] = a.loadPair(i, b, i);
+        const PictureEntry alone[] = {a.loadEntry(i), b.loadEntry(i)};
+        for (const auto& [paired, read] : {std::pair(&x, &alone[0]), std::pair(&y, &alone[1])}) {
+            EXPECT_EQ(paired->identifier, read->identifier);
+            EXPECT_EQ(paired->recordLength, read->recordLength);
+            EXPECT_EQ(paired->width, read->width);
+            EXPECT_EQ(paired->height, read->height);
+            EXPECT_EQ(storedBytes(*paired), storedBytes(*read));
+        }
+        EXPECT_EQ(StoredBmp(x.picture).data() == StoredBmp(y.picture).data(), files.same[i]);
+        EXPECT_EQ(ComparePictures(x, y).kind, ComparePictures(alone[0], alone[1]).kind);
+    }
+}
+
+TEST(SkinFileTest, APairFailsAsItsEntriesFail) {
+    const PairFiles files;
+    SkinFile a, b;
+    ASSERT_EQ(a.open(files.pathA), LoadResult::Loaded);
+    ASSERT_EQ(b.open(files.pathB), LoadResult::Loaded);
+    const auto beyond = captureFailure([&] { a.loadPair(0, b, files.b.size()); });
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->kind(), FailureKind::ListIndex);
+#ifndef _WIN32  // Windows lets no one change a file open for reading
+    // The width field of B's second record changed in place after the open.
+    const uint64_t width = build(files.b).recordPositions[1] + kRecordWidthField;
+    std::fstream patch(files.pathB, std::ios::in | std::ios::out | std::ios::binary);
+    patch.seekp(static_cast<std::streamoff>(width));
+    patch.put(static_cast<char>(0x7F));
+    patch.close();
+    const auto alone = captureFailure([&] { b.loadEntry(1); });
+    const auto paired = captureFailure([&] { a.loadPair(1, b, 1); });
+    ASSERT_TRUE(alone);
+    ASSERT_TRUE(paired);
+    EXPECT_STREQ(paired->what(), alone->what());
+    EXPECT_EQ(paired->reason(), alone->reason());
+    EXPECT_EQ(paired->reason(), "Img-2: its record changed after the skin was opened");
+#endif
 }
 
 struct CarryFiles {

@@ -61,6 +61,29 @@ Bytes bmp16(uint32_t width, uint32_t height, uint32_t red, uint32_t green, uint3
     return out;
 }
 
+// The same pixels stored top row first (a negative height).
+Bytes topDown(Bytes bmp) {
+    const uint32_t offset = loadU32LE(bmp.data() + 10);
+    const auto width = static_cast<int32_t>(loadU32LE(bmp.data() + 18));
+    const auto height = static_cast<int32_t>(loadU32LE(bmp.data() + 22));
+    const auto bits = loadU16LE(bmp.data() + 28);
+    const auto stride = static_cast<size_t>(bmpStride(static_cast<uint32_t>(width), bits));
+    Bytes flipped(bmp.begin(), bmp.begin() + offset);
+    for (int32_t row = height - 1; row >= 0; --row) {
+        const auto start = bmp.begin() + offset + static_cast<ptrdiff_t>(stride * static_cast<size_t>(row));
+        flipped.insert(flipped.end(), start, start + static_cast<ptrdiff_t>(stride));
+    }
+    storeU32LE(flipped.data() + 22, static_cast<uint32_t>(-height));
+    return flipped;
+}
+
+// 32 bits whose fourth bytes are all 0: an opaque picture whose spare byte was left clear.
+Bytes bmp32Clear(RgbaPicture p) {
+    p.hasAlpha = true;
+    for (uint32_t& pixel : p.pixels) pixel &= 0x00FFFFFFu;
+    return EncodeRgbaAsBmp(p);
+}
+
 // An 8-bit 2 x 2 picture from makeBmp with one colour-table entry changed.
 Bytes withColourEntry(Bytes bmp, size_t entry, unsigned char blue) {
     bmp.at(14 + 40 + 4 * entry) = blue;
@@ -109,6 +132,8 @@ const Bytes kIndexed = makeBmp({.width = 2, .height = 2, .bitsPerPixel = 8, .see
 // makeBmp's rows are i * 13 + seed: the bottom-left pixel uses entry 1, the
 // bottom-right entry 14; entry 200 is used by none.
 const std::vector<uint16_t> kWords = {0x7C1F, 0x03E0, 0x001F, 0xFFFF};
+// 4 x 2 in RLE8: a run of four of colour 1, then four literal indexes 2 3 4 5.
+const Bytes kRle = makeRleBmp(4, 2, 8, {4, 1, 0, 0, 0, 4, 2, 3, 4, 5, 0, 1}, 8);
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, ComparePicturesTest,
@@ -174,6 +199,30 @@ INSTANTIATE_TEST_SUITE_P(
                              .changed = 2,  // blue alone and white look alike under both masks
                              .box = {.x = 0, .y = 1, .width = 2, .height = 1},
                              .format = {.masks = true}},
+                    PairCase{.name = "ClearFourthBytesAndTwentyFourBits",
+                             .a = bmp32Clear(kPicture),
+                             .b = bmp24(kPicture),
+                             .kind = PictureDifference::SamePixels,
+                             .format = {.bits = true}},
+                    PairCase{.name = "ClearFourthBytesAndAPixel",
+                             .a = bmp32Clear(kPicture),
+                             .b = bmp24(paintedPicture(kPicture, {{4, 3}})),
+                             .kind = PictureDifference::Format,
+                             .changed = 1,
+                             .box = {.x = 4, .y = 3, .width = 1, .height = 1},
+                             .format = {.bits = true}},
+                    PairCase{.name = "RunLengthAndItsTwentyFourBitCopy",
+                             .a = kRle,
+                             .b = bmp24(ToRgba(Bitmap::decode(kRle))),
+                             .kind = PictureDifference::SamePixels,
+                             .format = {.bits = true, .colourTable = true}},
+                    PairCase{.name = "RunLengthAndAPixel",
+                             .a = kRle,
+                             .b = bmp24(paintedPicture(ToRgba(Bitmap::decode(kRle)), {{3, 1}})),
+                             .kind = PictureDifference::Format,
+                             .changed = 1,
+                             .box = {.x = 3, .y = 1, .width = 1, .height = 1},
+                             .format = {.bits = true, .colourTable = true}},
                     PairCase{.name = "WidthAndHeightSwapped",
                              .a = bmp24(patternPicture(3, 2, 1)),
                              .b = bmp24(patternPicture(2, 3, 1)),
@@ -181,6 +230,19 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{.name = "TwoEmptyPictures", .a = {}, .b = {}, .kind = PictureDifference::Identical},
                     PairCase{.name = "AnEmptyPicture", .a = {}, .b = bmp24(kPicture), .kind = PictureDifference::Size}),
     [](const testing::TestParamInfo<PairCase>& p) { return std::string(p.param.name); });
+
+// A skin's load refuses rows stored top row first, but a picture put in by
+// hand may hold them.
+TEST(DiffPixelsTest, PairsRowsByWhereTheyAreShownNotWhereTheyAreStored) {
+    const Bitmap bottomUp = Bitmap::decode(bmp24(kPicture));
+    const Bitmap painted = Bitmap::decode(topDown(bmp24(paintedPicture(kPicture, {{1, 0}, {3, 3}}))));
+    EXPECT_EQ(DiffPixels(bottomUp, Bitmap::decode(topDown(bmp24(kPicture)))).changed, 0u);
+    const PixelDiff diff = DiffPixels(bottomUp, painted);
+    EXPECT_EQ(diff.changed, 2u);
+    EXPECT_EQ(diff.box, (PixelBox{.x = 1, .y = 0, .width = 3, .height = 4}));
+    EXPECT_EQ(diff.changed, DiffPixels(ToRgba(bottomUp), ToRgba(painted)).changed);
+    EXPECT_THROW(DiffPixels(bottomUp, Bitmap::decode(bmp24(patternPicture(4, 5, 3)))), std::invalid_argument);
+}
 
 // ---- two skins ----
 

@@ -43,7 +43,6 @@ public:
 
 class SkinFile final : public PictureSource {
 public:
-
     // Opens the skin at path and walks it without its pictures. Answers
     // CannotOpen and TooManyPictures as LoadSkin does, and raises the load's
     // read failures of the header, the directory and the records' headers
