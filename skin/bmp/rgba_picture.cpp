@@ -95,30 +95,25 @@ RgbaRows::~RgbaRows() = default;
 
 bool RgbaRows::hasAlpha() const { return rows_ && rows_->alphaBits != 0; }
 
-void RgbaRows::read(uint32_t y, uint32_t* out) {
+const uint32_t* RgbaRows::rowAt(uint32_t y, uint32_t* out) {
     if (y >= height_) throw std::out_of_range("RgbaRows: row " + std::to_string(y) + " of " + std::to_string(height_));
-    if (!rows_->stored) {
-        std::copy_n(rows_->whole.data() + size_t{y} * width_, width_, out);
-        return;
-    }
+    if (!rows_->stored) return rows_->whole.data() + size_t{y} * width_;
     const Bitmap::Layout& l = rows_->layout;
     const size_t r = l.topDown ? y : height_ - 1 - y;
     rows_->stored->convert(r, out);  // opaque: 0xFF in every alpha
-    if (rows_->alphaBits == 0) return;
+    if (rows_->alphaBits == 0) return out;
     const unsigned char* row = rows_->stored->storedRow(r);
     for (uint32_t x = 0; x < width_; ++x)
         out[x] = (out[x] & 0x00FFFFFFu) | (pixel_rows::LoadPixel(row, x, 32) & rows_->alphaBits);
+    return out;
 }
 
-const uint32_t* RgbaRows::row(uint32_t y) {
-    if (rows_ && !rows_->stored) {
-        if (y >= height_)
-            throw std::out_of_range("RgbaRows: row " + std::to_string(y) + " of " + std::to_string(height_));
-        return rows_->whole.data() + size_t{y} * width_;
-    }
-    read(y, rows_->line.data());
-    return rows_->line.data();
+void RgbaRows::read(uint32_t y, uint32_t* out) {
+    const uint32_t* pixels = rowAt(y, out);
+    if (pixels != out) std::copy_n(pixels, width_, out);
 }
+
+const uint32_t* RgbaRows::row(uint32_t y) { return rowAt(y, rows_ ? rows_->line.data() : nullptr); }
 
 RgbaPicture ToRgba(const Bitmap& picture) {
     RgbaPicture out;

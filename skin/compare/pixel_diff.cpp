@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace skin {
 
@@ -62,11 +61,7 @@ PixelDiff DiffPixels(const Bitmap& a, const Bitmap& b) {
     RgbaRows rowsA(a), rowsB(b);
     requireSameSize(rowsA.width(), rowsA.height(), rowsB.width(), rowsB.height());
     ChangedPixels changes(rowsA.width(), rowsA.height());
-    std::vector<uint32_t> rowA(rowsA.width());
-    for (uint32_t y = 0; y < rowsA.height(); ++y) {
-        rowsA.read(y, rowA.data());
-        changes.compareRow(y, rowA.data(), rowsB.row(y), rowsA.width());
-    }
+    for (uint32_t y = 0; y < rowsA.height(); ++y) changes.compareRow(y, rowsA.row(y), rowsB.row(y), rowsA.width());
     return changes.result();
 }
 

@@ -22,10 +22,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes picture(uint32_t width, uint32_t seed) { return EncodeRgbaAsBmp(patternPicture(width, 3, seed)); }
-Bytes painted(uint32_t width, uint32_t seed) {
-    return EncodeRgbaAsBmp(paintedPicture(patternPicture(width, 3, seed), {{1, 1}}, 0xFFE04021u));
-}
+Bytes picture(uint32_t width, uint32_t seed) { return patternBmp(width, seed); }
+Bytes painted(uint32_t width, uint32_t seed) { return paintedPatternBmp(width, seed); }
 
 struct Loaded {
     explicit Loaded(const std::vector<Bytes>& pictures) {

@@ -19,4 +19,12 @@ skin::RgbaPicture paintedPicture(skin::RgbaPicture picture, const std::vector<st
     return picture;
 }
 
+std::vector<unsigned char> patternBmp(uint32_t width, uint32_t seed) {
+    return skin::EncodeRgbaAsBmp(patternPicture(width, 3, seed));
+}
+
+std::vector<unsigned char> paintedPatternBmp(uint32_t width, uint32_t seed) {
+    return skin::EncodeRgbaAsBmp(paintedPicture(patternPicture(width, 3, seed), {{1, 1}}, 0xFFE04021u));
+}
+
 }  // namespace testsupport

@@ -32,26 +32,26 @@ Shown QuestionShown(const std::string& text, const std::string& caption, window:
 }
 Shown FailureShown(const std::string& text) { return {.kind = Shown::Failure, .text = text}; }
 
-std::optional<std::string> ScriptedDialogs::nextFile() {
-    if (fileAnswers.empty()) {
+std::optional<std::string> ScriptedDialogs::next(std::deque<std::optional<std::string>>& answers) {
+    if (answers.empty()) {
         ++unanswered;
         return std::nullopt;
     }
-    std::optional<std::string> answer = fileAnswers.front();
-    fileAnswers.pop_front();
+    std::optional<std::string> answer = answers.front();
+    answers.pop_front();
     return answer;
 }
 
 std::optional<std::string> ScriptedDialogs::openFileName(const std::string& title, const std::string& filter,
                                                          const std::string& initialName) {
     shown.push_back({.kind = Shown::OpenDialog, .filter = filter, .initial = initialName, .title = title});
-    return nextFile();
+    return next(fileAnswers);
 }
 
 std::optional<std::string> ScriptedDialogs::saveFileName(const std::string& title, const std::string& filter,
                                                          const std::string& initialName) {
     shown.push_back({.kind = Shown::SaveDialog, .filter = filter, .initial = initialName, .title = title});
-    return nextFile();
+    return next(fileAnswers);
 }
 
 std::optional<window::SaveChoice> ScriptedDialogs::saveFileNameOfType(const std::string& title,
@@ -63,7 +63,7 @@ std::optional<window::SaveChoice> ScriptedDialogs::saveFileNameOfType(const std:
                      .initial = initialName,
                      .otherTypes = otherTypes,
                      .title = title});
-    std::optional<std::string> name = nextFile();
+    std::optional<std::string> name = next(fileAnswers);
     std::string type = filter;
     if (!typeAnswers.empty()) {
         type = typeAnswers.front();
@@ -75,13 +75,7 @@ std::optional<window::SaveChoice> ScriptedDialogs::saveFileNameOfType(const std:
 
 std::optional<std::string> ScriptedDialogs::folderName(const std::string& initialFolder) {
     shown.push_back({.kind = Shown::FolderDialog, .initial = initialFolder});
-    if (folderAnswers.empty()) {
-        ++unanswered;
-        return std::nullopt;
-    }
-    std::optional<std::string> answer = folderAnswers.front();
-    folderAnswers.pop_front();
-    return answer;
+    return next(folderAnswers);
 }
 
 bool ScriptedDialogs::reviewImport(window::ImportReview& review) {

@@ -86,7 +86,8 @@ public:
     bool scriptFinished() const;
 
 private:
-    std::optional<std::string> nextFile();
+    // The next of answers, or none (counted as unanswered) when none is left.
+    std::optional<std::string> next(std::deque<std::optional<std::string>>& answers);
     void box(Shown record);
 };
 

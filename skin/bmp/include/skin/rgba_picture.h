@@ -50,6 +50,9 @@ public:
 
 private:
     struct Rows;
+    // Row y: converted into out, or where an expanded RLE picture holds it.
+    const uint32_t* rowAt(uint32_t y, uint32_t* out);
+
     uint32_t width_ = 0;
     uint32_t height_ = 0;
     std::unique_ptr<Rows> rows_;
